@@ -1,0 +1,21 @@
+#pragma once
+// PalmDOC byte-pair compression of one text record. Each record is coded by itself.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+constexpr size_t kDocRecordSize = 4096;
+
+// The encoded bytes of one piece of stored text (1 to 4096 bytes, no zero byte). The bytes are
+// exactly those of the specified greedy walk (leftmost match in a 2047-byte window, 3 to 10
+// bytes, the piece's last byte never inside a copy), found through a hash-chained index.
+std::string CompressRecord(std::string_view piece);
+
+// Appends the decoded text of one compressed record to `out`; `capacity_hint` is the record
+// size the header announces. Returns false for a damaged record (a token cut short, or a copy
+// reaching before the record's output); `out` then holds an unspecified prefix.
+bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string& out);
+
+}  // namespace qm

@@ -1,0 +1,93 @@
+#pragma once
+// A Doc (or Peanut Press) e-book in memory: its kind, its text and its bookmarks.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doc/DocCodec.h"
+#include "doc/TextConvert.h"
+#include "palm/PalmDatabase.h"
+
+namespace qm {
+
+class EInvalidDocFile : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A percentage, once per text record saved.
+using TProgressProc = std::function<void(int32_t percent)>;
+
+enum class TDocKind { None, Doc, Peanut };
+// Type and creator compared with a to z turned into capitals.
+TDocKind DocKindOf(const std::string& type, const std::string& creator);
+
+// Bookmark record layout (20 bytes):
+struct TBookmark {
+  TBookmark(std::string name, int32_t position) : Name(std::move(name)), Position(position) {}
+  std::string Name;            //  0, 16: up to the first zero byte
+  int32_t Position = 0;        // display position (line break = 2)
+  int32_t StoredPosition = 0;  // 16,  4: position in the stored text
+};
+
+constexpr int kBookmarkRecordSize = 20;
+constexpr int kBookmarkNameSize = 16;
+
+// The 20-byte record of a bookmark, and the bookmark a record holds.
+std::string EncodeBookmarkRecord(const TBookmark& bookmark);
+TBookmark DecodeBookmarkRecord(std::string_view record);
+
+// Doc header record layout (16 bytes written; bytes past 15 ignored on reading):
+//  0, 2: compression (1 plain, 2 compressed; reading tests bit 1 of byte 1)
+//  2, 2: spare
+//  4, 4: stored text length
+//  8, 2: text record count (Peanut Press: count + 1)
+// 10, 2: record size (4096)
+// 12, 4: reading position (0)
+std::string EncodeDocHeaderRecord(bool compressed, uint32_t text_length, uint16_t text_records);
+
+class TDocFile : public TPalmPDB {
+ public:
+  // Opens an e-book; raises EInvalidPalmDatabase, EInvalidDocFile or EInOutError.
+  static std::unique_ptr<TDocFile> CreateFromFile(const std::string& path);
+  // A new, empty document; the title is cut to 31 characters.
+  static std::unique_ptr<TDocFile> CreateNew(const std::string& path, const std::string& title,
+                                             bool compressed);
+  ~TDocFile();
+
+  // The whole book as display text (CR LF); EInvalidDocFile "Error reading Doc file".
+  std::string ReadText();
+  // Saves display text as a Doc e-book to FileName.
+  void SaveText(std::string_view display_text, const TProgressProc& progress = nullptr);
+  // The stored text of one text record (record number, 2 = first text record).
+  std::string DecompressRecord(int number) const;
+
+  static std::string CompressRecord(std::string_view piece) { return qm::CompressRecord(piece); }
+  static std::string RemovePeanutCodes(std::string_view text) {
+    return qm::RemovePeanutCodes(text);
+  }
+  // The conversions that also move the bookmarks (see TBookmark).
+  std::string ExpandLineBreaks(std::string_view text);
+  std::string CollapseLineBreaks(std::string_view text);
+
+  void AddBookmark(const std::string& name, int32_t position);
+  void SetBookmarkPosition(int index, int32_t position);
+  void DeleteBookmark(int index);
+  void RenameBookmark(int index, const std::string& name);
+
+  bool Compressed = false;
+  int32_t TextRecordCount = 0;
+  int32_t RecordSize = 0;
+  bool Peanut = false;
+  bool ShowPeanutCodes = false;
+  std::vector<TBookmark> Bookmarks;
+
+ private:
+  explicit TDocFile(const std::string& path, bool read_now);
+  void ReadBookmarks();
+};
+
+}  // namespace qm

@@ -1,0 +1,113 @@
+#pragma once
+// Palm database files (.pdb/.prc): the 78-byte header, the record list and the records.
+// All multi-byte fields are big-endian. Reading and writing are not symmetric: the writer
+// composes a fresh header in which most fields are constants.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "util/Exception.h"
+
+namespace qm {
+
+class EInvalidPalmDatabase : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Days since 1899-12-30 00:00; the fraction is the time of day.
+using TDateTime = double;
+
+// File layout of the header (78 bytes):
+struct TPDBHeader {
+  std::string Name;             //  0, 32: up to the first zero byte
+  bool ReadOnly = false;        // 32,  2: attribute 0x0002
+  bool Dirty = false;           //         attribute 0x0004
+  bool Backup = false;          //         attribute 0x0008
+  bool Overwrite = false;       //         attribute 0x0010
+  bool ForceReset = false;      //         attribute 0x0020
+  bool NoBeam = false;          //         attribute 0x0040
+  int32_t Version = 0;          // 34,  2
+  TDateTime CreationDate = 0;   // 36,  4: seconds from 1970 in local time
+  TDateTime ModificationDate = 0;  // 40, 4
+  TDateTime BackupDate = 0;     // 44,  4
+  int32_t ModificationNumber = 0;  // 48, 4
+  int32_t AppInfoID = 0;        // 52,  4
+  int32_t SortInfoID = 0;       // 56,  4
+  std::string Type;             // 60,  4
+  std::string Creator;          // 64,  4
+  int32_t UniqueIDSeed = 0;     // 68,  4
+  int32_t NextRecordListID = 0; // 72,  4
+  int32_t NumRecords = 0;       // 76,  2: list entries that follow
+};
+
+constexpr int kPDBHeaderSize = 78;
+constexpr int kPDBRecordEntrySize = 8;
+
+// The attribute word the six flags give (every other bit 0), and the reverse.
+uint16_t HeaderAttributes(const TPDBHeader& header);
+void SetHeaderAttributes(TPDBHeader& header, uint16_t attributes);
+
+// The two date conversions; see the wrap-around rule for stored values of 2085805696 and up.
+TDateTime PalmDateToDateTime(uint32_t stored);
+uint32_t DateTimeToPalmDate(TDateTime value);
+// The local clock as a date-time value.
+TDateTime NowAsDateTime();
+
+// Decodes a 78-byte header block (reading column).
+TPDBHeader DecodeHeader(std::string_view block);
+// Encodes the header that the writer writes: name, flags and record count; the rest constant.
+std::string EncodeHeader(const TPDBHeader& header, uint16_t record_count);
+
+// One entry of the record list.
+class TPDBRecordHeader {
+ public:
+  // Raises EInvalidPalmDatabase "Invalid Palm database: record headers corrupt" for a
+  // negative offset or size.
+  TPDBRecordHeader(int32_t offset, int32_t size);
+
+  int32_t Offset = 0;
+  uint8_t Attributes = 0;  // low four bits; written to the high four of the entry byte
+  std::array<uint8_t, 3> UniqueID{};  // most significant byte first
+  int32_t Size = 0;  // negative only when derived from offsets that do not ascend
+  std::optional<std::string> Data;  // new content between SetRecord and WriteToFile
+};
+
+class TPalmDatabase {
+ public:
+  TPalmDatabase(const std::string& path, bool read_now);
+  ~TPalmDatabase() = default;
+
+  void SetFileName(const std::string& path) { FileName = path; }
+  void ReadHeader();
+
+  static uint32_t SwapLong(uint32_t value);
+
+  TPDBHeader Header;
+  int32_t FileSize = 0;
+  std::string FileName;
+};
+
+class TPalmPDB : public TPalmDatabase {
+ public:
+  TPalmPDB(const std::string& path, bool read_now);
+  ~TPalmPDB();
+
+  void ReadRecordList();
+  void ClearRecords();
+  // The record (1 = first) as the file holds it; never looks at Data.
+  std::string ReadRecord(int number) const;
+  // Number 0 appends. Lays out every offset again.
+  void SetRecord(int number, std::string data);
+  void SetRecordAttributes(int number, uint8_t attributes, const std::array<uint8_t, 3>& unique_id);
+  // Writes the whole database through a temporary file renamed over FileName.
+  void WriteToFile();
+
+  int RecordCount() const { return static_cast<int>(Records.size()); }
+
+  std::vector<TPDBRecordHeader> Records;
+};
+
+}  // namespace qm
