@@ -12,14 +12,18 @@ namespace qm {
 class ByteReader {
  public:
   explicit ByteReader(std::string_view data) : data_(data) {}
+  // The reader keeps a view: a temporary string would leave it dangling.
+  explicit ByteReader(std::string&&) = delete;
 
   bool ok() const { return ok_; }
   size_t position() const { return pos_; }
   size_t remaining() const { return ok_ ? data_.size() - pos_ : 0; }
 
   void Seek(size_t position) {
-    if (position > data_.size()) Fail();
-    else pos_ = position;
+    if (position > data_.size())
+      Fail();
+    else
+      pos_ = position;
   }
   void Skip(size_t count) {
     if (!Have(count)) return;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,9 @@
 
 namespace qm {
 
-std::string SystemErrorText(int error_number) { return std::strerror(error_number); }
+std::string SystemErrorText(int error_number) {
+  return std::strerror(error_number);
+}
 
 namespace {
 
@@ -69,14 +72,20 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+void WriteFileAtomically(const std::string& requested_path, std::string_view bytes) {
+  // Replace what a symbolic link points at, not the link itself.
+  std::string path = requested_path;
+  if (char* real = ::realpath(requested_path.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
   std::string temp = FolderOf(path) + "/.quillmere-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) ThrowFileError("Cannot create file", path, errno);
+  if (fd < 0) ThrowFileError("Cannot create file", requested_path, errno);
 
   struct stat target {};
-  const mode_t mode = ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777)
-                                                          : ModeForNewFile();
+  const mode_t mode =
+      ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : ModeForNewFile();
   int err = 0;
   if (!WriteAll(fd, bytes)) err = errno;
   if (err == 0 && ::fsync(fd) != 0) err = errno;
@@ -85,7 +94,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(temp.c_str());
-    ThrowFileError("Cannot write file", path, err);
+    ThrowFileError("Cannot write file", requested_path, err);
   }
 }
 

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "util/ByteReader.h"
+#include "util/Exception.h"
+#include "util/SafeFile.h"
+
+namespace fs = std::filesystem;
+using namespace qm;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "qm-util-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+TEST(ByteReader, ReadsBigAndLittleEndianFields) {
+  const std::string data("\x12\x34\x56\x78\x9a\xbc", 6);
+  ByteReader be(data);
+  EXPECT_EQ(be.U16BE(), 0x1234);
+  EXPECT_EQ(be.U32BE(), 0x56789abcu);
+  EXPECT_TRUE(be.ok());
+  ByteReader le(data);
+  EXPECT_EQ(le.U32LE(), 0x78563412u);
+  EXPECT_EQ(le.U16LE(), 0xbc9a);
+}
+
+TEST(ByteReader, ReadPastTheEndIsStickyAndYieldsZeros) {
+  const std::string data("\x01\x02\x03", 3);
+  ByteReader r(data);
+  EXPECT_EQ(r.U32BE(), 0u);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.U8(), 0);  // nothing more is read once failed
+  EXPECT_EQ(r.remaining(), 0u);
+}
+
+TEST(ByteReader, ZeroTerminatedFieldStopsAtFirstZero) {
+  const std::string data(
+      "ab\0cd"
+      "efgh",
+      9);
+  ByteReader r(data);
+  EXPECT_EQ(r.ZeroTerminated(5), "ab");
+  EXPECT_EQ(r.ZeroTerminated(4), "efgh");
+  EXPECT_TRUE(r.ok());
+}
+
+TEST(SafeFile, WritesAndReadsBackEveryByte) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+  WriteFileAtomically(dir / "f.bin", bytes);
+  EXPECT_EQ(ReadFileBytes(dir / "f.bin"), bytes);
+}
+
+TEST(SafeFile, KeepsTheTargetsPermissionBits) {
+  TempDir dir;
+  const std::string path = dir / "book.pdb";
+  WriteFileAtomically(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  WriteFileAtomically(path, "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir dir;
+  const std::string target = dir / "target";
+  fs::create_directory(target);  // renaming a file over a folder fails
+  std::ofstream(target + "/inside") << "keep";
+  EXPECT_THROW(WriteFileAtomically(target, "new"), EInOutError);
+  EXPECT_EQ(ReadFileBytes(target + "/inside"), "keep");
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(dir / "")) entries += e.path().filename() != "target";
+  EXPECT_EQ(entries, 0);
+}
+
+TEST(SafeFile, MissingFileAndMissingFolderRaiseInOutError) {
+  TempDir dir;
+  EXPECT_THROW(ReadFileBytes(dir / "absent"), EInOutError);
+  EXPECT_THROW(WriteFileAtomically(dir / "no/such/folder/f", "x"), EInOutError);
+}
+
+TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {
+  TempDir dir;
+  WriteFileAtomically(dir / "real", "old");
+  fs::create_symlink(dir / "real", dir / "link");
+  WriteFileAtomically(dir / "link", "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(ReadFileBytes(dir / "real"), "new");
+}
+
+}  // namespace
