@@ -70,9 +70,11 @@ struct TSettingsDefaults {
   std::string DefaultDirectory;
 };
 
-// Answers whether the Palm Desktop software is installed; asked once, by Load. Until the
-// desktop layer sets one, the answer is false. An empty function restores that.
+// The Palm Desktop presence probe, asked once by Load. The desktop layer installs the real
+// test with SetPalmDesktopProbe; until then, or after an empty function, the answer is false.
+// A probe that throws answers false too, so start-up always completes.
 void SetPalmDesktopProbe(std::function<bool()> probe);
+bool PalmDesktopInstalled();
 
 class TSettings {
  public:
