@@ -1,0 +1,110 @@
+#include "doc/TextConvert.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace qm {
+namespace {
+
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+
+void Note(std::vector<int32_t>* positions, size_t at) {
+  if (positions) positions->push_back(static_cast<int32_t>(at));
+}
+
+bool IsLead(const LeadByteTable* lead_bytes, char c) {
+  return lead_bytes && (*lead_bytes)[static_cast<uint8_t>(c)];
+}
+
+// Codes made of a backslash and one of these letters vanish whole.
+bool IsTwoCharacterCode(char c) {
+  return std::string_view("bcilnoprstuvx").find(c) != std::string_view::npos;
+}
+
+// The byte "\aNNN" stands for: the low 8 bits of NNN read as a decimal integer (leading blanks
+// and a sign allowed, nothing after the digits), or '?' when NNN is no integer.
+char CharacterCode(std::string_view digits) {
+  size_t i = 0;
+  while (i < digits.size() && (digits[i] == ' ' || digits[i] == '\t')) ++i;
+  if (i + 1 < digits.size() && digits[i] == '+' && digits[i + 1] != '-') ++i;
+  int value = 0;
+  const char* first = digits.data() + i;
+  const char* last = digits.data() + digits.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last) return '?';
+  return static_cast<char>(static_cast<uint8_t>(value & 0xFF));
+}
+
+}  // namespace
+
+std::string ExpandLineBreaks(std::string_view text, std::vector<int32_t>* inserted_at,
+                             const LeadByteTable* lead_bytes) {
+  std::string out;
+  size_t copied = 0;  // text before this position is already in `out`
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsLead(lead_bytes, c)) {
+      ++i;  // its trail byte is never a line break
+      continue;
+    }
+    if (c == kCR && i + 1 < text.size() && text[i + 1] == kLF) {
+      ++i;  // CR LF stays as it is
+      continue;
+    }
+    if (c != kCR && c != kLF) continue;
+    if (out.empty()) out.reserve(text.size() + text.size() / 16 + 2);
+    out.append(text, copied, i - copied);
+    out += "\r\n";  // a lone LF gets its CR, a lone CR its LF
+    copied = i + 1;
+    Note(inserted_at, i);
+  }
+  if (copied == 0) return std::string(text);
+  out.append(text, copied);
+  return out;
+}
+
+std::string CollapseLineBreaks(std::string_view text, std::vector<int32_t>* removed_at) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t cr = text.find(kCR, i);
+    if (cr == std::string_view::npos) break;
+    out.append(text, i, cr - i);
+    Note(removed_at, cr);
+    // The byte after a CR is copied without a look, so CR CR LF keeps one CR LF.
+    if (cr + 1 < text.size()) out += text[cr + 1];
+    i = cr + 2;
+  }
+  if (i < text.size()) out.append(text, i);
+  return out;
+}
+
+std::string RemovePeanutCodes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t slash = text.find('\\', i);
+    if (slash == std::string_view::npos) break;
+    out.append(text, i, slash - i);
+    i = slash + 1;
+    if (i == text.size()) break;  // a backslash at the very end is dropped
+    const char code = text[i];
+    if (IsTwoCharacterCode(code)) {
+      i += 1;
+    } else if (code == 'a') {
+      // A code cut short by the end of the text converts the characters it has, so "\a65"
+      // at the end still gives 'A' and a bare "\a" gives '?'.
+      const std::string_view digits = text.substr(i + 1, 3);
+      out += CharacterCode(digits);
+      i += 1 + digits.size();
+    }
+    // Any other character after a backslash starts afresh, itself possibly a backslash.
+  }
+  if (i < text.size()) out.append(text, i);
+  return out;
+}
+
+}  // namespace qm

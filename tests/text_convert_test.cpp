@@ -1,0 +1,114 @@
+#include "doc/TextConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+using Positions = std::vector<int32_t>;
+
+struct LineBreakCase {
+  std::string in;
+  std::string out;
+  Positions at;
+};
+
+TEST(ExpandLineBreaksTest, GivesEveryBreakItsCR) {
+  const std::vector<LineBreakCase> cases = {
+      {"", "", {}},
+      {"no breaks", "no breaks", {}},
+      {"a\nb", "a\r\nb", {1}},
+      {"a\rb", "a\r\nb", {1}},
+      {"a\r\nb", "a\r\nb", {}},
+      {"\n\n", "\r\n\r\n", {0, 1}},
+      {"a\r", "a\r\n", {1}},
+      {"\r", "\r\n", {0}},
+      {"a\r\r\nb", "a\r\n\r\nb", {1}},
+      {"\n\r", "\r\n\r\n", {0, 1}},
+      {"\r\n\n\r\r\n", "\r\n\r\n\r\n\r\n", {2, 3}},
+  };
+  for (const auto& c : cases) {
+    Positions at;
+    EXPECT_EQ(ExpandLineBreaks(c.in, &at), c.out) << testing::PrintToString(c.in);
+    EXPECT_EQ(at, c.at) << testing::PrintToString(c.in);
+  }
+}
+
+TEST(ExpandLineBreaksTest, NeverSplitsADoubleByteCharacter) {
+  LeadByteTable lead{};
+  lead[0x81] = true;
+  const std::vector<LineBreakCase> cases = {
+      {"\x81\n", "\x81\n", {}},         // LF as a trail byte
+      {"\x81\r\n", "\x81\r\r\n", {2}},  // CR as a trail byte, then a lone LF
+      {"\x81\x81\n", "\x81\x81\r\n", {2}},
+      {"a\x81", "a\x81", {}},  // a lead byte at the end stands alone
+      {"\n\x81\rz\r", "\r\n\x81\rz\r\n", {0, 4}},
+  };
+  for (const auto& c : cases) {
+    Positions at;
+    const std::string out = ExpandLineBreaks(c.in, &at, &lead);
+    EXPECT_EQ(out, c.out) << testing::PrintToString(c.in);
+    EXPECT_EQ(at, c.at) << testing::PrintToString(c.in);
+  }
+  // A single-byte code page treats the same bytes as plain line breaks.
+  EXPECT_EQ(ExpandLineBreaks("\x81\n"), "\x81\r\n");
+}
+
+TEST(CollapseLineBreaksTest, DropsEveryCRAndCopiesTheNextByteUnexamined) {
+  const std::vector<LineBreakCase> cases = {
+      {"", "", {}},
+      {"a\r\nb", "a\nb", {1}},
+      {"a\r\r\nb", "a\r\nb", {1}},
+      {"a\rb", "ab", {1}},
+      {"a\r", "a", {1}},
+      {"\r\r\r\r", "\r\r", {0, 2}},
+      {"a\nb", "a\nb", {}},
+      {"\r\n\r\n", "\n\n", {0, 2}},
+  };
+  for (const auto& c : cases) {
+    Positions at;
+    EXPECT_EQ(CollapseLineBreaks(c.in, &at), c.out) << testing::PrintToString(c.in);
+    EXPECT_EQ(at, c.at) << testing::PrintToString(c.in);
+  }
+}
+
+TEST(LineBreaksTest, StoredTextSurvivesTheRoundTrip) {
+  const std::string stored = "In the beginning\nGod created\n\nthe heaven\nand the earth.\n";
+  EXPECT_EQ(CollapseLineBreaks(ExpandLineBreaks(stored)), stored);
+}
+
+TEST(RemovePeanutCodesTest, DropsFormattingCodes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\\bHello\\b \\iworld\\i", "Hello world"},
+      {"caf\\a233", "caf\xE9"},
+      {"\\a9x9", "?"},
+      {"\\a065BC", "ABC"},
+      {"\\a321", "A"},  // the low 8 bits of 321
+      {"\\a-01", "\xFF"},
+      {"\\a 65", "A"},
+      {"\\a+65", "A"},
+      {"\\a+6x", "?"},
+      {"\\a+-5", "?"},
+      {"\\a\\b1", "?"},  // the three characters are taken whole, backslash or not
+      {"\\\\x", ""},
+      {"\\\\d", "d"},
+      {"\\Xtitle", "Xtitle"},
+      {"\\d\\e\\z\\1", "dez1"},
+      {"end\\", "end"},
+      {"\\c\\l\\n\\o\\p\\r\\s\\t\\u\\v\\xtext", "text"},
+      {"no codes at all", "no codes at all"},
+      // A code cut short by the end converts what is left of it.
+      {"\\a65", "A"},
+      {"\\a6", "\x06"},
+      {"x\\a", "x?"},
+      {"\\ax", "?"},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(RemovePeanutCodes(in), out) << testing::PrintToString(in);
+}
+
+}  // namespace
+}  // namespace qm
