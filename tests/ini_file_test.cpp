@@ -1,9 +1,7 @@
 #include "settings/IniFile.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <clocale>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,42 +25,6 @@ class TempDir {
  private:
   fs::path path_;
 };
-
-// A decimal-comma LC_NUMERIC for the length of one test: an installed one, or one compiled
-// from the system's locale sources into a private folder.
-class CommaLocale {
- public:
-  CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "nl_NL.UTF-8"})
-      if (Use(name)) return;
-    if (!fs::exists("/usr/share/i18n/locales/de_DE")) return;
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 " + folder_ / "de_DE.UTF-8" + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return;
-    ::setenv("LOCPATH", (folder_ / "").c_str(), 1);
-    Use("de_DE.UTF-8");
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_NUMERIC, "C");
-    ::unsetenv("LOCPATH");
-  }
-  bool active() const { return active_; }
-
- private:
-  bool Use(const char* name) {
-    if (!std::setlocale(LC_NUMERIC, name)) return false;
-    active_ = std::localeconv()->decimal_point == std::string(",");
-    if (!active_) std::setlocale(LC_NUMERIC, "C");
-    return active_;
-  }
-  TempDir folder_;
-  bool active_ = false;
-};
-
-#define REQUIRE_COMMA_LOCALE(locale)                                                   \
-  if (!(locale).active())                                                              \
-  GTEST_SKIP() << "no decimal-comma locale is installed and none could be built with " \
-                  "localedef (Debian package 'locales')"
 
 TEST(IniFileRead, FindsValuesByTheFilesRules) {
   const std::string long_value(3000, 'x');
@@ -197,15 +159,6 @@ TEST(IniFileFloat, ReadsOnlyPlainDecimalNumbers) {
       {"0,5", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseLocaleFloat(c.text), c.expected) << c.text;
-}
-
-TEST(IniFileFloat, FollowsADecimalCommaLocale) {
-  CommaLocale locale;
-  REQUIRE_COMMA_LOCALE(locale);
-  EXPECT_EQ(FormatLocaleFloat(0.5), "0,5");
-  EXPECT_EQ(ParseLocaleFloat("0,5"), 0.5);
-  EXPECT_EQ(ParseLocaleFloat("0.5"), std::nullopt);
-  EXPECT_EQ(IniFile("[Margins]\nTop=0.5\n").ReadFloat("Margins", "Top", 0), 0);
 }
 
 TEST(IniFileWrite, ChangesOnlyWhatItWritesAndKeepsEveryOtherByte) {

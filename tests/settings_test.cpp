@@ -1,0 +1,463 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <clocale>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "settings/IniFile.h"
+#include "util/Exception.h"
+#include "util/SafeFile.h"
+
+namespace fs = std::filesystem;
+using namespace qm;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "qm-settings-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+// A decimal-comma LC_NUMERIC for the length of one test: an installed one, or one compiled
+// from the system's locale sources into a private folder.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "nl_NL.UTF-8"})
+      if (Use(name)) return;
+    if (!fs::exists("/usr/share/i18n/locales/de_DE")) return;
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 " + folder_ / "de_DE.UTF-8" + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    ::setenv("LOCPATH", folder_.path().c_str(), 1);
+    Use("de_DE.UTF-8");
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
+  }
+  bool active() const { return active_; }
+
+ private:
+  bool Use(const char* name) {
+    if (!std::setlocale(LC_NUMERIC, name)) return false;
+    active_ = std::localeconv()->decimal_point == std::string(",");
+    if (!active_) std::setlocale(LC_NUMERIC, "C");
+    return active_;
+  }
+  TempDir folder_;
+  bool active_ = false;
+};
+
+// The probe is process-wide: every test starts and ends without one.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetPalmDesktopProbe(nullptr); }
+  void TearDown() override { SetPalmDesktopProbe(nullptr); }
+
+  std::string Ini() const { return dir_ / "quillmere.ini"; }
+  void WriteIni(const std::string& text) const { WriteFileAtomically(Ini(), text); }
+  std::string IniBytes() const { return ReadFileBytes(Ini()); }
+
+  TempDir dir_;
+};
+
+TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
+  const TSettings s(Ini());
+  EXPECT_EQ(s.IniFileName, Ini());
+  EXPECT_EQ(s.DefaultDirectory, dir_.path());
+  EXPECT_EQ(s.Font, (qm::Font{"MS Sans Serif", 8, clWindowText, {}, DEFAULT_CHARSET}));
+  EXPECT_EQ(s.BackgroundColor, clWindow);
+  EXPECT_EQ(s.WindowTop, 11);
+  EXPECT_EQ(s.WindowLeft, 12);
+  EXPECT_EQ(s.WindowHeight, 432);
+  EXPECT_EQ(s.WindowWidth, 498);
+  EXPECT_EQ(s.MarginTop, 0);
+  EXPECT_EQ(s.MarginBottom, 0);
+  EXPECT_EQ(s.MarginLeft, 0);
+  EXPECT_EQ(s.MarginRight, 0);
+  EXPECT_TRUE(s.WordWrap);
+  EXPECT_FALSE(s.EditMode);
+  EXPECT_TRUE(s.BookmarkScan);
+  EXPECT_FALSE(s.DesktopInstalled);
+  EXPECT_FALSE(s.IntegrateWithDesktop);
+  EXPECT_FALSE(s.ShowPeanutCodes);
+  for (const MRUEntry& entry : s.MRU) {
+    EXPECT_EQ(entry.FileName, "");
+    EXPECT_EQ(entry.Position, 0);
+  }
+}
+
+TEST_F(SettingsTest, DefaultsFromTheMainWindowStandInForMissingKeys) {
+  TSettingsDefaults window;
+  window.FontName = "DejaVu Sans";
+  window.FontSize = 10;
+  window.FontColor = 0x000080;
+  window.BackgroundColor = 0xFFFFFF;
+  window.WindowTop = 1;
+  window.WindowLeft = 2;
+  window.WindowHeight = 3;
+  window.WindowWidth = 4;
+  window.DefaultDirectory = "/opt/quillmere/bin/";
+  WriteIni("[General]\nTop=50\n");
+  const TSettings s(Ini(), window);
+  EXPECT_EQ(s.Font, (qm::Font{"DejaVu Sans", 10, 0x000080, {}, DEFAULT_CHARSET}));
+  EXPECT_EQ(s.BackgroundColor, 0xFFFFFF);
+  EXPECT_EQ(s.WindowTop, 50);
+  EXPECT_EQ(s.WindowLeft, 2);
+  EXPECT_EQ(s.WindowHeight, 3);
+  EXPECT_EQ(s.WindowWidth, 4);
+  EXPECT_EQ(s.DefaultDirectory, "/opt/quillmere/bin");
+}
+
+TEST(SettingsDefaultDirectory, IsTheIniFilesFolderWithoutATrailingSlash) {
+  struct Case {
+    const char* ini;
+    const char* folder;
+  } cases[] = {
+      {"/home/ann/quillmere.ini", "/home/ann"},
+      {"/home/ann//quillmere.ini", "/home/ann"},
+      {"/no-such-quillmere.ini", "/"},
+      {"no-such-quillmere.ini", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TSettings(c.ini).DefaultDirectory, c.folder) << c.ini;
+}
+
+TEST_F(SettingsTest, ReadsEachKeyByItsEncoding) {
+  using Field = std::function<long long(const TSettings&)>;
+  const Field top = [](const TSettings& s) { return s.WindowTop; };
+  const Field word_wrap = [](const TSettings& s) { return s.WordWrap; };
+  const Field edit_mode = [](const TSettings& s) { return s.EditMode; };
+  struct Case {
+    const char* ini;
+    Field field;
+    long long expected;
+  } cases[] = {
+      {"[General]\nWordWrap=true\n", word_wrap, true},  // a word is no integer: the default
+      {"[General]\nWordWrap=0\n", word_wrap, false},
+      {"[General]\nEditMode=true\n", edit_mode, false},
+      {"[General]\nEditMode=2\n", edit_mode, true},
+      {"[General]\nEditMode=-1\n", edit_mode, true},
+      {"[General]\nTop=0x40\n", top, 64},
+      {"[General]\nTop=$40\n", top, 64},
+      {"[General]\nTop=0x\n", top, 11},
+      {"[General]\nTop=4294967296\n", top, 11},
+      {"[General]\nTop=\" -5 \"\n", top, 11},
+      {"[General]\nTop=\" -5\"\n", top, -5},
+      {"[general]\ntop=7\n", top, 7},
+      {"[Margins]\nTop=7\n", top, 11},  // the margin, not the window
+      {"[General]\nShowPeanutCodes=1\n", [](const TSettings& s) { return s.ShowPeanutCodes; },
+       true},
+      {"[General]\nColor=-2147483643\n[Font]\nColor=255\n",
+       [](const TSettings& s) { return s.BackgroundColor; }, clWindow},
+      {"[General]\nColor=-2147483643\n[Font]\nColor=255\n",
+       [](const TSettings& s) { return s.Font.Color; }, 255},
+      {"[Font]\nSize=$0C\n", [](const TSettings& s) { return s.Font.Size; }, 12},
+      {"[Margins]\nLeft=0.75\n[General]\nLeft=3\n",
+       [](const TSettings& s) { return static_cast<long long>(s.MarginLeft * 100); }, 75},
+      {"[Margins]\nRight=wide\n",
+       [](const TSettings& s) { return static_cast<long long>(s.MarginRight); }, 0},
+      {"[LastOpenPositions]\nFile03=1234\n", [](const TSettings& s) { return s.MRU[2].Position; },
+       1234},
+      {"[LastOpenPositions]\nFile3=1234\n", [](const TSettings& s) { return s.MRU[2].Position; },
+       0},
+  };
+  for (const Case& c : cases) {
+    WriteIni(c.ini);
+    EXPECT_EQ(c.field(TSettings(Ini())), c.expected) << c.ini;
+  }
+}
+
+TEST_F(SettingsTest, FirstSaveWritesEveryStoredKeyInItsSectionOrder) {
+  TSettings s(Ini());
+  s.DefaultDirectory = "/home/ann/books";
+  s.Save();
+  EXPECT_EQ(IniBytes(),
+            "[LastOpenFiles]\nFile01=\nFile02=\nFile03=\nFile04=\n"
+            "\n[LastOpenPositions]\nFile01=0\nFile02=0\nFile03=0\nFile04=0\n"
+            "\n[Font]\nName=MS Sans Serif\nSize=8\nColor=-2147483640\n"
+            "\n[General]\nColor=-2147483643\nDefaultDirectory=/home/ann/books\nWordWrap=1\n"
+            "EditMode=0\nBookmarkScan=1\nIntegrateWithDesktop=0\nTop=11\nLeft=12\nHeight=432\n"
+            "Width=498\n"
+            "\n[Margins]\nTop=0\nBottom=0\nLeft=0\nRight=0\n");
+}
+
+TEST_F(SettingsTest, SaveThenLoadGivesBackEveryStoredField) {
+  TSettings s(Ini());
+  s.DefaultDirectory = "/srv/b\xf6\x63her";  // Windows-1252 bytes pass through unchanged
+  s.BackgroundColor = 0x00C0FFEE;
+  s.Font = {"Courier New", 12, 0x000000FF, {true, true, false, false}, 0};
+  s.WindowTop = -20;
+  s.WindowLeft = 1920;
+  s.WindowHeight = 700;
+  s.WindowWidth = 900;
+  s.MarginTop = 0.5;
+  s.MarginBottom = 1.0 / 3;
+  s.MarginLeft = 0.1 + 0.2;
+  s.MarginRight = 2;
+  s.WordWrap = false;
+  s.EditMode = true;
+  s.BookmarkScan = false;
+  s.IntegrateWithDesktop = true;
+  s.MRU[0] = {"/b/one.pdb", 10, nullptr};
+  s.MRU[3] = {" /b/four.txt", 2147483647, nullptr};
+  s.Save();
+
+  const TSettings r(Ini());
+  EXPECT_EQ(r.DefaultDirectory, s.DefaultDirectory);
+  EXPECT_EQ(r.BackgroundColor, s.BackgroundColor);
+  // Style and character set live only in memory.
+  EXPECT_EQ(r.Font, (qm::Font{"Courier New", 12, 0x000000FF, {}, DEFAULT_CHARSET}));
+  EXPECT_EQ(r.WindowTop, -20);
+  EXPECT_EQ(r.WindowLeft, 1920);
+  EXPECT_EQ(r.WindowHeight, 700);
+  EXPECT_EQ(r.WindowWidth, 900);
+  EXPECT_EQ(r.MarginTop, 0.5);
+  EXPECT_NEAR(r.MarginBottom, 1.0 / 3, 1e-15);
+  EXPECT_EQ(r.MarginLeft, 0.3);
+  EXPECT_EQ(r.MarginRight, 2);
+  EXPECT_FALSE(r.WordWrap);
+  EXPECT_TRUE(r.EditMode);
+  EXPECT_FALSE(r.BookmarkScan);
+  EXPECT_TRUE(r.IntegrateWithDesktop);
+  EXPECT_EQ(r.MRU[0].FileName, "/b/one.pdb");
+  EXPECT_EQ(r.MRU[0].Position, 10);
+  EXPECT_EQ(r.MRU[1].FileName, "");
+  EXPECT_EQ(r.MRU[3].FileName, " /b/four.txt");
+  EXPECT_EQ(r.MRU[3].Position, 2147483647);
+}
+
+TEST_F(SettingsTest, SystemBackgroundColourIsStoredAsANegativeNumber) {
+  TSettings s(Ini());
+  s.BackgroundColor = clWindow;
+  s.Save();
+  EXPECT_EQ(IniFile::Load(Ini()).Find("General", "Color"), "-2147483643");
+}
+
+TEST_F(SettingsTest, FreeEntryInTheMiddleOfTheRecentFilesStaysFree) {
+  WriteIni(
+      "[LastOpenFiles]\nFile01=/b/a.pdb\nFile02=\nFile03=/b/c.pdb\n"
+      "[LastOpenPositions]\nFile01=1\nFile02=0\nFile03=3\n");
+  TSettings s(Ini());
+  EXPECT_EQ(s.MRUSlot(2).FileName, "");
+  EXPECT_EQ(s.MRUSlot(3).FileName, "/b/c.pdb");
+  EXPECT_EQ(s.MRUSlot(3).Position, 3);
+  s.Save();
+  const std::string saved = IniBytes();
+  EXPECT_NE(saved.find("File01=/b/a.pdb\nFile02=\nFile03=/b/c.pdb\nFile04=\n"), std::string::npos)
+      << saved;
+}
+
+TEST_F(SettingsTest, SaveKeepsEveryLineItDoesNotOwn) {
+  const std::string hand_made =
+      "; Quillmere settings, edited by hand\r\n"
+      "[General]\r\n"
+      "ShowPeanutCodes=1\r\n"
+      "Theme = dark   ; not ours\r\n"
+      "\r\n"
+      "[Plugins]\r\n"
+      "spell=on\r\n"
+      "# a note\r\n";
+  WriteIni(hand_made);
+  TSettings s(Ini());
+  EXPECT_TRUE(s.ShowPeanutCodes);
+  s.ShowPeanutCodes = false;  // never written back
+  s.Save();
+  s.Save();
+
+  const std::string saved = IniBytes();
+  for (const char* line :
+       {"; Quillmere settings, edited by hand\r\n", "[General]\r\n", "ShowPeanutCodes=1\r\n",
+        "Theme = dark   ; not ours\r\n", "[Plugins]\r\nspell=on\r\n# a note\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line;
+  EXPECT_EQ(saved.find("\n\n"), std::string::npos) << "new lines follow the file's CR LF";
+  EXPECT_TRUE(TSettings(Ini()).ShowPeanutCodes);
+}
+
+TEST_F(SettingsTest, SaveKeepsKeysAddedToTheFileWhileTheProgramRan) {
+  TSettings s(Ini());
+  WriteIni("[General]\nShowPeanutCodes=1\n[Other]\nx=y\n");
+  s.Save();
+  const IniFile saved = IniFile::Load(Ini());
+  EXPECT_EQ(saved.Find("General", "ShowPeanutCodes"), "1");
+  EXPECT_EQ(saved.Find("Other", "x"), "y");
+  EXPECT_EQ(saved.Find("General", "Width"), "498");
+}
+
+TEST_F(SettingsTest, ARecentFileWithALineBreakIsLeftOutAndCannotInjectKeys) {
+  WriteIni("[LastOpenFiles]\nFile02=/b/old.pdb\n[LastOpenPositions]\nFile02=5\n");
+  TSettings s(Ini());
+  s.MRUSlot(1) = {"/b/one.pdb", 1, nullptr};
+  s.MRUSlot(2) = {"/b/evil\n[General]\nEditMode=1\n", 9, nullptr};
+  s.MRUSlot(3) = {"/b/three.pdb", 3, nullptr};
+  s.Save();
+
+  EXPECT_EQ(s.MRUSlot(2).Position, 9);  // memory untouched
+  const TSettings r(Ini());
+  EXPECT_FALSE(r.EditMode);
+  EXPECT_EQ(r.MRUSlot(1).FileName, "/b/one.pdb");
+  EXPECT_EQ(r.MRUSlot(2).FileName, "/b/old.pdb");  // the entry's whole unit is abandoned
+  EXPECT_EQ(r.MRUSlot(2).Position, 5);
+  EXPECT_EQ(r.MRUSlot(3).FileName, "/b/three.pdb");
+  EXPECT_EQ(r.MRUSlot(3).Position, 3);
+}
+
+TEST_F(SettingsTest, AFailedWriteInTheMainBlockAbandonsTheRestOfIt) {
+  TSettings s(Ini());
+  s.MRUSlot(1).FileName = "/b/one.pdb";
+  s.DefaultDirectory = "/b\n";
+  s.Save();
+  const IniFile saved = IniFile::Load(Ini());
+  EXPECT_EQ(saved.Find("LastOpenFiles", "File01"), "/b/one.pdb");
+  EXPECT_EQ(saved.Find("General", "Color"), "-2147483643");  // written before it
+  EXPECT_EQ(saved.Find("General", "DefaultDirectory"), std::nullopt);
+  EXPECT_FALSE(saved.HasSection("Margins"));
+}
+
+TEST_F(SettingsTest, SaveWhereNothingCanBeWrittenFailsQuietly) {
+  WriteFileAtomically(dir_ / "file", "x");
+  for (const std::string& path :
+       {dir_ / "file/quillmere.ini", std::string("/proc/quillmere.ini")}) {
+    TSettings s(path);
+    s.EditMode = true;
+    s.MRUSlot(1).FileName = "/b/one.pdb";
+    EXPECT_NO_THROW(s.Save()) << path;
+    EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(s.EditMode);
+    EXPECT_EQ(s.MRUSlot(1).FileName, "/b/one.pdb");
+  }
+  EXPECT_EQ(ReadFileBytes(dir_ / "file"), "x");
+}
+
+TEST_F(SettingsTest, AnIniFileThatCannotBeReadIsNotReplaced) {
+  fs::create_directory(Ini());  // stands for a file the user may not read
+  TSettings s(Ini());
+  EXPECT_TRUE(s.WordWrap);
+  s.Save();
+  EXPECT_TRUE(fs::is_directory(Ini()));
+}
+
+TEST_F(SettingsTest, SaveCreatesTheIniFilesFolder) {
+  const std::string nested = dir_ / "config/quillmere/quillmere.ini";
+  TSettings s(nested);
+  s.Save();
+  EXPECT_TRUE(TSettings(nested).WordWrap);
+  EXPECT_EQ(IniFile::Load(nested).Find("General", "Width"), "498");
+}
+
+TEST_F(SettingsTest, MarginsFollowTheUsersDecimalSeparator) {
+  WriteIni("[Margins]\nTop=0.5\nLeft=0,25\n");
+  CommaLocale locale;
+  if (!locale.active())
+    GTEST_SKIP() << "no decimal-comma locale is installed and none could be built with "
+                    "localedef (Debian package 'locales')";
+  EXPECT_EQ(FormatLocaleFloat(0.5), "0,5");
+  EXPECT_EQ(ParseLocaleFloat("0.5"), std::nullopt);
+  TSettings s(Ini());
+  EXPECT_EQ(s.MarginTop, 0);  // written under a decimal point
+  EXPECT_EQ(s.MarginLeft, 0.25);
+  s.MarginBottom = 1.5;
+  s.Save();
+  EXPECT_EQ(IniFile::Load(Ini()).Find("Margins", "Bottom"), "1,5");
+}
+
+TEST_F(SettingsTest, RecentFileSlotsCountFromOneToFour) {
+  TSettings s(Ini());
+  s.MRUSlot(1).FileName = "first";
+  s.MRUSlot(4).FileName = "last";
+  EXPECT_EQ(s.MRU[0].FileName, "first");
+  EXPECT_EQ(s.MRU[3].FileName, "last");
+  for (int bad : {0, 5, -1}) EXPECT_THROW(s.MRUSlot(bad), EListError) << bad;
+}
+
+TEST_F(SettingsTest, DesktopPresenceComesFromTheProbeAndIsNeverStored) {
+  struct Case {
+    const char* what;
+    std::function<bool()> probe;
+    bool expected;
+  } cases[] = {
+      {"no probe", nullptr, false},
+      {"found", [] { return true; }, true},
+      {"not found", [] { return false; }, false},
+      {"probe fails", []() -> bool { throw std::runtime_error("users.dat unreadable"); }, false},
+  };
+  for (const Case& c : cases) {
+    SetPalmDesktopProbe(c.probe);
+    TSettings s(Ini());
+    EXPECT_EQ(s.DesktopInstalled, c.expected) << c.what;
+    s.Save();
+    EXPECT_EQ(IniBytes().find("DesktopInstalled"), std::string::npos);
+  }
+}
+
+// Environment variables for the length of one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(IniFilePath, PicksTheExecutablesFolderTheUsersConfigOrTheNamedFile) {
+  TempDir dir;
+  const std::string exe = dir.path();
+  const std::string gone = dir / "no/such/bin";  // cannot be written, even by root
+  struct Case {
+    const char* what;
+    std::string executable_dir;
+    const char* named;
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  } cases[] = {
+      {"writable executable folder", exe, nullptr, "/cfg", "/home/ann", exe + "/quillmere.ini"},
+      {"trailing slash", exe + "/", nullptr, "/cfg", "/home/ann", exe + "/quillmere.ini"},
+      {"named outright", exe, "/etc/q.ini", "/cfg", "/home/ann", "/etc/q.ini"},
+      {"empty name is no name", exe, "", "/cfg", "/home/ann", exe + "/quillmere.ini"},
+      {"unwritable: XDG", gone, nullptr, "/cfg", "/home/ann", "/cfg/quillmere/quillmere.ini"},
+      {"unwritable: XDG slash", gone, nullptr, "/cfg/", "/home/ann",
+       "/cfg/quillmere/quillmere.ini"},
+      {"unwritable: HOME", gone, nullptr, nullptr, "/home/ann",
+       "/home/ann/.config/quillmere/quillmere.ini"},
+      {"relative XDG ignored", gone, nullptr, "cfg", "/home/ann",
+       "/home/ann/.config/quillmere/quillmere.ini"},
+      {"named beats unwritable", gone, "/etc/q.ini", "/cfg", "/home/ann", "/etc/q.ini"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv named("QUILLMERE_INI", c.named);
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(IniFilePath(c.executable_dir), c.expected) << c.what;
+  }
+}
+
+}  // namespace
