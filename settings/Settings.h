@@ -88,8 +88,10 @@ class TSettings {
   // nothing is reported.
   void Load();
   // Writes the settings in one replacement of the whole file (creating its folder when
-  // missing). A failure is not reported and leaves the file as it was; ShowPeanutCodes,
-  // DesktopInstalled and the font's style and character set are never written.
+  // missing), keeping every line of the file that it does not own. A failure is not reported
+  // and leaves the file as it was; a file that is there but cannot be read is not replaced.
+  // ShowPeanutCodes, DesktopInstalled and the font's style and character set are never
+  // written.
   void Save();
 
   // Slot n of the recent-files list, n from 1 to 4; EListError outside.
