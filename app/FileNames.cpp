@@ -1,0 +1,52 @@
+#include "app/FileNames.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::string ExtensionOf(std::string_view path) {
+  const std::string name = NameOnly(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsTextFileName(std::string_view path) {
+  return SameText(ExtensionOf(path), ".TXT");
+}
+
+bool IsDocFileName(std::string_view path) {
+  const std::string extension = ExtensionOf(path);
+  return SameText(extension, ".PDB") || SameText(extension, ".PRC");
+}
+
+std::string NameOnly(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string DirectoryOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::exists(path, error) &&
+         !std::filesystem::is_directory(path, error);
+}

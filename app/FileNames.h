@@ -1,0 +1,19 @@
+#pragma once
+// What the window needs to know of a file name: its kind follows the extension alone, and
+// names compare without regard to the case of A to Z.
+#include <string>
+#include <string_view>
+
+// The part of the name from its last full stop ("" when the name has none).
+std::string ExtensionOf(std::string_view path);
+// True when the two compare equal with a to z taken as A to Z.
+bool SameText(std::string_view a, std::string_view b);
+// ".TXT" in any case: a plain text file; everything else is tried as an e-book.
+bool IsTextFileName(std::string_view path);
+// ".PDB" or ".PRC" in any case: a file the Install dialog may be given.
+bool IsDocFileName(std::string_view path);
+// The name without its directory, and the directory without the name.
+std::string NameOnly(std::string_view path);
+std::string DirectoryOf(std::string_view path);
+// An existing file, not a directory.
+bool FileExists(const std::string& path);

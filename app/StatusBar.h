@@ -1,0 +1,33 @@
+#pragma once
+// A status bar of two panels side by side: panel 0 has a width of its own, panel 1 takes the
+// rest. Reports its resizes and mouse presses (x within the bar) to the window.
+#include <QStatusBar>
+#include <array>
+
+class QLabel;
+
+class TStatusBar : public QStatusBar {
+  Q_OBJECT
+ public:
+  explicit TStatusBar(QWidget* parent = nullptr);
+
+  QString PanelText(int index) const;
+  void SetPanelText(int index, const QString& text);
+  int PanelWidth(int index) const;
+  // Sets panel 0; panel 1 is what remains of the bar.
+  void SetPanelWidth(int width);
+
+ signals:
+  void Resized();
+  void MouseDown(int x);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void LayOutPanels();
+
+  std::array<QLabel*, 2> panels_{};
+  int panel0_width_ = 400;
+};
