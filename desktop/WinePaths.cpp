@@ -1,0 +1,108 @@
+#include "desktop/WinePaths.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "desktop/WineText.h"
+
+namespace qm {
+
+namespace {
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return "/";
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDriveLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+std::string WinePrefix() {
+  if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
+    return WithoutTrailingSlashes(prefix);
+  return WithoutTrailingSlashes(HomeFolder()) + "/.wine";
+}
+
+std::string UserRegistryFile(const std::string& prefix) {
+  return prefix + "/user.reg";
+}
+
+std::string ChildPath(const std::string& folder, std::string_view name) {
+  const std::string exact = folder + "/" + std::string(name);
+  if (Exists(exact)) return exact;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return exact;
+  const std::u16string wanted = FoldCase(Utf16FromUtf8(name));
+  std::string found;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (FoldCase(Utf16FromUtf8(entry->d_name)) == wanted) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found.empty() ? exact : folder + "/" + found;
+}
+
+std::optional<std::string> HostPathFor(std::string_view windows_path, const std::string& prefix) {
+  if (!windows_path.empty() && windows_path[0] == '/') return Utf8FromCp1252(windows_path);
+  if (windows_path.size() < 2 || !IsDriveLetter(windows_path[0]) || windows_path[1] != ':')
+    return std::nullopt;
+
+  std::vector<std::string> names;
+  size_t start = 2;
+  while (start <= windows_path.size()) {
+    size_t stop = windows_path.find_first_of("\\/", start);
+    if (stop == std::string_view::npos) stop = windows_path.size();
+    const std::string_view name = windows_path.substr(start, stop - start);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(Utf8FromCp1252(name));
+    }
+    start = stop + 1;
+  }
+
+  const char letter = static_cast<char>(windows_path[0] | 0x20);
+  std::string path = prefix + "/dosdevices/" + letter + ":";
+  for (const std::string& name : names) path = ChildPath(path, name);
+  return path;
+}
+
+std::string WineDosPath(std::string_view host_path) {
+  std::string out = "Z:";
+  for (const char c : host_path) out.push_back(c == '/' ? '\\' : c);
+  if (out.size() == 2) out.push_back('\\');
+  return out;
+}
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), n);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace qm
