@@ -1,0 +1,318 @@
+#include "palm/PalmDatabase.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <ctime>
+
+#include "util/ByteReader.h"
+#include "util/SafeFile.h"
+
+namespace qm {
+
+namespace {
+
+constexpr uint32_t kSecondsFrom1899To1970 = 2209161600u;  // 25569 days
+constexpr int32_t kDaysFrom1899To1970 = 25569;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr size_t kMaxRecords = 65535;
+
+const char kHeaderCorrupt[] = "Invalid Palm database: record headers corrupt";
+
+struct AttributeBit {
+  bool TPDBHeader::*flag;
+  uint16_t bit;
+};
+constexpr AttributeBit kAttributeBits[] = {
+    {&TPDBHeader::ReadOnly, 0x0002},   {&TPDBHeader::Dirty, 0x0004},
+    {&TPDBHeader::Backup, 0x0008},     {&TPDBHeader::Overwrite, 0x0010},
+    {&TPDBHeader::ForceReset, 0x0020}, {&TPDBHeader::NoBeam, 0x0040},
+};
+
+[[noreturn]] void ThrowReadError(const std::string& path, const std::string& reason) {
+  throw EInOutError("Cannot read file \"" + path + "\": " + reason);
+}
+
+// A file opened for one call and closed again, so the object never holds it open.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~ReadOnlyFile() {
+    if (fd_ >= 0) ::close(fd_);  // an error on closing a file only read from changes nothing
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The file's size, or -1 when it cannot be sized.
+  int64_t Size() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return -1;
+    return st.st_size;
+  }
+
+  // Up to `count` bytes from `offset`; fewer only at the end of the file. Sets errno and
+  // returns false on a read error.
+  bool ReadAt(int64_t offset, size_t count, std::string& out) const {
+    out.resize(count);
+    size_t done = 0;
+    while (done < count) {
+      const ssize_t n = ::pread(fd_, out.data() + done, count - done, offset + done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+void PutFixedText(std::string& out, const std::string& text, size_t width) {
+  const std::string_view kept = std::string_view(text).substr(0, width);
+  out.append(kept);
+  out.append(width - kept.size(), '\0');
+}
+
+}  // namespace
+
+uint16_t HeaderAttributes(const TPDBHeader& header) {
+  uint16_t attributes = 0;
+  for (const auto& [flag, bit] : kAttributeBits)
+    if (header.*flag) attributes |= bit;
+  return attributes;
+}
+
+void SetHeaderAttributes(TPDBHeader& header, uint16_t attributes) {
+  for (const auto& [flag, bit] : kAttributeBits) header.*flag = (attributes & bit) != 0;
+}
+
+TDateTime PalmDateToDateTime(uint32_t stored) {
+  // The sum wraps around modulo 2^32 on purpose: values from 2085805696 on read from 1899.
+  const uint32_t v = stored + kSecondsFrom1899To1970;
+  return static_cast<double>(v / 86400) + static_cast<double>(v % 86400) / kSecondsPerDay;
+}
+
+uint32_t DateTimeToPalmDate(TDateTime value) {
+  const double whole_days = std::trunc(value);
+  // nearbyint rounds halves to the even neighbour, as the date arithmetic always has.
+  const int64_t seconds_of_day =
+      static_cast<int64_t>(std::nearbyint((value - whole_days) * kSecondsPerDay));
+  const int64_t days = static_cast<int64_t>(whole_days) - kDaysFrom1899To1970;
+  return static_cast<uint32_t>(days * 86400 + seconds_of_day);
+}
+
+TDateTime NowAsDateTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  // Days from 1970-01-01 of the local calendar date (proleptic Gregorian).
+  const int y = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
+  const int m = local.tm_mon + 1;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int year_of_era = y - era * 400;
+  const int day_of_year = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
+  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  const int64_t days = int64_t{era} * 146097 + day_of_era - 719468;
+  const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return static_cast<double>(days + kDaysFrom1899To1970) + seconds / kSecondsPerDay;
+}
+
+TPDBHeader DecodeHeader(std::string_view block) {
+  ByteReader in(block);
+  TPDBHeader h;
+  h.Name = in.ZeroTerminated(32);
+  SetHeaderAttributes(h, in.U16BE());
+  h.Version = in.U16BE();
+  h.CreationDate = PalmDateToDateTime(in.U32BE());
+  h.ModificationDate = PalmDateToDateTime(in.U32BE());
+  h.BackupDate = PalmDateToDateTime(in.U32BE());
+  h.ModificationNumber = static_cast<int32_t>(in.U32BE());
+  h.AppInfoID = static_cast<int32_t>(in.U32BE());
+  h.SortInfoID = static_cast<int32_t>(in.U32BE());
+  h.Type = in.ZeroTerminated(4);
+  h.Creator = in.ZeroTerminated(4);
+  h.UniqueIDSeed = static_cast<int32_t>(in.U32BE());
+  h.NextRecordListID = static_cast<int32_t>(in.U32BE());
+  h.NumRecords = in.U16BE();
+  if (!in.ok()) throw EInvalidPalmDatabase("Not a Palm database, or header corrupt");
+  return h;
+}
+
+std::string EncodeHeader(const TPDBHeader& header, uint16_t record_count) {
+  std::string out;
+  out.reserve(kPDBHeaderSize);
+  PutFixedText(out, header.Name, 32);
+  PutU16BE(out, HeaderAttributes(header));
+  PutU16BE(out, 0);  // version
+  PutU32BE(out, DateTimeToPalmDate(NowAsDateTime()));
+  PutU32BE(out, DateTimeToPalmDate(NowAsDateTime()));  // the clock is read again
+  out.append(4 * 4, '\0');  // backup date, modification number, app info and sort info IDs
+  out.append("TEXt");
+  out.append("REAd");
+  out.append(2 * 4, '\0');  // unique ID seed, next record list ID
+  PutU16BE(out, record_count);
+  return out;
+}
+
+TPDBRecordHeader::TPDBRecordHeader(int32_t offset, int32_t size) : Offset(offset), Size(size) {
+  if (offset < 0 || size < 0) throw EInvalidPalmDatabase(kHeaderCorrupt);
+}
+
+TPalmDatabase::TPalmDatabase(const std::string& path, bool read_now) : FileName(path) {
+  if (read_now) ReadHeader();
+}
+
+void TPalmDatabase::ReadHeader() {
+  const char kReadError[] = "Error reading file";
+  std::string block;
+  {
+    const ReadOnlyFile file(FileName);
+    if (!file.IsOpen()) throw EInvalidPalmDatabase(kReadError);
+    const int64_t size = file.Size();
+    // A size that does not fit FileSize could not be described by the record list either.
+    if (size < 0 || size > INT32_MAX) throw EInvalidPalmDatabase(kReadError);
+    if (!file.ReadAt(0, kPDBHeaderSize, block) || block.size() < kPDBHeaderSize)
+      throw EInvalidPalmDatabase(kReadError);
+    FileSize = static_cast<int32_t>(size);
+  }
+  Header = DecodeHeader(block);
+}
+
+uint32_t TPalmDatabase::SwapLong(uint32_t value) {
+  return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
+
+TPalmPDB::TPalmPDB(const std::string& path, bool read_now) : TPalmDatabase(path, read_now) {
+  if (read_now) ReadRecordList();
+}
+
+TPalmPDB::~TPalmPDB() {
+  ClearRecords();
+}
+
+void TPalmPDB::ReadRecordList() {
+  const ReadOnlyFile file(FileName);
+  if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
+  const int64_t file_size = file.Size();
+  if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
+
+  // One read for the whole list; the entries are then taken in turn, so a corrupt entry is
+  // reported before a list that is cut short further on.
+  const size_t count = Header.NumRecords > 0 ? static_cast<size_t>(Header.NumRecords) : 0;
+  std::string list;
+  if (!file.ReadAt(kPDBHeaderSize, count * kPDBRecordEntrySize, list))
+    ThrowReadError(FileName, SystemErrorText(errno));
+
+  ByteReader in(list);
+  std::vector<TPDBRecordHeader> records;
+  records.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t offset = in.U32BE();
+    in.Skip(4);  // attributes and unique ID are not kept
+    if (!in.ok()) ThrowReadError(FileName, "the record list runs past the end of the file");
+    records.emplace_back(static_cast<int32_t>(offset), 0);
+    if (records.size() >= 2) {
+      TPDBRecordHeader& previous = records[records.size() - 2];
+      previous.Size = records.back().Offset - previous.Offset;
+    }
+  }
+  if (records.empty()) ThrowListIndexError(-1);  // the header counts no records
+  records.back().Size = static_cast<int32_t>(file_size - records.back().Offset);
+  Records = std::move(records);
+}
+
+void TPalmPDB::ClearRecords() {
+  Records.clear();
+}
+
+std::string TPalmPDB::ReadRecord(int number) const {
+  if (number < 1 || number > RecordCount()) ThrowListIndexError(number - 1);
+  const TPDBRecordHeader& record = Records[static_cast<size_t>(number) - 1];
+  if (record.Size < 0) throw EInvalidPalmDatabase(kHeaderCorrupt);
+
+  const ReadOnlyFile file(FileName);
+  if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
+  // Checked before reading, so a damaged offset never makes room for data the file lacks.
+  const int64_t file_size = file.Size();
+  if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
+  if (int64_t{record.Offset} + record.Size > file_size)
+    ThrowReadError(FileName, "record " + std::to_string(number) + " runs past the end of the file");
+  std::string data;
+  if (!file.ReadAt(record.Offset, static_cast<size_t>(record.Size), data))
+    ThrowReadError(FileName, SystemErrorText(errno));
+  if (data.size() != static_cast<size_t>(record.Size))
+    ThrowReadError(FileName, "record " + std::to_string(number) + " runs past the end of the file");
+  return data;
+}
+
+void TPalmPDB::SetRecord(int number, std::string data) {
+  if (number < 0) ThrowListIndexError(number);
+  if (number == 0) {
+    Records.emplace_back(0, 0);
+    number = RecordCount();
+  }
+  while (RecordCount() < number) Records.emplace_back(0, 0);
+
+  TPDBRecordHeader& record = Records[static_cast<size_t>(number) - 1];
+  record.Size = static_cast<int32_t>(data.size());
+  record.Data = std::move(data);
+
+  // Laid out in 64 bits; WriteToFile refuses a database whose offsets do not fit.
+  int64_t offset = kPDBHeaderSize + int64_t{kPDBRecordEntrySize} * RecordCount();
+  for (TPDBRecordHeader& r : Records) {
+    r.Offset = static_cast<int32_t>(std::min<int64_t>(offset, INT32_MAX));
+    offset += r.Size;
+  }
+}
+
+void TPalmPDB::SetRecordAttributes(int number, uint8_t attributes,
+                                   const std::array<uint8_t, 3>& unique_id) {
+  if (number < 1 || number > RecordCount()) return;
+  TPDBRecordHeader& record = Records[static_cast<size_t>(number) - 1];
+  record.Attributes = attributes;
+  record.UniqueID = unique_id;
+}
+
+void TPalmPDB::WriteToFile() {
+  // Everything is checked before a byte is written: a database the format cannot describe
+  // would otherwise be written with a count or offsets cut short.
+  if (Records.size() > kMaxRecords)
+    throw EInvalidPalmDatabase("Invalid Palm database: more than 65535 records");
+  int64_t total = kPDBHeaderSize + int64_t{kPDBRecordEntrySize} * RecordCount();
+  for (size_t i = 0; i < Records.size(); ++i) {
+    const TPDBRecordHeader& r = Records[i];
+    if (r.Size > 0 && !r.Data)
+      throw EInvalidPalmDatabase("Invalid Palm database: record " + std::to_string(i + 1) +
+                                 " has no data to write");
+    total += r.Size;
+  }
+  if (total > INT32_MAX) throw EInvalidPalmDatabase("Invalid Palm database: too large to write");
+
+  std::string bytes = EncodeHeader(Header, static_cast<uint16_t>(Records.size()));
+  bytes.reserve(static_cast<size_t>(total));
+  for (const TPDBRecordHeader& r : Records) {
+    PutU32BE(bytes, static_cast<uint32_t>(r.Offset));
+    bytes.push_back(static_cast<char>((r.Attributes & 0x0F) << 4));
+    bytes.append(reinterpret_cast<const char*>(r.UniqueID.data()), r.UniqueID.size());
+  }
+  for (const TPDBRecordHeader& r : Records)
+    if (r.Data) bytes.append(*r.Data, 0, static_cast<size_t>(r.Size));
+
+  WriteFileAtomically(FileName, bytes);
+  FileSize = static_cast<int32_t>(bytes.size());
+  for (TPDBRecordHeader& r : Records) r.Data.reset();
+}
+
+}  // namespace qm
