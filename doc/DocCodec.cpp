@@ -43,15 +43,27 @@ struct Copy {
   size_t length = 0;
 };
 
-// Earlier positions of one piece, chained by a hash of the three bytes starting there, oldest
-// first, so the first candidate that reaches a length is also the leftmost one.
+// The positions of one piece grouped by a hash of the three bytes starting there, each group in
+// increasing order: the candidates for a head are the entries of its group before the head's
+// own, and scanning them oldest first makes the first to reach a length the leftmost one.
 class PrefixIndex {
  public:
-  explicit PrefixIndex(std::string_view piece) : size_(piece.size()) {
+  explicit PrefixIndex(std::string_view piece)
+      : size_(piece.size()), indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
     std::memcpy(bytes_.data(), piece.data(), size_);
     std::memset(bytes_.data() + size_, 0, kPadding);
-    chain_first_.fill(kNone);
-    chain_last_.fill(kNone);
+    group_start_.fill(0);
+    for (size_t i = 0; i < indexed_; ++i) {
+      hash_[i] = Hash(bytes_.data() + i);
+      ++group_start_[hash_[i] + 1];
+    }
+    for (size_t g = 1; g < group_start_.size(); ++g) group_start_[g] += group_start_[g - 1];
+    window_start_ = group_start_;
+    for (size_t i = 0; i < indexed_; ++i) {
+      slot_[i] = window_start_[hash_[i]]++;
+      positions_[slot_[i]] = static_cast<uint16_t>(i);
+    }
+    std::copy(group_start_.begin(), group_start_.end() - 1, window_start_.begin());
   }
 
   const uint8_t* bytes() const { return bytes_.data(); }
@@ -59,26 +71,22 @@ class PrefixIndex {
   // The copy the greedy rule takes at `head`: the longest prefix of the rest, up to `cap`,
   // occurring at a position of the window, the leftmost among equally long ones.
   Copy FindCopy(size_t head, size_t cap) {
-    IndexUpTo(head);
-    if (cap < kMinCopy) return {};
-    const size_t window_start = head > kWindow ? head - kWindow : 0;
-    const uint8_t* here = bytes_.data() + head;
-    const uint32_t bucket = Hash(here);
-    // Positions only ever leave the window, so the chain's start moves for good.
-    int16_t q = chain_first_[bucket];
-    while (q != kNone && static_cast<size_t>(q) < window_start) q = next_[q];
-    chain_first_[bucket] = q;
-    if (q == kNone) chain_last_[bucket] = kNone;
+    if (cap < kMinCopy || head >= indexed_) return {};
+    const size_t oldest = head > kWindow ? head - kWindow : 0;
+    // Positions only ever leave the window, so a group's start moves for good.
+    uint16_t& first = window_start_[hash_[head]];
+    while (positions_[first] < oldest) ++first;
 
+    const uint8_t* here = bytes_.data() + head;
     size_t best_length = kMinCopy - 1;
     size_t best_position = 0;
-    for (; q != kNone; q = next_[q]) {
-      const uint8_t* there = bytes_.data() + q;
+    for (size_t k = first, end = slot_[head]; k < end; ++k) {
+      const uint8_t* there = bytes_.data() + positions_[k];
       if (there[best_length] != here[best_length]) continue;
       const size_t length = CommonPrefix(there, here, cap);
       if (length > best_length) {
         best_length = length;
-        best_position = static_cast<size_t>(q);
+        best_position = positions_[k];
         if (length == cap) break;
       }
     }
@@ -88,34 +96,20 @@ class PrefixIndex {
 
  private:
   static constexpr int kHashBits = 13;
-  static constexpr int16_t kNone = -1;
 
-  static uint32_t Hash(const uint8_t* p) {
+  static uint16_t Hash(const uint8_t* p) {
     const uint32_t key = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-    return (key * 2654435761u) >> (32 - kHashBits);
-  }
-
-  // Every position before `head` that has three bytes after it joins its chain.
-  void IndexUpTo(size_t head) {
-    const size_t end = std::min(head, size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0);
-    for (; indexed_ < end; ++indexed_) {
-      const auto position = static_cast<int16_t>(indexed_);
-      const uint32_t bucket = Hash(bytes_.data() + indexed_);
-      next_[indexed_] = kNone;
-      if (chain_last_[bucket] == kNone)
-        chain_first_[bucket] = position;
-      else
-        next_[chain_last_[bucket]] = position;
-      chain_last_[bucket] = position;
-    }
+    return static_cast<uint16_t>((key * 2654435761u) >> (32 - kHashBits));
   }
 
   size_t size_;
-  size_t indexed_ = 0;
+  size_t indexed_;  // positions with three bytes after them
   std::array<uint8_t, kDocRecordSize + kPadding> bytes_;
-  std::array<int16_t, size_t{1} << kHashBits> chain_first_;
-  std::array<int16_t, size_t{1} << kHashBits> chain_last_;
-  std::array<int16_t, kDocRecordSize> next_;
+  std::array<uint16_t, kDocRecordSize> hash_;
+  std::array<uint16_t, kDocRecordSize> slot_;       // where each position sits in positions_
+  std::array<uint16_t, kDocRecordSize> positions_;  // grouped by hash, ascending in a group
+  std::array<uint16_t, (size_t{1} << kHashBits) + 1> group_start_;
+  std::array<uint16_t, (size_t{1} << kHashBits) + 1> window_start_;
 };
 
 // Writes tokens in their final form: a space waits to pair with the next letter, and escaped
@@ -181,7 +175,62 @@ class TokenWriter {
   bool space_pending_ = false;
 };
 
-constexpr size_t kDecodeSlack = 16;
+constexpr size_t kDecodeSlack = 16;  // the most a single token step writes
+constexpr ptrdiff_t kLookahead = 16;
+
+// The bytes a single-byte token stands for, padded to the 16 bytes every fast step copies.
+using Expansion = std::array<uint8_t, 16>;
+constexpr std::array<Expansion, 256> kExpansion = [] {
+  std::array<Expansion, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    table[c][0] = c >= 0xC0 || c == 0x00 ? ' ' : static_cast<uint8_t>(c);
+    table[c][1] = static_cast<uint8_t>(c ^ 0x80);
+  }
+  return table;
+}();
+
+void Move16(char* dst, const char* src) {
+  // The first eight bytes land before the second eight are read: for a copy with a distance
+  // under 16 the second load sees some of them.
+  uint64_t v;
+  std::memcpy(&v, src, 8);
+  std::memcpy(dst, &v, 8);
+  std::memcpy(&v, src + 8, 8);
+  std::memcpy(dst + 8, &v, 8);
+}
+
+// Where decoding stands; `in` is null once the record proved damaged.
+struct DecodeState {
+  const uint8_t* in;
+  size_t pos;
+};
+
+// One token of any kind, every byte checked. `out` has room for kDecodeSlack bytes at pos.
+DecodeState CarefulStep(DecodeState s, const uint8_t* in_end, char* out, size_t start) {
+  const uint8_t c = *s.in++;
+  if (c >= 0x09 && c <= 0x7F) {
+    out[s.pos++] = static_cast<char>(c);
+  } else if (c >= 0xC0) {
+    out[s.pos] = ' ';
+    out[s.pos + 1] = static_cast<char>(c ^ 0x80);
+    s.pos += 2;
+  } else if (c == 0x00) {
+    out[s.pos++] = ' ';
+  } else if (c <= 0x08) {
+    if (static_cast<size_t>(in_end - s.in) < c) return {nullptr, s.pos};
+    std::memcpy(out + s.pos, s.in, c);
+    s.in += c;
+    s.pos += c;
+  } else {
+    if (s.in == in_end) return {nullptr, s.pos};
+    const unsigned w = unsigned{c} << 8 | *s.in++;
+    const size_t distance = (w & 0x3FFF) >> 3;
+    const size_t length = (w & 7) + kMinCopy;
+    if (distance == 0 || distance > s.pos - start) return {nullptr, s.pos};
+    for (size_t i = 0; i < length; ++i, ++s.pos) out[s.pos] = out[s.pos - distance];
+  }
+  return s;
+}
 
 }  // namespace
 
@@ -209,80 +258,55 @@ std::string CompressRecord(std::string_view piece) {
 
 bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string& out) {
   const size_t start = out.size();
-  // No token yields more than five times its own size, so this bounds the output.
+  // No token yields more than five times its own size.
   const size_t most = record.size() * 5;
   out.resize(start + std::min(capacity_hint, most) + kDecodeSlack);
-
-  auto in = reinterpret_cast<const uint8_t*>(record.data());
-  const uint8_t* const in_end = in + record.size();
   char* o = out.data();
-  size_t pos = start;
   size_t limit = out.size() - kDecodeSlack;
-  bool damaged = false;
 
+  const uint8_t* in = reinterpret_cast<const uint8_t*>(record.data());
+  const uint8_t* const in_end = in + record.size();
+  // Up to here a token's two bytes can be loaded without a check.
+  const uint8_t* const fast_end = record.size() > kLookahead ? in_end - kLookahead : in;
+  size_t pos = start;
+  bool sound = true;
   while (in < in_end) {
-    // Every token writes at most kDecodeSlack bytes, so one check per token suffices.
+    // Literals, space pairs and copies from eight or more bytes back come in no predictable
+    // order, so their step chooses by masks rather than branches.
+    while (in < fast_end && pos <= limit) {
+      const unsigned c = in[0];
+      const unsigned w = c << 8 | in[1];
+      const size_t distance = (w & 0x3FFF) >> 3;
+      const bool copy = (c & 0xC0) == 0x80;
+      const bool run = c - 1 < 8;
+      if (run | (copy & ((distance < 8) | (distance > pos - start)))) break;
+      const uintptr_t mask = uintptr_t{0} - copy;
+      const auto from_output = reinterpret_cast<uintptr_t>(o + pos - distance);
+      const auto from_table = reinterpret_cast<uintptr_t>(kExpansion[c].data());
+      const size_t copy_length = (w & 7) + kMinCopy;
+      const size_t literal_length = 1 + (c >= 0xC0);
+      Move16(o + pos,
+             reinterpret_cast<const char*>(from_table ^ ((from_output ^ from_table) & mask)));
+      pos += literal_length ^ ((copy_length ^ literal_length) & mask);
+      in += 1 + copy;
+    }
+    if (in == in_end) break;
     if (pos > limit) {
       out.resize(std::min(out.size() * 2, start + most + kDecodeSlack));
       o = out.data();
       limit = out.size() - kDecodeSlack;
+      continue;
     }
-    const uint8_t c = *in++;
-    if (c >= 0x09 && c <= 0x7F) {
-      // Plain text usually comes as a stretch of literals: take eight at once when it does.
-      if (in_end - in >= 7) {
-        const uint64_t v = Load64(in - 1);
-        constexpr uint64_t kOnes = 0x0101010101010101u;
-        constexpr uint64_t kHigh = 0x8080808080808080u;
-        if (((v | (v - kOnes * 0x09)) & kHigh) == 0) {
-          std::memcpy(o + pos, &v, 8);
-          pos += 8;
-          in += 7;
-          continue;
-        }
-      }
-      o[pos++] = static_cast<char>(c);
-    } else if (c >= 0xC0) {
-      o[pos] = ' ';
-      o[pos + 1] = static_cast<char>(c ^ 0x80);
-      pos += 2;
-    } else if (c == 0x00) {
-      o[pos++] = ' ';
-    } else if (c <= 0x08) {
-      if (static_cast<size_t>(in_end - in) < c) {
-        damaged = true;
-        break;
-      }
-      std::memcpy(o + pos, in, c);
-      in += c;
-      pos += c;
-    } else {
-      if (in == in_end) {
-        damaged = true;
-        break;
-      }
-      const unsigned w = unsigned{c} << 8 | *in++;
-      const size_t distance = (w & 0x3FFF) >> 3;
-      const size_t length = (w & 7) + kMinCopy;
-      if (distance == 0 || distance > pos - start) {
-        damaged = true;
-        break;
-      }
-      char* dst = o + pos;
-      const char* src = dst - distance;
-      if (distance >= 8) {
-        // The first eight bytes land before the second eight are read: with a distance under
-        // 16 the second load sees some of them.
-        std::memcpy(dst, src, 8);
-        std::memcpy(dst + 8, src + 8, 8);
-      } else {
-        for (size_t i = 0; i < length; ++i) dst[i] = src[i];
-      }
-      pos += length;
+    const DecodeState next = CarefulStep({in, pos}, in_end, o, start);
+    pos = next.pos;
+    if (!next.in) {
+      sound = false;
+      break;
     }
+    in = next.in;
   }
   out.resize(pos);
-  return !damaged;
+  return sound;
 }
 
 }  // namespace qm
