@@ -1,0 +1,89 @@
+// Bookmarks of a Doc e-book: their records, the list operations, and their positions moved
+// across the two line-break conversions.
+#include <algorithm>
+
+#include "doc/DocFile.h"
+#include "util/ByteReader.h"
+
+namespace qm {
+
+namespace {
+
+// How many of the ascending `positions` lie before `position`.
+int32_t CountBefore(const std::vector<int32_t>& positions, int32_t position) {
+  return static_cast<int32_t>(std::lower_bound(positions.begin(), positions.end(), position) -
+                              positions.begin());
+}
+
+std::string UpToFirstZero(const std::string& name) {
+  return name.substr(0, name.find('\0'));
+}
+
+}  // namespace
+
+std::string EncodeBookmarkRecord(const TBookmark& bookmark) {
+  std::string out;
+  out.reserve(kBookmarkRecordSize);
+  const std::string_view name = std::string_view(bookmark.Name).substr(0, kBookmarkNameSize);
+  out.append(name);
+  out.append(kBookmarkNameSize - name.size(), '\0');
+  PutU32BE(out, static_cast<uint32_t>(bookmark.StoredPosition));
+  return out;
+}
+
+TBookmark DecodeBookmarkRecord(std::string_view record) {
+  ByteReader in(record);
+  std::string name = in.ZeroTerminated(kBookmarkNameSize);
+  const int32_t position = static_cast<int32_t>(in.U32BE());
+  if (!in.ok()) throw EInvalidDocFile("Error reading Doc file");
+  return TBookmark(std::move(name), position);
+}
+
+// A record after the text records that is too short to hold a bookmark is skipped: it is no
+// bookmark, and refusing the whole book for it would lose the text.
+void TDocFile::ReadBookmarks() {
+  for (int32_t number = TextRecordCount + 2; number <= Header.NumRecords; ++number) {
+    const std::string record = ReadRecord(number);
+    if (record.size() < static_cast<size_t>(kBookmarkRecordSize)) continue;
+    Bookmarks.push_back(DecodeBookmarkRecord(record));
+  }
+}
+
+std::string TDocFile::ExpandLineBreaks(std::string_view text) {
+  std::vector<int32_t> inserted_at;
+  std::string display = qm::ExpandLineBreaks(text, &inserted_at);
+  for (TBookmark& b : Bookmarks) {
+    b.StoredPosition = b.Position;
+    b.Position = b.StoredPosition + CountBefore(inserted_at, b.StoredPosition);
+  }
+  return display;
+}
+
+std::string TDocFile::CollapseLineBreaks(std::string_view text) {
+  std::vector<int32_t> removed_at;
+  std::string stored = qm::CollapseLineBreaks(text, &removed_at);
+  for (TBookmark& b : Bookmarks)
+    b.StoredPosition = b.Position - CountBefore(removed_at, b.Position);
+  return stored;
+}
+
+void TDocFile::AddBookmark(const std::string& name, int32_t position) {
+  Bookmarks.emplace_back(UpToFirstZero(name), position);
+}
+
+void TDocFile::SetBookmarkPosition(int index, int32_t position) {
+  if (index < 0 || index >= static_cast<int>(Bookmarks.size())) ThrowListIndexError(index);
+  Bookmarks[static_cast<size_t>(index)].Position = position;
+}
+
+void TDocFile::DeleteBookmark(int index) {
+  if (index < 0 || index >= static_cast<int>(Bookmarks.size())) ThrowListIndexError(index);
+  Bookmarks.erase(Bookmarks.begin() + index);
+}
+
+void TDocFile::RenameBookmark(int index, const std::string& name) {
+  if (index < 0 || index >= static_cast<int>(Bookmarks.size())) ThrowListIndexError(index);
+  Bookmarks[static_cast<size_t>(index)].Name = name;
+}
+
+}  // namespace qm

@@ -1,0 +1,440 @@
+#include "doc/DocFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "fixtures/PdbBytes.h"
+#include "util/SafeFile.h"
+
+using namespace qm;
+using qm::testing::DocHeaderRecord;
+using qm::testing::PdbFile;
+using qm::testing::PeekU16;
+using qm::testing::PeekU32;
+using qm::testing::Poke;
+using qm::testing::TempDir;
+using qm::testing::WriteFixture;
+
+namespace {
+
+std::string Xor(std::string bytes, uint8_t mask) {
+  for (char& c : bytes) c = static_cast<char>(c ^ mask);
+  return bytes;
+}
+
+// A Doc e-book with plain text records.
+PdbFile PlainDoc(const std::vector<std::string>& texts) {
+  PdbFile file;
+  file.records.push_back(DocHeaderRecord(1, static_cast<uint16_t>(texts.size())));
+  for (const std::string& t : texts) file.records.push_back(t);
+  return file;
+}
+
+// A Peanut Press e-book: the header counts one more than its text records, and every text
+// record is masked with 0xA5.
+PdbFile PeanutBook(const std::vector<std::string>& texts, bool compressed = false) {
+  PdbFile file{.type = "PNRD", .creator = "PPRS"};
+  file.records.push_back(
+      DocHeaderRecord(compressed ? 2 : 1, static_cast<uint16_t>(texts.size() + 1)));
+  for (const std::string& t : texts)
+    file.records.push_back(Xor(compressed ? CompressRecord(t) : t, 0xA5));
+  return file;
+}
+
+std::string Expect(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// The display text of a stored text of `length` bytes, with every byte but zero and CR.
+std::string VariedText(size_t length) {
+  std::mt19937 random(42);
+  std::string stored;
+  while (stored.size() < length) {
+    const int kind = random() % 10;
+    if (kind < 4) {
+      stored += "the quick brown fox ";
+    } else if (kind < 6) {
+      stored += '\n';
+    } else if (const char c = static_cast<char>(1 + random() % 255); c != '\r') {
+      stored += c;
+    }
+  }
+  stored.resize(length);
+  return ExpandLineBreaks(stored);
+}
+
+// ---- Kinds and the header record ---------------------------------------------------------------
+
+TEST(DocKind, TypeAndCreatorCompareWithoutLetterCase) {
+  struct Case {
+    const char* type;
+    const char* creator;
+    TDocKind kind;
+  } cases[] = {
+      {"TEXt", "REAd", TDocKind::Doc},    {"text", "read", TDocKind::Doc},
+      {"TEXT", "READ", TDocKind::Doc},    {"TEXT", "REAX", TDocKind::None},
+      {"pnrd", "pprs", TDocKind::Peanut}, {"PNRD", "PPRS", TDocKind::Peanut},
+      {"TEXt", "PPRS", TDocKind::None},   {"BOOK", "MOBI", TDocKind::None},
+      {"TEX", "REAd", TDocKind::None},    {"T\xc9Xt", "REAd", TDocKind::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DocKindOf(c.type, c.creator), c.kind) << c.type << "/" << c.creator;
+}
+
+TEST(DocHeaderRecord, HoldsTheSixFields) {
+  EXPECT_EQ(EncodeDocHeaderRecord(true, 0x01020304, 0x0506),
+            std::string("\0\2\0\0\1\2\3\4\5\6\x10\0\0\0\0\0", 16));
+  EXPECT_EQ(EncodeDocHeaderRecord(false, 1, 1).substr(0, 2), std::string("\0\1", 2));
+}
+
+// ---- Opening -----------------------------------------------------------------------------------
+
+TEST(DocOpen, FailuresComeInTheirOrder) {
+  const std::string kNotPalm = "Not a Palm database or database corrupt";
+  const std::string kNotDoc = "Not a valid Doc file";
+  const std::string kErrorReading = "Error reading Doc file";
+  struct Case {
+    const char* what;
+    std::function<std::string()> bytes;
+    std::string message;
+  } cases[] = {
+      {"empty file", [] { return std::string(); }, kNotPalm},
+      {"short header", [] { return PlainDoc({"abc"}).Bytes().substr(0, 60); }, kNotPalm},
+      {"list past the end", [] { return PlainDoc({"abc"}).Bytes().substr(0, 90); }, kNotPalm},
+      {"negative offset",
+       [] {
+         std::string f = PlainDoc({"abc"}).Bytes();
+         Poke(f, 78, 0xFFFFFFF0u, 4);
+         return f;
+       },
+       kNotPalm},
+      {"no records", [] { return PdbFile{}.Bytes(); }, kNotPalm},
+      {"corrupt and of another kind",
+       [] {
+         PdbFile f = PlainDoc({"abc"});
+         f.type = "BOOK";
+         return f.Bytes().substr(0, 85);
+       },
+       kNotPalm},
+      {"another kind",
+       [] {
+         PdbFile f = PlainDoc({"abc"});
+         f.creator = "MOBI";
+         return f.Bytes();
+       },
+       kNotDoc},
+      {"Doc header record of 11 bytes",
+       [] {
+         PdbFile f = PlainDoc({"abc"});
+         f.records[0].resize(11);
+         return f.Bytes();
+       },
+       kErrorReading},
+      {"Peanut header record of 9 bytes",
+       [] {
+         PdbFile f = PeanutBook({"abc"});
+         f.records[0].resize(9);
+         return f.Bytes();
+       },
+       kErrorReading},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string path = WriteFixture(dir, "book.pdb", c.bytes());
+    EXPECT_EQ(Expect([&] { TDocFile::CreateFromFile(path); }), c.message) << c.what;
+  }
+  EXPECT_EQ(Expect([&] { TDocFile::CreateFromFile(dir / "absent.pdb"); }), kNotPalm);
+}
+
+TEST(DocOpen, AHeaderRecordPastTheEndOfTheFileIsAnInputOutputError) {
+  TempDir dir;
+  std::string bytes = PlainDoc({"abc"}).Bytes();
+  Poke(bytes, 78, 5000, 4);  // record 1 of 1000 bytes, far past the end
+  Poke(bytes, 86, 6000, 4);
+  const std::string path = WriteFixture(dir, "book.pdb", bytes);
+  EXPECT_THROW(TDocFile::CreateFromFile(path), EInOutError);
+}
+
+TEST(DocOpen, ReadsTheFieldsOfTheHeaderRecord) {
+  struct Case {
+    uint16_t compression;
+    bool compressed;
+  } cases[] = {{1, false}, {2, true}, {0x0102, true}, {0x0003, true}, {0x0200, false}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    PdbFile file = PlainDoc({"abc"});
+    Poke(file.records[0], 0, c.compression, 2);
+    Poke(file.records[0], 10, 1234, 2);
+    file.records[0] += "ignored";
+    auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "book.pdb", file.Bytes()));
+    EXPECT_EQ(doc->Compressed, c.compressed) << c.compression;
+    EXPECT_EQ(doc->TextRecordCount, 1);
+    EXPECT_EQ(doc->RecordSize, 1234);
+    EXPECT_FALSE(doc->Peanut);
+  }
+}
+
+TEST(DocOpen, APeanutPressBookCountsOneRecordLessAndUsesRecordSize4096) {
+  TempDir dir;
+  PdbFile file = PeanutBook({"a", "b", "c", "d"});
+  Poke(file.records[0], 10, 100, 2);
+  file.type = "pnrd";
+  file.creator = "pprs";
+  auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "book.pdb", file.Bytes()));
+  EXPECT_TRUE(doc->Peanut);
+  EXPECT_EQ(doc->TextRecordCount, 4);
+  EXPECT_EQ(doc->RecordSize, 4096);
+  EXPECT_EQ(doc->ReadText(), "abcd");
+}
+
+// ---- Reading the text --------------------------------------------------------------------------
+
+TEST(DocReadText, JoinsRecordsAndTurnsLineBreaksIntoCrLf) {
+  struct Case {
+    std::vector<std::string> records;
+    std::string display;
+  } cases[] = {
+      {{"a\nb"}, "a\r\nb"},
+      {{"a\rb"}, "a\r\nb"},
+      {{"a\r\nb"}, "a\r\nb"},
+      {{"ab\r", "\ncd"}, "ab\r\ncd"},  // records join with nothing between them
+      {{std::string("a\0", 2), "b"}, std::string("a\0b", 3)},  // nothing is trimmed
+      {{}, ""},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", PlainDoc(c.records).Bytes()));
+    EXPECT_EQ(doc->ReadText(), c.display);
+  }
+}
+
+TEST(DocReadText, DecompressesCompressedRecords) {
+  TempDir dir;
+  PdbFile file =
+      PlainDoc({CompressRecord("the cat sat on the mat\n"), CompressRecord("abcabcabc")});
+  Poke(file.records[0], 0, 2, 2);
+  auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", file.Bytes()));
+  EXPECT_EQ(doc->DecompressRecord(3), "abcabcabc");
+  EXPECT_EQ(doc->ReadText(), "the cat sat on the mat\r\nabcabcabc");
+}
+
+TEST(DocReadText, ADamagedTextRecordGivesErrorReadingDocFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;
+    uint16_t compression;
+    uint16_t announced;  // text records the header record announces
+  } cases[] = {
+      {"back-reference before the start", {std::string("ab\x80\x18", 4)}, 2, 1},
+      {"back-reference without its second byte", {std::string("abc\x80", 4)}, 2, 1},
+      {"literal run past the end", {std::string("ab\x05xy", 5)}, 2, 1},
+      {"more text records than exist", {"abc", "def"}, 1, 3},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    PdbFile file = PlainDoc(c.records);
+    Poke(file.records[0], 0, c.compression, 2);
+    Poke(file.records[0], 8, c.announced, 2);
+    auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", file.Bytes()));
+    EXPECT_EQ(Expect([&] { doc->ReadText(); }), "Error reading Doc file") << c.what;
+    EXPECT_EQ(doc->TextRecordCount, c.announced) << "the object stays open";
+  }
+}
+
+TEST(DocReadText, PeanutPressTextIsUnmaskedAndItsCodesRemoved) {
+  struct Case {
+    std::string stored;
+    bool show_codes;
+    std::string display;
+  } cases[] = {
+      {"\\bHello\\b \\iworld\\i", false, "Hello world"},
+      {"\\bHello\\b \\iworld\\i", true, "\\bHello\\b \\iworld\\i"},
+      {"caf\\a233", false, "caf\xe9"},
+      {"\\a9x9", false, "?"},
+      {"one\ntwo", false, "one\r\ntwo"},
+  };
+  TempDir dir;
+  for (bool compressed : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string path =
+          WriteFixture(dir, "p.pdb", PeanutBook({c.stored}, compressed).Bytes());
+      auto doc = TDocFile::CreateFromFile(path);
+      doc->ShowPeanutCodes = c.show_codes;
+      EXPECT_EQ(doc->ReadText(), c.display) << c.stored << " compressed " << compressed;
+    }
+  }
+}
+
+// ---- Saving ------------------------------------------------------------------------------------
+
+struct SavedBook {
+  TPalmPDB db;
+  std::string Record(int number) const { return db.ReadRecord(number); }
+};
+
+SavedBook Save(const TempDir& dir, std::string_view text, bool compressed,
+               const TProgressProc& progress = nullptr) {
+  auto doc = TDocFile::CreateNew(dir / "saved.pdb", "Saved", compressed);
+  doc->SaveText(text, progress);
+  return SavedBook{TPalmPDB(dir / "saved.pdb", true)};
+}
+
+TEST(DocSaveText, CutsTheStoredTextIntoRecordsOf4096Bytes) {
+  struct Case {
+    size_t length;
+    std::vector<size_t> record_sizes;
+  } cases[] = {
+      {1, {1}},
+      {4096, {4096}},
+      {4097, {4096, 1}},
+      {8192, {4096, 4096}},
+      {10000, {4096, 4096, 1808}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const SavedBook book = Save(dir, std::string(c.length, 'x'), false);
+    ASSERT_EQ(book.db.RecordCount(), static_cast<int>(c.record_sizes.size() + 1)) << c.length;
+    const std::string header = book.Record(1);
+    EXPECT_EQ(header, EncodeDocHeaderRecord(false, static_cast<uint32_t>(c.length),
+                                            static_cast<uint16_t>(c.record_sizes.size())));
+    for (size_t k = 0; k < c.record_sizes.size(); ++k)
+      EXPECT_EQ(book.db.Records[k + 1].Size, static_cast<int32_t>(c.record_sizes[k])) << c.length;
+  }
+}
+
+TEST(DocSaveText, StoresLineBreaksAsLf) {
+  struct Case {
+    std::string display;
+    std::string stored;
+  } cases[] = {
+      {"a\r\nb", "a\nb"},
+      {"a\r\r\nb", "a\r\nb"},
+      {"a\r", "a"},
+      {"", " "},  // an empty text is stored as one space
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const SavedBook book = Save(dir, c.display, false);
+    EXPECT_EQ(book.Record(2), c.stored);
+    EXPECT_EQ(PeekU32(book.Record(1), 4), c.stored.size());
+  }
+}
+
+TEST(DocSaveText, CompressesEachRecordByItself) {
+  TempDir dir;
+  const SavedBook empty = Save(dir, "", true);
+  EXPECT_EQ(empty.Record(2), " ");
+  EXPECT_EQ(PeekU16(empty.Record(1), 0), 2);
+
+  const std::string text = std::string(4096, 'a') + "the cat sat on the mat";
+  const SavedBook book = Save(dir, text, true);
+  EXPECT_EQ(book.Record(2), CompressRecord(std::string(4096, 'a')));
+  EXPECT_EQ(book.Record(3), std::string("\x74\x68\x65\xE3\x61\x74\xF3\x80\x20\x6F\x6E\x20\x80\x79"
+                                        "\x6D\x61\x74",
+                                        17));
+}
+
+TEST(DocSaveText, MarksHeaderAndTextRecordsWithAttributesAndUniqueIDs) {
+  TempDir dir;
+  auto doc = TDocFile::CreateNew(dir / "b.pdb", "Book", true);
+  doc->AddBookmark("mark", 0);
+  doc->SaveText(std::string(5000, 'y'));
+  const std::string bytes = ReadFileBytes(dir / "b.pdb");
+  ASSERT_EQ(PeekU16(bytes, 76), 4);
+  const uint32_t expected[] = {0x406FA001, 0x406FA002, 0x406FA003, 0};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(PeekU32(bytes, 78 + 8 * i + 4), expected[i]) << i;
+}
+
+TEST(DocSaveText, ReportsProgressOncePerTextRecordRoundingHalvesToEven) {
+  struct Case {
+    int records;
+    std::vector<int32_t> percents;
+  } cases[] = {
+      {1, {100}},
+      {3, {33, 67, 100}},
+      {4, {25, 50, 75, 100}},
+      {8, {12, 25, 38, 50, 62, 75, 88, 100}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::vector<int32_t> seen;
+    Save(dir, std::string(4096 * c.records, 'p'), true, [&](int32_t p) { seen.push_back(p); });
+    EXPECT_EQ(seen, c.percents) << c.records;
+  }
+}
+
+TEST(DocSaveText, RoundTripsThroughReadText) {
+  TempDir dir;
+  for (bool compressed : {true, false}) {
+    const std::string text = VariedText(3 * 4096 + 77);
+    auto doc = TDocFile::CreateNew(dir / "r.pdb", "Round", compressed);
+    doc->SaveText(text);
+    auto again = TDocFile::CreateFromFile(dir / "r.pdb");
+    EXPECT_EQ(again->Compressed, compressed);
+    EXPECT_EQ(again->TextRecordCount, 4);
+    EXPECT_EQ(again->RecordSize, 4096);
+    EXPECT_TRUE(again->ReadText() == text) << "compressed " << compressed;
+  }
+}
+
+TEST(DocSaveText, KeepsTheDocFieldsAndHeaderInMemory) {
+  TempDir dir;
+  const std::string path = WriteFixture(dir, "b.pdb", PlainDoc({"abc", "def"}).Bytes());
+  auto doc = TDocFile::CreateFromFile(path);
+  doc->Header.Version = 9;
+  doc->SaveText(std::string(9000, 'z'));
+  EXPECT_EQ(doc->TextRecordCount, 2);
+  EXPECT_EQ(doc->Header.Version, 9);
+  EXPECT_EQ(doc->Header.NumRecords, 3);
+  EXPECT_EQ(TDocFile::CreateFromFile(path)->TextRecordCount, 3);
+}
+
+TEST(DocSaveText, ASavedPeanutPressBookOpensAsADocBook) {
+  TempDir dir;
+  const std::string path = WriteFixture(dir, "p.pdb", PeanutBook({"\\bbold\\b\nline"}).Bytes());
+  auto peanut = TDocFile::CreateFromFile(path);
+  peanut->SaveText(peanut->ReadText());
+
+  auto doc = TDocFile::CreateFromFile(path);
+  EXPECT_FALSE(doc->Peanut);
+  EXPECT_EQ(doc->Header.Type, "TEXt");
+  EXPECT_EQ(doc->Header.Creator, "REAd");
+  EXPECT_EQ(doc->ReadRecord(2), "bold\nline");  // no exclusive-or
+  EXPECT_EQ(doc->ReadText(), "bold\r\nline");
+}
+
+TEST(DocSaveText, AFailedSaveIsAnInputOutputError) {
+  TempDir dir;
+  auto doc = TDocFile::CreateNew(dir / "no/such/folder/b.pdb", "Book", true);
+  EXPECT_THROW(doc->SaveText("text"), EInOutError);
+}
+
+// ---- New documents -----------------------------------------------------------------------------
+
+TEST(DocNew, StartsAsAnEmptyDocBookWithOnlyBackupSet) {
+  TempDir dir;
+  auto doc = TDocFile::CreateNew("", std::string(40, 'T'), false);
+  EXPECT_EQ(doc->Header.Name, std::string(31, 'T'));
+  EXPECT_EQ(doc->Header.Type, "TEXt");
+  EXPECT_EQ(doc->Header.Creator, "REAd");
+  EXPECT_FALSE(doc->Compressed);
+  EXPECT_EQ(doc->TextRecordCount, 0);
+  EXPECT_EQ(doc->RecordSize, 0);
+  EXPECT_TRUE(doc->FileName.empty());
+  EXPECT_TRUE(doc->Bookmarks.empty());
+
+  doc->SetFileName(dir / "new.pdb");
+  doc->SaveText("hello");
+  const std::string bytes = ReadFileBytes(dir / "new.pdb");
+  EXPECT_EQ(PeekU16(bytes, 32), 0x0008);
+  EXPECT_EQ(bytes.substr(0, 32), std::string(31, 'T') + '\0');
+}
+
+}  // namespace
