@@ -533,19 +533,28 @@ bool RegistryDocument::DeleteTree(std::string_view path, std::time_t now) {
   const std::u16string parent =
       parent_end == std::u16string::npos ? std::u16string() : normal.substr(0, parent_end);
   const std::string parent_cp1252 = Cp1252FromUtf16(parent);
-  const size_t first_line = doomed.front()->HeaderLine;
+  const size_t first_header = doomed.front()->HeaderLine;
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
     lines_.erase(lines_.begin() + static_cast<ptrdiff_t>((*it)->HeaderLine),
                  lines_.begin() + static_cast<ptrdiff_t>((*it)->EndLine));
+  // A section in the middle takes the blank line after it along; the last one, the one before.
+  size_t first_line = first_header;
+  if (first_line == lines_.size()) {
+    while (first_line > 1 && WithoutCR(lines_[first_line - 1]).empty()) --first_line;
+    lines_.resize(first_line);
+    final_newline_ = true;
+  }
   Index();
 
   // Deleting a subkey never deletes its parent, though the parent may have had no section.
   if (!parent.empty() && !KeyExists(parent_cp1252)) {
-    std::vector<std::string> section = {HeaderLine(parent, now), FileTimeText(now)};
-    if (first_line < lines_.size()) section.emplace_back();
-    lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(first_line), section.begin(),
-                  section.end());
-    final_newline_ = final_newline_ || first_line + section.size() == lines_.size();
+    if (first_line == lines_.size()) {
+      AppendSection(parent, now);
+    } else {
+      const std::string section[] = {HeaderLine(parent, now), FileTimeText(now), ""};
+      lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(first_line), std::begin(section),
+                    std::end(section));
+    }
     Index();
   }
   return true;

@@ -1,0 +1,548 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli/DesktopCommands.h"
+#include "desktop/DesktopIntegrate.h"
+#include "desktop/WineRegistry.h"
+#include "util/SafeFile.h"
+
+namespace fs = std::filesystem;
+using namespace qm;
+
+namespace {
+
+const std::string kMarker("\x01\x80", 2);
+const std::string kMessage = "The PalmPilot Desktop software is not correctly installed.";
+
+std::string UsersHeader(uint8_t count) {
+  std::string header(13, '\x7e');  // the reserved bytes are never read
+  header[0] = static_cast<char>(count);
+  return header;
+}
+
+std::string Entry(uint16_t id, const std::string& name, const std::string& folder) {
+  std::string entry;
+  entry.push_back(static_cast<char>(id & 0xFF));
+  entry.push_back(static_cast<char>(id >> 8));
+  entry += "\x01\x80";  // reserved: not a marker here
+  entry.push_back(static_cast<char>(name.size()));
+  entry += name;
+  entry.push_back(static_cast<char>(folder.size()));
+  entry += folder;
+  entry.push_back('\x01');  // read and ignored
+  return entry;
+}
+
+std::string TwoUsers() {
+  return UsersHeader(2) + Entry(7, "Smith John", "SmithJ") + "\x33\x44" + kMarker +
+         Entry(9, "Jones", "JonesB");
+}
+
+// ---- users.dat ----
+
+TEST(UsersFile, EntriesAreFoundAfterEachMarker) {
+  const struct {
+    const char* what;
+    std::string between;
+  } cases[] = {
+      {"marker at once", kMarker},
+      {"data, then the marker", "\x10\x20\x30" + kMarker},
+      {"01 01 80 is a pair and a lone 80", std::string("\x01\x01\x80\x55", 4) + kMarker},
+      {"01 then 01 80 is not a marker", std::string("\x01\x01\x80\x01\x80", 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = DecodeUsersFile(
+        UsersHeader(2) + Entry(7, "Smith John", "SmithJ") + c.between + Entry(9, "Jones", "JonesB"),
+        "");
+    ASSERT_TRUE(file.has_value());
+    ASSERT_EQ(file->Users.size(), 2u);
+    EXPECT_EQ(file->Users[1].UserID, 9);
+    EXPECT_STREQ(file->Users[1].UserName, "Jones");
+    EXPECT_STREQ(file->Users[1].UserDirectory, "JonesB");
+  }
+}
+
+TEST(UsersFile, ReadsLittleEndianIdsAndNoMarkerAfterTheLastEntry) {
+  const auto file = DecodeUsersFile(UsersHeader(1) + Entry(0x1234, "A", "B"), "");
+  ASSERT_TRUE(file.has_value());
+  ASSERT_EQ(file->Users.size(), 1u);
+  EXPECT_EQ(file->Users[0].UserID, 0x1234);
+}
+
+TEST(UsersFile, CountZeroReadsNothingFurther) {
+  for (const std::string& bytes : {std::string(1, '\0'), std::string("\0\x05garbage", 9)}) {
+    const auto file = DecodeUsersFile(bytes, "");
+    ASSERT_TRUE(file.has_value());
+    EXPECT_TRUE(file->Users.empty());
+    EXPECT_EQ(file->LastUserIndex, 0);
+  }
+}
+
+TEST(UsersFile, EveryCutOfAGoodFileIsRefused) {
+  const std::string good = TwoUsers();
+  ASSERT_TRUE(DecodeUsersFile(good, ""));
+  for (size_t size = 0; size < good.size(); ++size) {
+    SCOPED_TRACE(size);
+    EXPECT_FALSE(DecodeUsersFile(good.substr(0, size), ""));
+  }
+}
+
+TEST(UsersFile, LastUserIsTheLaterExactMatchElseTheFirst) {
+  const struct {
+    const char* last;
+    std::vector<std::string> names;
+    int32_t expected;
+  } cases[] = {
+      {"Bob", {"Ann", "Bob", "Bob"}, 2},
+      {"Bob", {"Ann", "Bob", "Cid"}, 1},
+      {"bob", {"Ann", "Bob"}, 0},
+      {"Bo", {"Ann", "Bob"}, 0},
+      {"", {"Ann", ""}, 1},  // an unset last user matches a user without a name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    std::string bytes = UsersHeader(static_cast<uint8_t>(c.names.size()));
+    for (size_t i = 0; i < c.names.size(); ++i)
+      bytes += (i ? kMarker : "") + Entry(static_cast<uint16_t>(i), c.names[i], "F");
+    EXPECT_EQ(DecodeUsersFile(bytes, c.last)->LastUserIndex, c.expected);
+  }
+}
+
+TEST(UsersFile, OverlongNamesAreCutAndTheirFolderIsMarked) {
+  const std::string long_name(40, 'n');
+  const auto file = DecodeUsersFile(UsersHeader(2) + Entry(1, long_name, std::string(31, 'f')) +
+                                        kMarker + Entry(2, "x", std::string(32, 'f')),
+                                    long_name);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(std::string(file->Users[0].UserName), std::string(31, 'n'));
+  EXPECT_TRUE(file->Users[0].UserDirectoryFits);
+  EXPECT_FALSE(file->Users[1].UserDirectoryFits);
+  EXPECT_EQ(file->LastUserIndex, 0);
+}
+
+// ---- a Wine prefix with the Palm Desktop software ----
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\' || c == '"') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+struct VendorSetup {
+  std::string Vendor = "Software\\U.S. Robotics";
+  std::optional<std::string> DesktopPath = "C:\\Palm";
+  std::optional<std::string> LastUser = "Jones";
+  bool HotSyncKey = true;
+};
+
+std::string VendorSections(const VendorSetup& setup) {
+  const std::string key = Escaped(setup.Vendor + "\\Pilot Desktop");
+  std::string text;
+  if (setup.DesktopPath)
+    text += "\n[" + key + "\\\\Core] 1\n\"Path\"=\"" + Escaped(*setup.DesktopPath) + "\"\n";
+  else
+    text += "\n[" + key + "\\\\Other] 1\n";
+  if (setup.HotSyncKey) text += "\n[" + key + "\\\\HotSync Manager] 1\n\"Install3\"=dword:0\n";
+  if (setup.LastUser)
+    text +=
+        "\n[" + key + "\\\\Preferences] 1\n\"LastUserName\"=\"" + Escaped(*setup.LastUser) + "\"\n";
+  return text;
+}
+
+const std::string kRegistryStart =
+    "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n"
+    "#arch=win32\n\n[Control Panel\\\\Desktop] 1\n\"Wallpaper\"=\"\"\n";
+
+class PalmPrefix : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qm-palm-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+    palm_ = root_ / "drive_c" / "Palm";
+    registry_ = root_ / "user.reg";
+    book_ = root_ / "drive_c" / "Books" / "story.pdb";
+    fs::create_directories(root_ / "dosdevices");
+    fs::create_symlink("../drive_c", root_ / "dosdevices" / "c:");
+    fs::create_directories(palm_ / "SmithJ");
+    fs::create_directories(root_ / "drive_c" / "Books");
+    Write(book_, "story, first edition");
+    Write(palm_ / "users.dat", TwoUsers());
+    WriteRegistry({VendorSetup{}});
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void WriteRegistry(const std::vector<VendorSetup>& vendors) {
+    std::string text = kRegistryStart;
+    for (const VendorSetup& vendor : vendors) text += VendorSections(vendor);
+    Write(registry_, text);
+  }
+  std::string Registry() const { return ReadFileBytes(registry_); }
+  std::optional<RegValue> Value(const std::string& key, const std::string& name) const {
+    return RegistryDocument::Parse(Registry()).FindValue(key, name);
+  }
+  std::string Prefix() const { return root_.string(); }
+
+  fs::path root_;
+  fs::path palm_;
+  fs::path registry_;
+  fs::path book_;
+  const std::string kHotSync = "Software\\U.S. Robotics\\Pilot Desktop\\HotSync Manager";
+};
+
+TEST_F(PalmPrefix, ReadsTheUserListThroughTheRegistry) {
+  const TUserData users(Prefix());
+  EXPECT_EQ(users.DesktopPath(), "C:\\Palm");
+  ASSERT_EQ(users.UserCount(), 2);
+  EXPECT_EQ(users.LastUserIndex(), 1);
+  EXPECT_EQ(users.UserIDAt(0), 7);
+  EXPECT_EQ(users.UserNameAt(0), "Smith John");
+  EXPECT_EQ(users.UserDirectoryAt(1), "JonesB");
+}
+
+TEST_F(PalmPrefix, IndexesOutsideTheListGiveNothing) {
+  const TUserData users(Prefix());
+  for (const int index : {-1, 2, 1000}) {
+    EXPECT_EQ(users.UserIDAt(index), 0);
+    EXPECT_EQ(users.UserNameAt(index), "");
+    EXPECT_EQ(users.UserDirectoryAt(index), "");
+    EXPECT_FALSE(users.InstallFile(index, book_.string()));
+  }
+  EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
+}
+
+TEST_F(PalmPrefix, OnlyTheFirstVendorKeyIsRead) {
+  fs::create_directories(root_ / "drive_c" / "Other");
+  Write(root_ / "drive_c" / "Other" / "users.dat", UsersHeader(1) + Entry(99, "Other", "O"));
+  // Listed second in the file, still looked at last.
+  WriteRegistry({{"Software\\Palm Computing", "C:\\Other", "Other"}, VendorSetup{}});
+  const TUserData users(Prefix());
+  EXPECT_EQ(users.UserCount(), 2);
+  EXPECT_EQ(users.UserIDAt(0), 7);
+  ASSERT_TRUE(users.InstallFile(0, book_.string()));
+  EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
+  EXPECT_FALSE(Value("Software\\Palm Computing\\Pilot Desktop\\HotSync Manager", "Install7"));
+}
+
+TEST_F(PalmPrefix, SecondVendorKeyServesWhenTheFirstIsMissing) {
+  WriteRegistry({{"Software\\Palm Computing", "C:\\Palm", "Smith John"}});
+  const TUserData users(Prefix());
+  EXPECT_EQ(users.UserCount(), 2);
+  EXPECT_EQ(users.LastUserIndex(), 0);
+}
+
+TEST_F(PalmPrefix, NoVendorKeyMeansNoPalmDesktop) {
+  const auto expect_missing = [&] {
+    try {
+      TUserData users(Prefix());
+      FAIL() << "constructed";
+    } catch (const EPalmDesktopError& error) {
+      EXPECT_EQ(error.what(), kMessage);
+    }
+  };
+  Write(registry_, kRegistryStart);
+  expect_missing();
+  fs::remove(registry_);
+  expect_missing();
+}
+
+TEST_F(PalmPrefix, VendorKeyWithoutCoreHasNoUsers) {
+  WriteRegistry({{.DesktopPath = std::nullopt}});
+  const TUserData users(Prefix());
+  EXPECT_EQ(users.UserCount(), 0);
+  EXPECT_EQ(users.DesktopPath(), "");
+  EXPECT_FALSE(users.InstallFile(0, book_.string()));
+}
+
+TEST_F(PalmPrefix, ValuesTooLongForTheirBuffersAreNotRead) {
+  WriteRegistry({{.LastUser = std::string(32, 'J')}});
+  EXPECT_EQ(TUserData(Prefix()).LastUserIndex(), 0);
+  WriteRegistry({{.DesktopPath = "C:\\" + std::string(253, 'p')}});  // 256 with the zero
+  EXPECT_EQ(TUserData(Prefix()).UserCount(), 0);
+}
+
+TEST_F(PalmPrefix, UnreadableUserFileFailsConstruction) {
+  Write(palm_ / "users.dat", TwoUsers().substr(0, 30));
+  EXPECT_THROW(TUserData users(Prefix()), EInOutError);
+  fs::remove(palm_ / "users.dat");
+  EXPECT_THROW(TUserData users(Prefix()), EInOutError);
+}
+
+TEST_F(PalmPrefix, PresenceProbeFollowsTheVendorKey) {
+  ::setenv("WINEPREFIX", Prefix().c_str(), 1);
+  WriteRegistry({{.DesktopPath = std::nullopt}});
+  EXPECT_TRUE(desktop::PalmDesktopInstalled());
+  Write(registry_, kRegistryStart);
+  EXPECT_FALSE(desktop::PalmDesktopInstalled());
+  ::unsetenv("WINEPREFIX");
+}
+
+TEST_F(PalmPrefix, InstallCopiesTheBookAndSetsTheUsersFlag) {
+  const TUserData users(Prefix());
+  ASSERT_TRUE(users.InstallFile(0, book_.string()));
+  EXPECT_EQ(ReadFileBytes((palm_ / "SmithJ" / "Install" / "story.pdb").string()),
+            "story, first edition");
+  EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
+  EXPECT_EQ(Value(kHotSync, "Install3"), DwordValue(0));  // other users' flags untouched
+
+  Write(book_, "story, second edition");
+  ASSERT_TRUE(users.InstallFile(0, book_.string()));
+  EXPECT_EQ(ReadFileBytes((palm_ / "SmithJ" / "Install" / "story.pdb").string()),
+            "story, second edition");
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(palm_ / "SmithJ" / "Install"), fs::directory_iterator()),
+      1);  // no temporary file left beside it
+  EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
+}
+
+TEST_F(PalmPrefix, InstallUsesFoldersWhateverTheirCase) {
+  fs::create_directories(palm_ / "SmithJ" / "install");
+  Write(palm_ / "SmithJ" / "install" / "STORY.PDB", "old");
+  ASSERT_TRUE(TUserData(Prefix()).InstallFile(0, book_.string()));
+  EXPECT_EQ(ReadFileBytes((palm_ / "SmithJ" / "install" / "STORY.PDB").string()),
+            "story, first edition");
+  EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
+}
+
+TEST_F(PalmPrefix, HostileFolderNamesQueueNothing) {
+  fs::create_directories(root_ / "drive_c" / "Elsewhere");
+  for (const std::string& folder :
+       std::vector<std::string>{"..", "../Elsewhere", "SmithJ/../..", "..\\Elsewhere",
+                                "C:\\Elsewhere", "C:Elsewhere", "/tmp", std::string(32, 'x')}) {
+    SCOPED_TRACE(folder);
+    Write(palm_ / "users.dat", UsersHeader(1) + Entry(5, "Mallory", folder));
+    const auto before = fs::last_write_time(registry_);
+    EXPECT_FALSE(TUserData(Prefix()).InstallFile(0, book_.string()));
+    EXPECT_EQ(fs::last_write_time(registry_), before);
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(root_))
+    EXPECT_NE(entry.path().filename(), "Install") << entry.path();
+  EXPECT_FALSE(Value(kHotSync, "Install5"));
+}
+
+TEST_F(PalmPrefix, FailedCopyQueuesNothing) {
+  const TUserData users(Prefix());
+  EXPECT_FALSE(users.InstallFile(0, (root_ / "missing.pdb").string()));
+  EXPECT_FALSE(users.InstallFile(0, (root_ / "drive_c").string()));  // a folder
+  fs::remove_all(palm_ / "SmithJ");  // only the Install level is created
+  EXPECT_FALSE(users.InstallFile(0, book_.string()));
+  EXPECT_FALSE(Value(kHotSync, "Install7"));
+}
+
+TEST_F(PalmPrefix, WithoutTheHotSyncKeyTheCopyStaysButIsNotQueued) {
+  WriteRegistry({{.HotSyncKey = false}});
+  EXPECT_FALSE(TUserData(Prefix()).InstallFile(0, book_.string()));
+  EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
+  EXPECT_FALSE(RegistryDocument::Parse(Registry())
+                   .KeyExists("Software\\U.S. Robotics\\Pilot Desktop\\HotSync Manager"));
+}
+
+TEST_F(PalmPrefix, VendorKeyGoneAfterStartFailsTheInstall) {
+  const TUserData users(Prefix());
+  Write(registry_, kRegistryStart);
+  try {
+    users.InstallFile(0, book_.string());
+    FAIL() << "no error";
+  } catch (const EPalmDesktopError& error) {
+    EXPECT_EQ(error.what(), kMessage);
+  }
+  EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
+}
+
+// Makes every write of more than `bytes` bytes fail, even for root.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(PalmPrefix, AFlagThatCannotBeWrittenIsNoSuccess) {
+  const TUserData users(Prefix());
+  const std::string before = Registry();
+  {
+    // Room for the book, not for the rewritten registry.
+    FileSizeLimit limit(before.size() - 1);
+    EXPECT_FALSE(users.InstallFile(0, book_.string()));
+  }
+  EXPECT_EQ(Registry(), before);
+}
+
+// ---- the add-on key ----
+
+const std::string kAddOn = "Software\\U.S. Robotics\\Pilot Desktop\\ApplicationQuillmere";
+
+TEST_F(PalmPrefix, RegisterWritesTheFiveValuesInOrder) {
+  RegisterAddOn(Prefix(), "/usr/bin/quillmere");
+  const std::string text = Registry();
+  const size_t section =
+      text.find("[Software\\\\U.S. Robotics\\\\Pilot Desktop\\\\ApplicationQuillmere]");
+  ASSERT_NE(section, std::string::npos);
+  size_t at = section;
+  for (const char* line :
+       {"\"Arguments\"=\"-Desktop\"", "\"Creator\"=dword:52454164", "\"Integrate\"=dword:00000001",
+        "\"Name\"=\"Quillmere\"", "\"Module\"=\"Z:\\\\usr\\\\bin\\\\quillmere\""}) {
+    const size_t next = text.find(std::string("\n") + line + "\n", at);
+    EXPECT_NE(next, std::string::npos) << line;
+    at = next;
+  }
+  const auto creator = Value(kAddOn, "Creator");
+  ASSERT_TRUE(creator);
+  EXPECT_EQ(creator->Type, kRegDword);
+  EXPECT_EQ(creator->Data, "\x64\x41\x45\x52");
+  EXPECT_EQ(Value(kAddOn, "Arguments"), StringValue(u"-Desktop"));
+  EXPECT_EQ(Value(kAddOn, "Name"), StringValue(u"Quillmere"));
+}
+
+TEST_F(PalmPrefix, RegisteringAgainRewritesTheSameKey) {
+  RegisterAddOn(Prefix(), "/usr/bin/quillmere");
+  RegisterAddOn(Prefix(), "/opt/q/quillm\xc3\xa9re");  // moved
+  const std::string text = Registry();
+  EXPECT_EQ(text.find("ApplicationQuillmere]"), text.rfind("ApplicationQuillmere]"));
+  EXPECT_EQ(text.find("\"Creator\""), text.rfind("\"Creator\""));
+  EXPECT_EQ(Value(kAddOn, "Module"), StringValue(u"Z:\\opt\\q\\quillm\u00e9re"));
+}
+
+TEST_F(PalmPrefix, AddOnKeyLivesOnlyBelowTheFirstVendor) {
+  WriteRegistry({VendorSetup{}, {.Vendor = "Software\\Palm Computing"}});
+  const std::string palm_computing_add_on =
+      "Software\\Palm Computing\\Pilot Desktop\\ApplicationQuillmere";
+  RegisterAddOn(Prefix(), "/usr/bin/quillmere");
+  const RegistryDocument doc = RegistryDocument::Parse(Registry());
+  EXPECT_TRUE(doc.KeyExists(kAddOn));
+  EXPECT_FALSE(doc.KeyExists(palm_computing_add_on));
+}
+
+TEST_F(PalmPrefix, UnregisterDeletesTheKeyTreeAndNothingElse) {
+  const std::string before = Registry();
+  RegisterAddOn(Prefix(), "/usr/bin/quillmere");
+  RegKey::Root(registry_.string()).OpenOrCreate(kAddOn + "\\Sub").WriteDword("x", 1);
+  UnregisterAddOn(Prefix());
+  EXPECT_EQ(Registry(), before);
+  UnregisterAddOn(Prefix());  // already gone: nothing happens, nothing is reported
+  EXPECT_EQ(Registry(), before);
+}
+
+TEST_F(PalmPrefix, AddOnNeedsAVendorKey) {
+  Write(registry_, kRegistryStart);
+  EXPECT_THROW(RegisterAddOn(Prefix(), "/usr/bin/quillmere"), EPalmDesktopError);
+  EXPECT_THROW(UnregisterAddOn(Prefix()), EPalmDesktopError);
+  EXPECT_EQ(Registry(), kRegistryStart);
+}
+
+TEST_F(PalmPrefix, AFailedValueStopsRegistrationAndNamesIt) {
+  RegKey::Root(registry_.string()).OpenOrCreate(kAddOn);
+  FileSizeLimit limit(Registry().size() + 30);  // the first value fits, the second does not
+  try {
+    RegisterAddOn(Prefix(), "/usr/bin/quillmere");
+    FAIL() << "no error";
+  } catch (const ERegistryError& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'Creator'");
+  }
+  EXPECT_EQ(Value(kAddOn, "Arguments"), StringValue(u"-Desktop"));
+  EXPECT_FALSE(Value(kAddOn, "Creator"));
+}
+
+// ---- the converter's commands ----
+
+struct CommandResult {
+  int ExitCode;
+  std::string Out;
+  std::string Err;
+};
+
+CommandResult RunCommand(int (*command)(const std::vector<std::string>&),
+                         const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  auto* saved_out = std::cout.rdbuf(out.rdbuf());
+  auto* saved_err = std::cerr.rdbuf(err.rdbuf());
+  const int code = command(args);
+  std::cout.rdbuf(saved_out);
+  std::cerr.rdbuf(saved_err);
+  return {code, out.str(), err.str()};
+}
+
+class Commands : public PalmPrefix {
+ protected:
+  void SetUp() override {
+    PalmPrefix::SetUp();
+    ::setenv("WINEPREFIX", Prefix().c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("WINEPREFIX");
+    PalmPrefix::TearDown();
+  }
+};
+
+TEST_F(Commands, UsersListsEveryUserAndMarksTheLastOne) {
+  const CommandResult result = RunCommand(RunUsersCommand, {});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Out, "user: 0\t7\tSmith John\tSmithJ\nuser: *1\t9\tJones\tJonesB\n");
+  EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(Commands, UsersWithoutPalmDesktopFails) {
+  Write(registry_, kRegistryStart);
+  const CommandResult result = RunCommand(RunUsersCommand, {});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_EQ(result.Err, kMessage + "\n");
+}
+
+TEST_F(Commands, InstallQueuesForTheLastUserOrTheNamedOne) {
+  fs::create_directories(palm_ / "JonesB");
+  EXPECT_EQ(RunCommand(RunInstallCommand, {book_.string()}).ExitCode, 0);
+  EXPECT_TRUE(fs::exists(palm_ / "JonesB" / "Install" / "story.pdb"));
+  EXPECT_EQ(Value(kHotSync, "Install9"), DwordValue(1));
+  EXPECT_EQ(RunCommand(RunInstallCommand, {"--user", "Smith John", book_.string()}).ExitCode, 0);
+  EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
+}
+
+TEST_F(Commands, InstallNamesEveryBookNotQueued) {
+  const std::string missing = (root_ / "missing.pdb").string();
+  CommandResult result =
+      RunCommand(RunInstallCommand, {"--user", "Smith John", missing, book_.string(), "gone.pdb"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err, "Not queued: " + missing + "\nNot queued: gone.pdb\n");
+  EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
+
+  result =
+      RunCommand(RunInstallCommand, {"--user", "smith john", book_.string()});  // exact names only
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_NE(result.Err.find("Not queued: " + book_.string()), std::string::npos);
+}
+
+TEST_F(Commands, WrongUsageExitsTwo) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--user"}, {"--user", "Jones"}, {"--force", "a.pdb"}}) {
+    EXPECT_EQ(RunCommand(RunInstallCommand, args).ExitCode, 2);
+  }
+  EXPECT_EQ(RunCommand(RunUsersCommand, {"extra"}).ExitCode, 2);
+}
+
+}  // namespace
