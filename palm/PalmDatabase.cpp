@@ -240,7 +240,9 @@ void TPalmPDB::ClearRecords() {
 std::string TPalmPDB::ReadRecord(int number) const {
   if (number < 1 || number > RecordCount()) ThrowListIndexError(number - 1);
   const TPDBRecordHeader& record = Records[static_cast<size_t>(number) - 1];
-  if (record.Size < 0) throw EInvalidPalmDatabase(kHeaderCorrupt);
+  if (record.Size < 0)
+    ThrowReadError(FileName, "record " + std::to_string(number) +
+                                 " has a negative size: the record offsets do not ascend");
 
   const ReadOnlyFile file(FileName);
   if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));

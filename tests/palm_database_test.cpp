@@ -387,7 +387,7 @@ TEST(PalmDamage, ARecordThatCannotBeReadGivesNoBuffer) {
     std::string bytes = GoodFile();
     c.poke(bytes);
     TPalmPDB db(WriteFixture(dir, "x.pdb", bytes), true);
-    EXPECT_THROW(db.ReadRecord(c.number), Exception);
+    EXPECT_THROW(db.ReadRecord(c.number), EInOutError);
   }
   TPalmPDB db(WriteFixture(dir, "x.pdb", GoodFile()), true);
   EXPECT_THROW(db.ReadRecord(0), EListError);
