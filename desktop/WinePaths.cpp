@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -64,7 +65,12 @@ std::string ChildPath(const std::string& folder, std::string_view name) {
 }
 
 std::optional<std::string> HostPathFor(std::string_view windows_path, const std::string& prefix) {
-  if (!windows_path.empty() && windows_path[0] == '/') return Utf8FromCp1252(windows_path);
+  if (!windows_path.empty() && windows_path[0] == '/') {
+    // Names joined on in Windows fashion still need host separators.
+    std::string host = Utf8FromCp1252(windows_path);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    return host;
+  }
   if (windows_path.size() < 2 || !IsDriveLetter(windows_path[0]) || windows_path[1] != ':')
     return std::nullopt;
 

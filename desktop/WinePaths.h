@@ -14,8 +14,8 @@ std::string UserRegistryFile(const std::string& prefix);
 // The host path (UTF-8) of a Windows path in Windows-1252 such as "C:\\Program Files\\Palm",
 // through the prefix's dosdevices link of its drive. As Wine does, each name is matched
 // without regard to case against what is on disk, "." and ".." are resolved by name and never
-// climb above the drive. A path that already starts with '/' is a host path and is only
-// converted to UTF-8. Nothing for a path with no drive letter (relative, UNC).
+// climb above the drive. A path that already starts with '/' is a host path: it is only
+// converted to UTF-8 and given '/' separators. Nothing for a path with no drive letter.
 std::optional<std::string> HostPathFor(std::string_view windows_path, const std::string& prefix);
 
 // `name` (UTF-8) inside the host folder `folder`, spelled as an entry already there that

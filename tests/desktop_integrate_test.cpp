@@ -213,6 +213,14 @@ TEST_F(PalmPrefix, ReadsTheUserListThroughTheRegistry) {
   EXPECT_EQ(users.UserDirectoryAt(1), "JonesB");
 }
 
+TEST_F(PalmPrefix, AHostDesktopPathIsUsedAsItIs) {
+  WriteRegistry({{.DesktopPath = palm_.string()}});
+  const TUserData users(Prefix());
+  EXPECT_EQ(users.UserCount(), 2);
+  ASSERT_TRUE(users.InstallFile(0, book_.string()));
+  EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
+}
+
 TEST_F(PalmPrefix, IndexesOutsideTheListGiveNothing) {
   const TUserData users(Prefix());
   for (const int index : {-1, 2, 1000}) {

@@ -424,6 +424,7 @@ TEST(WinePaths, WindowsPathsMapThroughTheDrivesOfThePrefix) {
       {"D:\\x", prefix / "dosdevices/d:/x"},
       {"C:\\Caf\xe9", c + "/Caf\xc3\xa9"},  // Windows-1252 in, UTF-8 on disk
       {"/home/j/Palm", "/home/j/Palm"},
+      {"/home/j/Palm\\users.dat", "/home/j/Palm/users.dat"},
       {"Palm\\users.dat", std::nullopt},
       {"\\\\server\\share", std::nullopt},
       {"", std::nullopt},
@@ -439,14 +440,28 @@ TEST(WinePaths, HostProgramsStartThroughDriveZ) {
   EXPECT_EQ(WineDosPath("/"), "Z:\\");
 }
 
+// Sets an environment variable for one scope and puts the old state back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
 TEST(WinePaths, PrefixComesFromWineprefixElseHome) {
-  const char* saved_prefix = std::getenv("WINEPREFIX");
-  const std::string saved = saved_prefix ? saved_prefix : "";
-  ::setenv("WINEPREFIX", "/tmp/pfx/", 1);
-  EXPECT_EQ(WinePrefix(), "/tmp/pfx");
-  ::unsetenv("WINEPREFIX");
-  EXPECT_EQ(WinePrefix(), std::string(std::getenv("HOME")) + "/.wine");
-  if (saved_prefix) ::setenv("WINEPREFIX", saved.c_str(), 1);
+  const ScopedEnv home("HOME", "/home/someone");
+  {
+    const ScopedEnv prefix("WINEPREFIX", "/tmp/pfx/");
+    EXPECT_EQ(WinePrefix(), "/tmp/pfx");
+  }
+  const ScopedEnv prefix("WINEPREFIX", nullptr);
+  EXPECT_EQ(WinePrefix(), "/home/someone/.wine");
 }
 
 TEST(WineText, Windows1252RoundTripsThroughUtf16) {
