@@ -14,28 +14,23 @@ namespace {
 constexpr size_t kWindow = 2047;
 constexpr size_t kMinCopy = 3;
 constexpr size_t kMaxCopy = 10;
-// Room past the piece so that prefix comparisons may load 16 bytes without a bounds check.
-constexpr size_t kPadding = 16;
-
 uint64_t Load64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-// Length of the common prefix of a and b, at most `cap` (<= 10). Both may read 16 bytes.
-size_t CommonPrefix(const uint8_t* a, const uint8_t* b, size_t cap) {
-  if constexpr (std::endian::native == std::endian::little) {
+// Length of the common prefix of a and b, at most `cap` (<= 10); `wide` when eight bytes may be
+// loaded at both.
+size_t CommonPrefix(const uint8_t* a, const uint8_t* b, size_t cap, bool wide) {
+  size_t n = 0;
+  if (std::endian::native == std::endian::little && wide) {
     const uint64_t diff = Load64(a) ^ Load64(b);
     if (diff != 0) return std::min<size_t>(std::countr_zero(diff) / 8, cap);
-    size_t n = 8;
-    while (n < cap && a[n] == b[n]) ++n;
-    return std::min(n, cap);
-  } else {
-    size_t n = 0;
-    while (n < cap && a[n] == b[n]) ++n;
-    return n;
+    n = 8;
   }
+  while (n < cap && a[n] == b[n]) ++n;
+  return std::min(n, cap);
 }
 
 struct Copy {
@@ -49,24 +44,23 @@ struct Copy {
 class PrefixIndex {
  public:
   explicit PrefixIndex(std::string_view piece)
-      : size_(piece.size()), indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
-    std::memcpy(bytes_.data(), piece.data(), size_);
-    std::memset(bytes_.data() + size_, 0, kPadding);
-    group_start_.fill(0);
+      : bytes_(reinterpret_cast<const uint8_t*>(piece.data())),
+        size_(piece.size()),
+        indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
+    // A counting sort: group sizes, then group ends, then each group filled from its end.
+    std::memset(window_start_.data(), 0, sizeof window_start_);
+    uint32_t key = indexed_ ? uint32_t{bytes_[0]} << 8 | uint32_t{bytes_[1]} << 16 : 0;
     for (size_t i = 0; i < indexed_; ++i) {
-      hash_[i] = Hash(bytes_.data() + i);
-      ++group_start_[hash_[i] + 1];
+      key = key >> 8 | uint32_t{bytes_[i + 2]} << 16;  // the three bytes at i
+      hash_[i] = static_cast<uint16_t>((key * 2654435761u) >> (32 - kHashBits));
+      ++window_start_[hash_[i]];
     }
-    for (size_t g = 1; g < group_start_.size(); ++g) group_start_[g] += group_start_[g - 1];
-    window_start_ = group_start_;
-    for (size_t i = 0; i < indexed_; ++i) {
-      slot_[i] = window_start_[hash_[i]]++;
-      positions_[slot_[i]] = static_cast<uint16_t>(i);
-    }
-    std::copy(group_start_.begin(), group_start_.end() - 1, window_start_.begin());
+    uint16_t end = 0;
+    for (uint16_t& group : window_start_) group = end += group;
+    for (size_t i = indexed_; i-- > 0;)
+      positions_[--window_start_[hash_[i]]] = static_cast<uint16_t>(i);
+    // Each group's start is now its oldest position, the first one still in the window.
   }
-
-  const uint8_t* bytes() const { return bytes_.data(); }
 
   // The copy the greedy rule takes at `head`: the longest prefix of the rest, up to `cap`,
   // occurring at a position of the window, the leftmost among equally long ones.
@@ -77,16 +71,18 @@ class PrefixIndex {
     uint16_t& first = window_start_[hash_[head]];
     while (positions_[first] < oldest) ++first;
 
-    const uint8_t* here = bytes_.data() + head;
+    const uint8_t* here = bytes_ + head;
+    const bool wide = head + 8 <= size_;
     size_t best_length = kMinCopy - 1;
     size_t best_position = 0;
-    for (size_t k = first, end = slot_[head]; k < end; ++k) {
-      const uint8_t* there = bytes_.data() + positions_[k];
+    // The group holds `head` itself, which ends the candidates.
+    for (const uint16_t* q = &positions_[first]; *q < head; ++q) {
+      const uint8_t* there = bytes_ + *q;
       if (there[best_length] != here[best_length]) continue;
-      const size_t length = CommonPrefix(there, here, cap);
+      const size_t length = CommonPrefix(there, here, cap, wide);
       if (length > best_length) {
         best_length = length;
-        best_position = positions_[k];
+        best_position = *q;
         if (length == cap) break;
       }
     }
@@ -95,29 +91,20 @@ class PrefixIndex {
   }
 
  private:
-  static constexpr int kHashBits = 13;
+  static constexpr int kHashBits = 11;
 
-  static uint16_t Hash(const uint8_t* p) {
-    const uint32_t key = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-    return static_cast<uint16_t>((key * 2654435761u) >> (32 - kHashBits));
-  }
-
+  const uint8_t* bytes_;
   size_t size_;
   size_t indexed_;  // positions with three bytes after them
-  std::array<uint8_t, kDocRecordSize + kPadding> bytes_;
   std::array<uint16_t, kDocRecordSize> hash_;
-  std::array<uint16_t, kDocRecordSize> slot_;       // where each position sits in positions_
   std::array<uint16_t, kDocRecordSize> positions_;  // grouped by hash, ascending in a group
-  std::array<uint16_t, (size_t{1} << kHashBits) + 1> group_start_;
-  std::array<uint16_t, (size_t{1} << kHashBits) + 1> window_start_;
+  std::array<uint16_t, size_t{1} << kHashBits> window_start_;
 };
 
 // Writes tokens in their final form: a space waits to pair with the next letter, and escaped
 // bytes in a row share one literal run of up to eight.
 class TokenWriter {
  public:
-  explicit TokenWriter(size_t piece_size) { out_.reserve(piece_size * 2 + 1); }
-
   void Byte(uint8_t c) {
     if (space_pending_) {
       space_pending_ = false;
@@ -141,7 +128,7 @@ class TokenWriter {
 
   std::string Finish() {
     FlushSpace();
-    return std::move(out_);
+    return std::string(out_.data(), size_);
   }
 
  private:
@@ -150,13 +137,13 @@ class TokenWriter {
 
   void Plain(uint8_t c) {
     if (c == 0x00 || (c >= 0x09 && c <= 0x7F)) return Put(c);
-    if (run_at_ != kNoRun && static_cast<uint8_t>(out_[run_at_]) < kMaxRun) {
+    if (run_at_ != kNoRun && out_[run_at_] < kMaxRun) {
       ++out_[run_at_];
     } else {
-      run_at_ = out_.size();
-      out_.push_back('\x01');
+      run_at_ = size_;
+      out_[size_++] = 1;
     }
-    out_.push_back(static_cast<char>(c));
+    out_[size_++] = static_cast<char>(c);
   }
 
   void FlushSpace() {
@@ -167,10 +154,12 @@ class TokenWriter {
 
   void Put(uint8_t c) {
     run_at_ = kNoRun;
-    out_.push_back(static_cast<char>(c));
+    out_[size_++] = static_cast<char>(c);
   }
 
-  std::string out_;
+  // Two bytes for an escaped byte are the most any input byte takes.
+  std::array<char, 2 * kDocRecordSize + 1> out_;
+  size_t size_ = 0;
   size_t run_at_ = kNoRun;
   bool space_pending_ = false;
 };
@@ -239,7 +228,7 @@ std::string CompressRecord(std::string_view piece) {
     throw Exception("A text record holds at most 4096 bytes, not " + std::to_string(piece.size()));
   const size_t n = piece.size();
   PrefixIndex index(piece);
-  TokenWriter writer(n);
+  TokenWriter writer;
   size_t head = 0;
   while (head < n) {
     // The piece's last byte always stands alone.
@@ -249,7 +238,7 @@ std::string CompressRecord(std::string_view piece) {
       writer.BackReference(copy.distance, copy.length);
       head += copy.length;
     } else {
-      writer.Byte(index.bytes()[head]);
+      writer.Byte(static_cast<uint8_t>(piece[head]));
       ++head;
     }
   }
