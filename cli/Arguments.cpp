@@ -1,0 +1,42 @@
+#include "cli/Arguments.h"
+
+namespace qm::cli {
+
+Arguments ParseArguments(const std::vector<std::string>& args, const OptionSpec& spec,
+                         size_t min_operands, size_t max_operands) {
+  Arguments out;
+  bool options_ended = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // A lone "-" and anything after "--" are operands.
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      out.Operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (spec.WithValue.count(name)) {
+      if (equals != std::string::npos) {
+        out.Values[name] = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        out.Values[name] = args[++i];
+      } else {
+        throw UsageError("option " + name + " needs a value");
+      }
+    } else if ((spec.Flags.count(arg) || arg == "--help") && equals == std::string::npos) {
+      out.Flags.insert(arg);
+    } else {
+      throw UsageError("unknown option " + arg);
+    }
+  }
+  if (out.Has("--help")) return out;
+  if (out.Operands.size() < min_operands) throw UsageError("missing operand");
+  if (out.Operands.size() > max_operands) throw UsageError("too many operands");
+  return out;
+}
+
+}  // namespace qm::cli

@@ -1,0 +1,169 @@
+#include "cli/DocCommands.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "cli/Arguments.h"
+#include "cli/Output.h"
+#include "cli/Usage.h"
+#include "util/SafeFile.h"
+
+namespace qm::cli {
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// Runs one command: wrong usage and failures become their messages and exit codes.
+template <typename Body>
+int Guarded(const char* synopsis, Body body) {
+  try {
+    return body();
+  } catch (const UsageError& wrong) {
+    std::cerr << UsageText(wrong.what(), synopsis);
+    return kUsage;
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << "\n";
+    return kFailed;
+  }
+}
+
+int PrintHelp() {
+  WriteStandardOutput(HelpText());
+  return 0;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Line(std::string& out, const char* key, const std::string& value) {
+  out += key;
+  out += ": ";
+  out += value;
+  out += '\n';
+}
+
+std::string Decimal(int64_t value) {
+  return std::to_string(value);
+}
+
+// Civil date of a day count from 1970-01-01 (proleptic Gregorian).
+void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day) {
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const unsigned day_of_era = static_cast<unsigned>(days - era * 146097);
+  const unsigned year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const unsigned day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const unsigned mp = (5 * day_of_year + 2) / 153;
+  day = day_of_year - (153 * mp + 2) / 5 + 1;
+  month = mp < 10 ? mp + 3 : mp - 9;
+  year = static_cast<int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+}  // namespace
+
+std::string FormatDateTime(TDateTime value) {
+  const int64_t seconds = std::llround(value * 86400.0);
+  const int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
+  const int64_t of_day = seconds - days * 86400;
+  int64_t year = 0;
+  unsigned month = 0, day = 0;
+  CivilFromDays(days - 25569, year, month, day);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04" PRId64 "-%02u-%02u %02d:%02d:%02d", year, month, day,
+                static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60),
+                static_cast<int>(of_day % 60));
+  return text;
+}
+
+std::string DescribeDocFile(const TDocFile& doc) {
+  const TPDBHeader& h = doc.Header;
+  char attributes[8];
+  std::snprintf(attributes, sizeof attributes, "0x%04x", HeaderAttributes(h));
+  std::string out;
+  Line(out, "name", h.Name);
+  Line(out, "type", h.Type);
+  Line(out, "creator", h.Creator);
+  Line(out, "kind", doc.Peanut ? "peanut" : "doc");
+  Line(out, "compressed", doc.Compressed ? "yes" : "no");
+  Line(out, "attributes", attributes);
+  Line(out, "version", Decimal(h.Version));
+  Line(out, "created", FormatDateTime(h.CreationDate));
+  Line(out, "modified", FormatDateTime(h.ModificationDate));
+  Line(out, "backed-up", FormatDateTime(h.BackupDate));
+  Line(out, "modification-number", Decimal(h.ModificationNumber));
+  Line(out, "app-info-id", Decimal(h.AppInfoID));
+  Line(out, "sort-info-id", Decimal(h.SortInfoID));
+  Line(out, "unique-id-seed", Decimal(h.UniqueIDSeed));
+  Line(out, "next-record-list-id", Decimal(h.NextRecordListID));
+  Line(out, "records", Decimal(h.NumRecords));
+  Line(out, "text-records", Decimal(doc.TextRecordCount));
+  Line(out, "record-size", Decimal(doc.RecordSize));
+  Line(out, "file-size", Decimal(doc.FileSize));
+  for (int i = 0; i < doc.RecordCount(); ++i) {
+    const TPDBRecordHeader& r = doc.Records[static_cast<size_t>(i)];
+    Line(out, "record", Decimal(i + 1) + " " + Decimal(r.Offset) + " " + Decimal(r.Size));
+  }
+  for (size_t i = 0; i < doc.Bookmarks.size(); ++i) {
+    const TBookmark& b = doc.Bookmarks[i];
+    Line(out, "bookmark",
+         Decimal(static_cast<int64_t>(i)) + " " + Decimal(b.Position) + " " + b.Name);
+  }
+  return out;
+}
+
+}  // namespace qm::cli
+
+using namespace qm;
+using namespace qm::cli;
+
+int RunMakeCommand(const std::vector<std::string>& args) {
+  return Guarded(kMakeSynopsis, [&] {
+    const Arguments a = ParseArguments(args, {{"--plain"}, {"--title"}}, 2, 2);
+    if (a.Has("--help")) return PrintHelp();
+    const std::string& input = a.Operands[0];
+    const std::string& output = a.Operands[1];
+    const std::string bytes = ReadFileBytes(input);
+    if (bytes.find('\0') != std::string::npos)
+      throw Exception("Cannot convert \"" + input +
+                      "\": it holds a zero byte, which an e-book cannot store");
+    const auto title = a.Values.find("--title");
+    auto doc = TDocFile::CreateNew(
+        output, title != a.Values.end() ? title->second : FileNameOf(input), !a.Has("--plain"));
+    doc->SaveText(ExpandLineBreaks(bytes));
+    return 0;
+  });
+}
+
+int RunTextCommand(const std::vector<std::string>& args) {
+  return Guarded(kTextSynopsis, [&] {
+    const Arguments a = ParseArguments(args, {{"--peanut-codes"}, {}}, 1, 2);
+    if (a.Has("--help")) return PrintHelp();
+    auto doc = TDocFile::CreateFromFile(a.Operands[0]);
+    doc->ShowPeanutCodes = a.Has("--peanut-codes");
+    const std::string text = doc->ReadText();
+    if (a.Operands.size() == 2)
+      WriteFileAtomically(a.Operands[1], text);
+    else
+      WriteStandardOutput(text);
+    return 0;
+  });
+}
+
+int RunInfoCommand(const std::vector<std::string>& args) {
+  return Guarded(kInfoSynopsis, [&] {
+    const Arguments a = ParseArguments(args, {}, 1, 1);
+    if (a.Has("--help")) return PrintHelp();
+    auto doc = TDocFile::CreateFromFile(a.Operands[0]);
+    doc->ReadText();  // bookmark positions become display positions
+    WriteStandardOutput(DescribeDocFile(*doc));
+    return 0;
+  });
+}

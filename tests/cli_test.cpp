@@ -1,0 +1,324 @@
+// Runs the built quillmere-doc on temporary files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "doc/DocFile.h"
+#include "fixtures/PdbBytes.h"
+#include "util/SafeFile.h"
+
+using namespace qm;
+using qm::testing::BookmarkRecord;
+using qm::testing::DocHeaderRecord;
+using qm::testing::PdbFile;
+using qm::testing::Poke;
+using qm::testing::TempDir;
+using qm::testing::WriteFixture;
+
+namespace {
+
+const char kTxt2PdbDoc[] = "/usr/bin/txt2pdbdoc";
+
+struct RunResult {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args`, its standard output and error caught in files of `dir`.
+RunResult RunProgram(const TempDir& dir, const std::string& program,
+                     const std::vector<std::string>& args) {
+  const std::string out_path = dir / ".stdout";
+  const std::string err_path = dir / ".stderr";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  RunResult run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFileBytes(out_path);
+  run.err = ReadFileBytes(err_path);
+  std::filesystem::remove(out_path);
+  std::filesystem::remove(err_path);
+  return run;
+}
+
+RunResult Doc(const TempDir& dir, const std::vector<std::string>& args) {
+  return RunProgram(dir, QM_DOC_CLI, args);
+}
+
+// The value of one "key: value" line of info's output.
+std::string InfoValue(const std::string& info, const std::string& key) {
+  const std::string prefix = key + ": ";
+  for (size_t at = 0; at < info.size();) {
+    const size_t end = info.find('\n', at);
+    const std::string line = info.substr(at, end - at);
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    at = end == std::string::npos ? info.size() : end + 1;
+  }
+  return "(missing)";
+}
+
+// The bytes of every record of a Palm database file, record 1 first.
+std::vector<std::string> Records(const std::string& path) {
+  TPalmPDB db(path, true);
+  std::vector<std::string> records;
+  for (int i = 1; i <= db.RecordCount(); ++i) records.push_back(db.ReadRecord(i));
+  return records;
+}
+
+std::string SampleText(size_t length) {
+  const char* words[] = {"the", "cat", "sat", "on", "a", "mat", "and", "then", "slept", "there"};
+  std::string text;
+  for (size_t i = 0; text.size() < length; ++i) {
+    text += words[(i * 7 + i / 3) % 10];
+    text += i % 13 == 12 ? '\n' : ' ';
+  }
+  text.resize(length);
+  return text;
+}
+
+// ---- make, text and info -----------------------------------------------------------------------
+
+TEST(CliInfo, PrintsEveryFieldRecordAndBookmark) {
+  TempDir dir;
+  PdbFile file{.name = "Sample Book", .attributes = 0x0048, .version = 1};
+  file.records = {DocHeaderRecord(1, 1, 17), "Line one\nLine two", BookmarkRecord("Two", 9)};
+  std::string bytes = file.Bytes();
+  Poke(bytes, 36, 1000000000, 4);
+  Poke(bytes, 40, 1000086400, 4);
+  Poke(bytes, 48, 12, 4);
+  Poke(bytes, 68, 0x90000000u, 4);
+  const RunResult run = Doc(dir, {"info", WriteFixture(dir, "sample.pdb", bytes)});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "name: Sample Book\n"
+            "type: TEXt\n"
+            "creator: REAd\n"
+            "kind: doc\n"
+            "compressed: no\n"
+            "attributes: 0x0048\n"
+            "version: 1\n"
+            "created: 2001-09-09 01:46:40\n"
+            "modified: 2001-09-10 01:46:40\n"
+            "backed-up: 1970-01-01 00:00:00\n"
+            "modification-number: 12\n"
+            "app-info-id: 0\n"
+            "sort-info-id: 0\n"
+            "unique-id-seed: -1879048192\n"
+            "next-record-list-id: 0\n"
+            "records: 3\n"
+            "text-records: 1\n"
+            "record-size: 4096\n"
+            "file-size: 155\n"
+            "record: 1 102 16\n"
+            "record: 2 118 17\n"
+            "record: 3 135 20\n"
+            "bookmark: 0 10 Two\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CliMake, SavesTheTextAsTheTextAreaWouldHoldIt) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string name;
+    std::string compressed;
+  } cases[] = {
+      {{}, "My Story.txt", "yes"},
+      {{"--plain"}, "My Story.txt", "no"},
+      {{"--title", "Chosen"}, "Chosen", "yes"},
+      {{"--title=A title well over thirty-one letters"}, "A title well over thirty-one le", "yes"},
+  };
+  TempDir dir;
+  const std::string input = WriteFixture(dir, "My Story.txt", "one\ntwo\rthree\r\nfour\xe9");
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"make"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {input, dir / "out.pdb"});
+    const RunResult made = Doc(dir, args);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_EQ(made.out, "");
+
+    const RunResult info = Doc(dir, {"info", dir / "out.pdb"});
+    EXPECT_EQ(InfoValue(info.out, "name"), c.name);
+    EXPECT_EQ(InfoValue(info.out, "compressed"), c.compressed);
+    EXPECT_EQ(InfoValue(info.out, "attributes"), "0x0008");
+    EXPECT_TRUE(std::regex_match(InfoValue(info.out, "created"),
+                                 std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+    EXPECT_EQ(Doc(dir, {"text", dir / "out.pdb"}).out, "one\r\ntwo\r\nthree\r\nfour\xe9");
+    if (c.compressed == "no") {
+      EXPECT_EQ(Records(dir / "out.pdb")[1], "one\ntwo\nthree\nfour\xe9");
+    }
+  }
+}
+
+TEST(CliText, WritesTheWholeTextToAFileOrStandardOutput) {
+  TempDir dir;
+  const std::string text = SampleText(300000);
+  WriteFixture(dir, "in.txt", text);
+  ASSERT_EQ(Doc(dir, {"make", dir / "in.txt", dir / "book.pdb"}).exit_code, 0);
+  const std::string display = ExpandLineBreaks(text);
+
+  const RunResult to_stdout = Doc(dir, {"text", dir / "book.pdb"});
+  EXPECT_EQ(to_stdout.exit_code, 0);
+  EXPECT_TRUE(to_stdout.out == display);
+
+  const RunResult to_file = Doc(dir, {"text", dir / "book.pdb", dir / "out.txt"});
+  EXPECT_EQ(to_file.exit_code, 0);
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_TRUE(ReadFileBytes(dir / "out.txt") == display);
+}
+
+TEST(CliText, RemovesPeanutPressCodesUnlessAsked) {
+  TempDir dir;
+  PdbFile file{.type = "PNRD", .creator = "PPRS"};
+  std::string masked = "\\bHello\\b\n\\iworld\\i";
+  for (char& c : masked) c = static_cast<char>(c ^ 0xA5);
+  file.records = {DocHeaderRecord(1, 2), masked};
+  const std::string path = WriteFixture(dir, "p.pdb", file.Bytes());
+  EXPECT_EQ(Doc(dir, {"text", path}).out, "Hello\r\nworld");
+  EXPECT_EQ(Doc(dir, {"text", "--peanut-codes", path}).out, "\\bHello\\b\r\n\\iworld\\i");
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", path}).out, "kind"), "peanut");
+}
+
+// ---- Failures and usage ------------------------------------------------------------------------
+
+TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
+  TempDir dir;
+  const std::string good = WriteFixture(dir, "good.pdb", [] {
+    PdbFile f;
+    f.records = {DocHeaderRecord(1, 1), "text"};
+    return f.Bytes();
+  }());
+  const std::string not_doc = WriteFixture(dir, "other.pdb", [] {
+    PdbFile f{.type = "BOOK", .creator = "MOBI"};
+    f.records = {DocHeaderRecord(1, 1), "text"};
+    return f.Bytes();
+  }());
+  const std::string damaged = WriteFixture(dir, "damaged.pdb", [] {
+    PdbFile f;
+    f.records = {DocHeaderRecord(2, 1), std::string("ab\x80\x18", 4)};
+    return f.Bytes();
+  }());
+  const std::string zero = WriteFixture(dir, "zero.txt", std::string("a\0b", 3));
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;  // the first line of standard error
+  } cases[] = {
+      {{}, 2, "quillmere-doc: no command given"},
+      {{"convert"}, 2, "quillmere-doc: unknown command \"convert\""},
+      {{"make", good}, 2, "quillmere-doc: missing operand"},
+      {{"make", "a", "b", "c"}, 2, "quillmere-doc: too many operands"},
+      {{"make", "--fast", "a", "b"}, 2, "quillmere-doc: unknown option --fast"},
+      {{"make", "a", "b", "--title"}, 2, "quillmere-doc: option --title needs a value"},
+      {{"text", "--plain", good}, 2, "quillmere-doc: unknown option --plain"},
+      {{"info"}, 2, "quillmere-doc: missing operand"},
+      {{"info", dir / "absent.pdb"}, 1, "Not a Palm database or database corrupt"},
+      {{"info", not_doc}, 1, "Not a valid Doc file"},
+      {{"info", damaged}, 1, "Error reading Doc file"},
+      {{"text", damaged}, 1, "Error reading Doc file"},
+      {{"make", zero, dir / "z.pdb"},
+       1,
+       "Cannot convert \"" + zero + "\": it holds a zero byte, which an e-book cannot store"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Doc(dir, c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.err;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
+    EXPECT_EQ(run.out, "") << c.err;
+  }
+  EXPECT_EQ(Doc(dir, {"make", dir / "absent.txt", dir / "x.pdb"}).exit_code, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "z.pdb"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.pdb"));
+}
+
+TEST(CliErrors, AFailedRunLeavesAnExistingOutputAsItWas) {
+  TempDir dir;
+  const std::string damaged = WriteFixture(dir, "damaged.pdb", [] {
+    PdbFile f;
+    f.records = {DocHeaderRecord(2, 1), std::string("ab\x05xy", 5)};
+    return f.Bytes();
+  }());
+  const std::string output = WriteFixture(dir, "out.txt", "old text");
+  EXPECT_EQ(Doc(dir, {"text", damaged, output}).exit_code, 1);
+  EXPECT_EQ(ReadFileBytes(output), "old text");
+
+  const std::string book = WriteFixture(dir, "book.pdb", "old book");
+  WriteFixture(dir, "zero.txt", std::string("a\0b", 3));
+  EXPECT_EQ(Doc(dir, {"make", dir / "zero.txt", book}).exit_code, 1);
+  EXPECT_EQ(ReadFileBytes(book), "old book");
+
+  std::filesystem::create_directory(dir / "folder");
+  WriteFixture(dir, "in.txt", "text");
+  EXPECT_EQ(Doc(dir, {"make", dir / "in.txt", dir / "folder"}).exit_code, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+}
+
+TEST(CliHelp, ListsEveryCommand) {
+  TempDir dir;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"make", "--help"}}) {
+    const RunResult run = Doc(dir, args);
+    EXPECT_EQ(run.exit_code, 0);
+    for (const char* command : {"make [--plain]", "text [--peanut-codes]", "info BOOK.pdb", "users",
+                                "install [--user NAME]"})
+      EXPECT_NE(run.out.find(command), std::string::npos) << command;
+  }
+}
+
+// ---- A peer converter --------------------------------------------------------------------------
+
+TEST(CliPeer, WritesTheSameTextRecordsAsTxt2PdbDoc) {
+  if (::access(kTxt2PdbDoc, X_OK) != 0) GTEST_SKIP() << "txt2pdbdoc is not installed";
+  TempDir dir;
+  std::string text = SampleText(20000);
+  text += "caf\xe9 \x80\x81 ~\x7f tabs\there  two  spaces Acronyms A. B. C. @@@@@@@@@@@@@@";
+  const std::string input = WriteFixture(dir, "in.txt", text);
+  for (bool compressed : {true, false}) {
+    std::vector<std::string> peer_args{"Peer", input, dir / "peer.pdb"};
+    std::vector<std::string> our_args{"make", input, dir / "ours.pdb"};
+    if (!compressed) {
+      peer_args.insert(peer_args.begin(), "-c");
+      our_args.insert(our_args.begin() + 1, "--plain");
+    }
+    ASSERT_EQ(RunProgram(dir, kTxt2PdbDoc, peer_args).exit_code, 0);
+    ASSERT_EQ(Doc(dir, our_args).exit_code, 0);
+    const std::vector<std::string> peer = Records(dir / "peer.pdb");
+    const std::vector<std::string> ours = Records(dir / "ours.pdb");
+    ASSERT_EQ(peer.size(), ours.size());
+    for (size_t i = 1; i < peer.size(); ++i)
+      EXPECT_TRUE(peer[i] == ours[i]) << "text record " << i << " compressed " << compressed;
+    EXPECT_EQ(peer[0].substr(0, 12), ours[0].substr(0, 12)) << "Doc header record";
+  }
+}
+
+TEST(CliPeer, ReadsABookWrittenByTxt2PdbDoc) {
+  if (::access(kTxt2PdbDoc, X_OK) != 0) GTEST_SKIP() << "txt2pdbdoc is not installed";
+  TempDir dir;
+  const std::string text = SampleText(9000);
+  const std::string input = WriteFixture(dir, "in.txt", text);
+  ASSERT_EQ(RunProgram(dir, kTxt2PdbDoc, {"Peer Book", input, dir / "peer.pdb"}).exit_code, 0);
+  const RunResult run = Doc(dir, {"text", dir / "peer.pdb"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(run.out == ExpandLineBreaks(text));
+  const RunResult info = Doc(dir, {"info", dir / "peer.pdb"});
+  EXPECT_EQ(InfoValue(info.out, "name"), "Peer Book");
+  EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
+}
+
+}  // namespace
