@@ -36,10 +36,37 @@ char CharacterCode(std::string_view digits) {
   return static_cast<char>(static_cast<uint8_t>(value & 0xFF));
 }
 
+// Text with no CR and a single-byte code page, as stored text nearly always is: every LF gets
+// its CR. The output is written in place, grown when a guess of one break in 32 bytes was low.
+std::string ExpandLineFeeds(std::string_view text, std::vector<int32_t>* inserted_at) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  const char* lf = static_cast<const char*>(std::memchr(p, kLF, text.size()));
+  if (!lf) return std::string(text);
+  std::string out(text.size() + text.size() / 32 + 2, '\0');
+  size_t used = 0;
+  for (; lf; lf = static_cast<const char*>(std::memchr(p, kLF, end - p))) {
+    const auto line = static_cast<size_t>(lf - p);
+    if (out.size() - used < line + 2) out.resize(out.size() + out.size() / 2 + line + 2);
+    std::memcpy(out.data() + used, p, line);
+    used += line;
+    out[used++] = kCR;
+    out[used++] = kLF;
+    Note(inserted_at, lf - begin);
+    p = lf + 1;
+  }
+  out.resize(used);
+  out.append(p, end);
+  return out;
+}
+
 }  // namespace
 
 std::string ExpandLineBreaks(std::string_view text, std::vector<int32_t>* inserted_at,
                              const LeadByteTable* lead_bytes) {
+  if (!lead_bytes && text.find(kCR) == std::string_view::npos)
+    return ExpandLineFeeds(text, inserted_at);
   std::string out;
   size_t copied = 0;  // text before this position is already in `out`
   for (size_t i = 0; i < text.size(); ++i) {

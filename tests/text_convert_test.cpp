@@ -37,6 +37,26 @@ TEST(ExpandLineBreaksTest, GivesEveryBreakItsCR) {
   }
 }
 
+TEST(ExpandLineBreaksTest, KeepsUpWithTextMadeOfLineBreaks) {
+  // Far more breaks than ordinary prose has, with and without a CR among them.
+  for (const std::string tail : {"", "\r"}) {
+    const std::string text = std::string(1000, '\n') + tail;
+    std::string expected;
+    Positions at;
+    for (int i = 0; i < 1000; ++i) {
+      expected += "\r\n";
+      at.push_back(i);
+    }
+    if (!tail.empty()) {
+      expected += "\r\n";
+      at.push_back(1000);
+    }
+    Positions actual;
+    EXPECT_EQ(ExpandLineBreaks(text, &actual), expected);
+    EXPECT_EQ(actual, at);
+  }
+}
+
 TEST(ExpandLineBreaksTest, NeverSplitsADoubleByteCharacter) {
   LeadByteTable lead{};
   lead[0x81] = true;
