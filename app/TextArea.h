@@ -2,7 +2,9 @@
 // The text area in the program's own coordinates: positions count every line end as the two
 // characters CR LF, and text passes in and out as bytes of the ANSI code page. Qt's
 // one-character paragraph breaks never reach a caller.
+#include <QColor>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,16 @@ class TTextArea : public QPlainTextEdit {
   bool Modified() const;
   void SetModified(bool modified);
 
+  // Read-only still lets the keys move the caret and select, so the reading position follows
+  // the reader as in the editable text.
+  void SetReadOnly(bool read_only);
+
+  // The text and background colours of the whole text.
+  QColor TextColor() const;
+  void SetTextColor(const QColor& color);
+  QColor BackgroundColor() const;
+  void SetBackgroundColor(const QColor& color);
+
   // Word wrap on: vertical scroll bar only; off: both scroll bars.
   void SetWordWrap(bool on);
   bool WordWrap() const;
@@ -50,4 +62,12 @@ class TTextArea : public QPlainTextEdit {
   // of lines. A position inside a CR LF pair maps to the end of its line.
   int ToDocumentPosition(int position) const;
   int FromDocumentPosition(int document_position) const;
+
+ protected:
+  // Pasted and dropped text passes through the code page, so the text area holds only what a
+  // save can write and its positions match Text().
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  QTextBlock LineBlock(int index) const;
 };
