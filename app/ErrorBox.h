@@ -4,5 +4,5 @@
 #include <string>
 
 // The message as the box shows it: a full stop is added when its last character sorts after
-// "." (so "Disk full" gains one, while "Done.", "Why?" and "(see above)" stay as they are).
+// "." (so "Disk full" and "Why?" gain one, while "Done.", "Stop!" and "(see above)" stay).
 std::string ErrorBoxText(std::string message);

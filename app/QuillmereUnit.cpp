@@ -117,6 +117,12 @@ void TfrmQuillmere::sbStatusMouseDown(int x) {
 
 void TfrmQuillmere::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  // The frame is known only now; the stored size includes it.
+  if (bounds_before_show_) {
+    const QRect bounds = *bounds_before_show_;
+    bounds_before_show_.reset();
+    ApplyWindowBounds(bounds.top(), bounds.left(), bounds.height(), bounds.width());
+  }
   RunCommand([this] { FormShow(); });
 }
 
@@ -132,6 +138,7 @@ void TfrmQuillmere::closeEvent(QCloseEvent* event) {
 
 void TfrmQuillmere::ApplyWindowBounds(int top, int left, int height, int width) {
   // The stored size is the outer one, frame included.
+  if (!isVisible()) bounds_before_show_ = QRect(left, top, width, height);
   const QSize frame = frameGeometry().size() - size();
   move(left, top);
   resize(width - frame.width(), height - frame.height());

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,7 @@ class TfrmQuillmere : public QMainWindow {
   QAction* MRUItem(int slot) const;
 
   IPrompter& prompter_;
+  std::optional<QRect> bounds_before_show_;
   TWindowStart start_;
   std::vector<TShortcut> shortcuts_;
 };

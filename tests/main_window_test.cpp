@@ -1,0 +1,585 @@
+// The real main window, offscreen, driven through its handlers and controls; every question
+// it asks is answered by a script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ErrorBox.h"
+#include "app/QuillmereUnit.h"
+#include "app/StatusBar.h"
+#include "app/TextArea.h"
+#include "doc/DocFile.h"
+#include "support/ScriptedPrompter.h"
+#include "util/SafeFile.h"
+
+namespace {
+
+constexpr char kNoDocument[] = "No document loaded\r\n";
+constexpr char kBookText[] = "First line\r\nSecond line, caf\xE9\r\nThird\r\n";
+
+std::string ReadBytes(const std::string& path) {
+  return qm::ReadFileBytes(path);
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
+}
+
+QString Q(const std::string& path) {
+  return QString::fromStdString(path);
+}
+
+// The captions of the recent-file entries the File menu shows, in menu order.
+std::vector<std::string> RecentFileCaptions(const TfrmQuillmere& window) {
+  std::vector<std::string> captions;
+  const QList<QAction*> items = window.File1->actions();
+  for (qsizetype i = items.indexOf(window.MRUSeparator) + 1; items[i] != window.N8; ++i) {
+    if (items[i]->isVisible()) captions.push_back(items[i]->text().toStdString());
+  }
+  return captions;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "main_window_test";
+    static char* argv[] = {name, nullptr};
+    if (!qApp) new QApplication(argc, argv);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    std::filesystem::create_directories(ExeDir());
+  }
+
+  std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+  std::string ExeDir() const { return Path("bin"); }
+  std::string IniFile() const { return Path("bin/quillmere.ini"); }
+
+  std::unique_ptr<TfrmQuillmere> Start(std::vector<std::string> arguments = {},
+                                       std::string current_dir = {}) {
+    TWindowStart start{IniFile(), ExeDir(), current_dir.empty() ? ExeDir() : current_dir,
+                       std::move(arguments)};
+    auto window = std::make_unique<TfrmQuillmere>(prompter_, std::move(start));
+    window->show();
+    return window;
+  }
+
+  std::string MakeBook(const std::string& name, const std::string& title = "Sample Book",
+                       std::string_view text = kBookText) {
+    const std::string path = Path(name);
+    qm::TDocFile::CreateNew(path, title, true)->SaveText(text);
+    return path;
+  }
+
+  std::string MakeTextFile(const std::string& name, std::string_view bytes = kBookText) {
+    const std::string path = Path(name);
+    WriteBytes(path, bytes);
+    return path;
+  }
+
+  // Changes the text as a user would, setting the modified flag.
+  static void Type(TfrmQuillmere& window, std::string_view bytes) {
+    window.reText->SetSelStart(window.reText->TextLength());
+    window.reText->SetSelText(bytes);
+  }
+
+  QTemporaryDir dir_;
+  TScriptedPrompter prompter_;
+};
+
+TEST_F(MainWindowTest, FirstStartUsesTheDesignedWindowAndShowsNothingOpen) {
+  auto window = Start();
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(12, 11));
+  EXPECT_EQ(window->frameGeometry().size(), QSize(498, 432));
+  EXPECT_EQ(window->windowTitle(), "Quillmere");
+  EXPECT_EQ(window->reText->Text(), kNoDocument);
+  EXPECT_TRUE(window->WordWrapOn);
+  EXPECT_FALSE(window->EditModeOn);
+  EXPECT_EQ(window->dlgOpen.InitialDir, Q(ExeDir()));
+  EXPECT_FALSE(window->MRUSeparator->isVisible());
+  EXPECT_TRUE(RecentFileCaptions(*window).empty());
+}
+
+TEST_F(MainWindowTest, StartDirectoryAndCommandLine) {
+  const std::string book = MakeBook("book.pdb");
+  const std::string elsewhere = Path("elsewhere");
+  std::filesystem::create_directories(elsewhere);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string current_dir;
+    std::string dialogs_start;
+    bool opens;
+  } cases[] = {
+      {{}, elsewhere, ExeDir(), false},
+      {{"-Desktop"}, elsewhere, ExeDir(), false},
+      {{"-desktop"}, elsewhere, elsewhere, false},  // compared with regard to case
+      {{book}, elsewhere, elsewhere, true},
+      {{book}, ExeDir(), ExeDir(), true},
+      {{Path("missing.pdb")}, elsewhere, elsewhere, false},
+      {{elsewhere}, elsewhere, elsewhere, false},  // a folder is no file to open
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
+    auto window = Start(c.arguments, c.current_dir);
+    EXPECT_EQ(window->dlgOpen.InitialDir, Q(c.dialogs_start));
+    EXPECT_EQ(window->dlgSave.InitialDir, Q(c.dialogs_start));
+    EXPECT_EQ(window->CurrentDoc != nullptr, c.opens);
+  }
+}
+
+TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
+  auto window = Start();
+  prompter_.ExpectOpenFile(Q(MakeBook("book.pdb")));
+  window->Open1Click();
+  EXPECT_EQ(window->windowTitle(), "Quillmere - Sample Book");
+  EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("book.pdb")));
+  EXPECT_EQ(window->sbStatus->PanelText(1), "Read");
+  EXPECT_EQ(window->reText->Text(), kBookText);
+  EXPECT_TRUE(window->reText->isReadOnly());
+  EXPECT_FALSE(window->reText->Modified());
+  EXPECT_EQ(window->dlgOpen.InitialDir, dir_.path());
+
+  // Every byte of a text file arrives as it is; opening one turns edit mode on.
+  const std::string bytes = "caf\xE9\tna\xEFve\r\n\x81\x9D end";
+  prompter_.ExpectOpenFile(Q(MakeTextFile("notes.txt", bytes)));
+  window->Open1Click();
+  EXPECT_EQ(window->reText->Text(), bytes);
+  EXPECT_EQ(window->windowTitle(), "Quillmere - notes.txt");
+  EXPECT_TRUE(window->CurrentDoc->FileName.empty());
+  EXPECT_TRUE(window->EditModeOn);
+  EXPECT_EQ(window->sbStatus->PanelText(1), "Edit");
+
+  // Edit mode belongs to the window: the next e-book opens in it too.
+  window->LoadDocument(Path("book.pdb"), 0);
+  EXPECT_EQ(window->sbStatus->PanelText(1), "Edit");
+  EXPECT_FALSE(window->reText->isReadOnly());
+}
+
+TEST_F(MainWindowTest, KindFollowsTheExtensionInAnyCase) {
+  auto window = Start();
+  struct Case {
+    const char* name;
+    bool opens_as_text;
+  } cases[] = {{"BOOK.TXT", true}, {"book.Txt", true}, {"book.txt", true}, {"book.text", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = MakeTextFile(c.name, "plain words\r\n");
+    if (!c.opens_as_text) prompter_.ExpectMessage();  // refused by the e-book reader
+    window->LoadDocument(path, 0);
+    EXPECT_EQ(window->CurrentDoc != nullptr, c.opens_as_text);
+    EXPECT_EQ(window->reText->Text(), c.opens_as_text ? "plain words\r\n" : kNoDocument);
+    if (!c.opens_as_text) {
+      EXPECT_FALSE(prompter_.LastAsked().Text.isEmpty());
+      EXPECT_EQ(window->windowTitle(), "Quillmere");
+    }
+    window->Close1Click();
+  }
+}
+
+TEST_F(MainWindowTest, SaveQuestionAnswers) {
+  const std::string original = ReadBytes(MakeBook("book.pdb"));
+  struct Case {
+    TConfirmAnswer answer;
+    bool stays_open;
+    bool file_changed;
+  } cases[] = {{TConfirmAnswer::Yes, false, true},
+               {TConfirmAnswer::No, false, false},
+               {TConfirmAnswer::Cancel, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    WriteBytes(Path("book.pdb"), original);
+    auto window = Start();
+    window->LoadDocument(Path("book.pdb"), 0);
+    window->SetEditMode(true);
+    Type(*window, "More.\r\n");
+    prompter_.ExpectConfirm(c.answer);
+    window->Close1Click();
+    EXPECT_EQ(prompter_.LastAsked().Text, "Do you want to save this Document?");
+    EXPECT_EQ(window->CurrentDoc != nullptr, c.stays_open);
+    EXPECT_EQ(ReadBytes(Path("book.pdb")) != original, c.file_changed);
+    if (c.stays_open) {
+      EXPECT_TRUE(window->reText->Modified());
+      EXPECT_EQ(window->reText->Text(), std::string(kBookText) + "More.\r\n");
+    } else {
+      EXPECT_EQ(window->reText->Text(), kNoDocument);
+      EXPECT_EQ(window->windowTitle(), "Quillmere");
+    }
+    if (c.file_changed) {
+      EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("book.pdb"))->ReadText(),
+                std::string(kBookText) + "More.\r\n");
+    }
+    window->reText->SetModified(false);
+  }
+}
+
+TEST_F(MainWindowTest, YesOnANewDocumentThenCancelInTheSaveDialogKeepsItOpen) {
+  auto window = Start();
+  prompter_.ExpectInput(QStringLiteral("Draft"));
+  window->New1Click();
+  Type(*window, "unsaved words");
+  prompter_.ExpectConfirm(TConfirmAnswer::Yes);
+  prompter_.ExpectSaveFile(std::nullopt);
+  window->Close1Click();
+  ASSERT_NE(window->CurrentDoc, nullptr);
+  EXPECT_TRUE(window->reText->Modified());
+  EXPECT_EQ(window->reText->Text(), "unsaved words");
+
+  // Shutdown asks the same way and is refused while the document stays open.
+  prompter_.ExpectConfirm(TConfirmAnswer::Cancel);
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(IniFile()));
+}
+
+TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
+  for (const std::string name : {"draft.txt", "draft.pdb"}) {
+    SCOPED_TRACE(name);
+    const bool as_text = name.ends_with(".txt");
+    const auto saved = [&] {
+      return as_text ? ReadBytes(Path(name)) : qm::TDocFile::CreateFromFile(Path(name))->ReadText();
+    };
+    auto window = Start();
+    prompter_.ExpectInput(QStringLiteral("A title longer than thirty-one characters"));
+    window->New1Click();
+    EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one characters");
+    EXPECT_EQ(window->sbStatus->PanelText(0), "New Document");
+    EXPECT_EQ(window->sbStatus->PanelText(1), "Edit");
+    Type(*window, "One\r\nTwo\r\n");
+
+    prompter_.ExpectSaveFile(Q(Path(name)));
+    window->Save1Click();
+    EXPECT_EQ(saved(), "One\r\nTwo\r\n");
+    EXPECT_FALSE(window->reText->Modified());
+    EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path(name)));
+    EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one characters");
+    EXPECT_EQ(window->dlgSave.InitialDir, dir_.path());
+
+    Type(*window, "Three\r\n");
+    window->Save1Click();  // no dialog this time
+    EXPECT_EQ(saved(), "One\r\nTwo\r\nThree\r\n");
+    EXPECT_EQ(window->CurrentMRUSlot, 1);
+    EXPECT_EQ(RecentFileCaptions(*window).front(), name);
+    EXPECT_TRUE(prompter_.Finished());
+  }
+}
+
+TEST_F(MainWindowTest, FailedSaveKeepsTheDocumentAndRestoresTheBars) {
+  auto window = Start();
+  prompter_.ExpectInput(QStringLiteral("Draft"));
+  window->New1Click();
+  window->JvSpeedItem7Click();  // corrector panel shown
+  Type(*window, "words");
+  // A folder below a regular file cannot be made, not even by root.
+  MakeTextFile("plain");
+  prompter_.ExpectSaveFile(Q(Path("plain/draft.pdb")));
+  prompter_.ExpectError();
+  window->Save1->trigger();
+  EXPECT_EQ(prompter_.LastAsked().Caption, "Quillmere");
+  EXPECT_TRUE(window->reText->Modified());
+  EXPECT_EQ(window->sbStatus->PanelText(0), "New Document");
+  EXPECT_TRUE(window->prProgress->isHidden());
+  EXPECT_FALSE(window->sbStatus->isHidden());
+  EXPECT_FALSE(window->JvPCEdit->isHidden());
+  EXPECT_TRUE(RecentFileCaptions(*window).empty());
+  window->reText->SetModified(false);
+}
+
+TEST_F(MainWindowTest, UnreadableTextClosesTheBookSoThePlaceholderIsNeverSaved) {
+  std::string bytes = ReadBytes(MakeBook("book.pdb"));
+  // The first text record begins with a copy that reaches before the record's start.
+  const size_t record = (static_cast<unsigned char>(bytes[86]) << 24) |
+                        (static_cast<unsigned char>(bytes[87]) << 16) |
+                        (static_cast<unsigned char>(bytes[88]) << 8) |
+                        static_cast<unsigned char>(bytes[89]);
+  bytes[record] = '\x80';
+  bytes[record + 1] = '\x40';
+  WriteBytes(Path("book.pdb"), bytes);
+
+  auto window = Start();
+  window->SetEditMode(true);
+  prompter_.ExpectError();
+  window->RunCommand([&] { window->LoadDocument(Path("book.pdb"), 0); });
+  EXPECT_EQ(prompter_.LastAsked().Text, "Error reading Doc file.");
+  EXPECT_EQ(window->CurrentDoc, nullptr);
+  EXPECT_EQ(window->windowTitle(), "Quillmere");
+  EXPECT_FALSE(window->Save1->isEnabled());
+  window->Save1Click();
+  EXPECT_EQ(ReadBytes(Path("book.pdb")), bytes);
+}
+
+TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"Disk full", "Disk full."},    {"Done.", "Done."}, {"Stop!", "Stop!"},
+      {"(see above)", "(see above)"}, {"Why?", "Why?."},  {"Error 5", "Error 5."},
+      {"caf\xE9", "caf\xE9."},        {"", ""},           {"ends in a space ", "ends in a space "}};
+  for (const Case& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << c.message;
+
+  // A command that fails leaves the window usable.
+  auto window = Start();
+  prompter_.ExpectError();
+  window->RunCommand([] { throw qm::EInOutError("No space left on device"); });
+  EXPECT_EQ(prompter_.LastAsked().Caption, "Quillmere");
+  EXPECT_EQ(prompter_.LastAsked().Text, "No space left on device.");
+  window->LoadDocument(MakeBook("book.pdb"), 0);
+  EXPECT_EQ(window->reText->Text(), kBookText);
+}
+
+TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
+  auto window = Start();
+  window->AppSettings->DesktopInstalled = true;
+  const std::string book = MakeBook("book.PDB");
+  struct State {
+    const char* name;
+    bool open;
+    bool edit;
+  } states[] = {
+      {"nothing open", false, false}, {"read mode", true, false}, {"edit mode", true, true}};
+  for (const State& s : states) {
+    SCOPED_TRACE(s.name);
+    if (s.open && !window->CurrentDoc) window->LoadDocument(book, 0);
+    window->SetEditMode(s.edit);
+    window->File1Click();
+    for (QAction* item :
+         {window->Close1, window->SaveAs1, window->Print1, window->Properties1, window->Add1,
+          window->WordWrap1, window->EditMode1, window->mnuInc, window->mnuDec, window->mnuInverse,
+          window->JvSpeedItem4, window->JvSpeedItem5, window->JvSpeedItem6, window->JvSpeedItem8,
+          window->Install1}) {
+      EXPECT_EQ(item->isEnabled(), s.open) << item->objectName().toStdString();
+    }
+    for (QAction* item : {window->Save1, window->JvSpeedItem3, window->JvSpeedItem7}) {
+      EXPECT_EQ(item->isEnabled(), s.edit) << item->objectName().toStdString();
+    }
+    EXPECT_EQ(window->JvPCEdit->isEnabled(), s.edit);
+    EXPECT_EQ(window->mnuInsert->menuAction()->isVisible(), s.edit);
+    EXPECT_EQ(window->reText->isReadOnly(), !s.edit);
+    EXPECT_EQ(window->sbStatus->PanelText(1), !s.open ? "" : s.edit ? "Edit" : "Read");
+    // Never touched by the refresh.
+    for (QAction* item : {window->New1, window->Open1, window->Find1, window->Findnext1,
+                          window->Font1, window->About1, window->JvSpeedItem1}) {
+      EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    }
+  }
+
+  // Install wants a saved e-book without unsaved changes.
+  Type(*window, "x");
+  window->File1Click();
+  EXPECT_FALSE(window->Install1->isEnabled());
+  prompter_.ExpectSaveFile(Q(Path("book.txt")));
+  window->SaveAs1Click();
+  window->File1Click();
+  EXPECT_FALSE(window->Install1->isEnabled());
+}
+
+TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
+  for (const char* name : {"A.pdb", "B.pdb", "C.pdb", "D.pdb", "E.pdb"}) MakeBook(name);
+  {
+    auto window = Start();
+    const auto open = [&](const char* name) { window->LoadDocument(Path(name), 0); };
+    open("A.pdb");
+    open("B.pdb");
+    open("C.pdb");
+    EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"C.pdb", "B.pdb", "A.pdb"}));
+    window->AddToMRU(Path("a.PDB"));  // the same entry, whatever the case
+    EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"C.pdb", "B.pdb", "A.pdb"}));
+    EXPECT_EQ(window->CurrentMRUSlot, 3);
+    open("D.pdb");
+    open("E.pdb");
+    EXPECT_EQ(RecentFileCaptions(*window),
+              (std::vector<std::string>{"E.pdb", "D.pdb", "C.pdb", "B.pdb"}));
+
+    // Positions count every line end as CR LF: 10 is the end of "First line", 12 the start
+    // of the next line.
+    window->reText->SetSelStart(12);
+    open("D.pdb");  // closes E, remembering its caret
+    window->reText->SetSelStart(10);
+    EXPECT_EQ(RecentFileCaptions(*window),
+              (std::vector<std::string>{"E.pdb", "D.pdb", "C.pdb", "B.pdb"}));
+
+    // Geometry and word wrap are stored at exit; a font chosen for this run is not.
+    window->move(40, 30);
+    window->resize(600, 500);
+    window->WordWrap1->trigger();
+    prompter_.ExpectFont(TFontChoice{QFont(QStringLiteral("Courier"), 20), QColor(Qt::red)});
+    window->Font1Click();
+    EXPECT_EQ(window->reText->font().pointSize(), 20);
+    EXPECT_TRUE(window->close());
+  }
+  ASSERT_TRUE(std::filesystem::exists(IniFile()));
+  std::filesystem::remove(Path("C.pdb"));
+
+  auto window = Start();
+  EXPECT_EQ(RecentFileCaptions(*window),
+            (std::vector<std::string>{"E.pdb", "D.pdb", "C.pdb", "B.pdb"}));
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(40, 30));
+  EXPECT_FALSE(window->WordWrapOn);
+  EXPECT_FALSE(window->WordWrap1->isChecked());
+  EXPECT_EQ(window->reText->font().pointSize(), 8);
+
+  const QList<QAction*> items = window->File1->actions();
+  const qsizetype separator = items.indexOf(window->MRUSeparator);
+  items[separator + 1]->trigger();  // E, at its remembered place
+  EXPECT_EQ(window->windowTitle(), "Quillmere - Sample Book");
+  EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("E.pdb")));
+  EXPECT_EQ(window->reText->SelStart(), 12);
+
+  // From the Open dialog as well, the remembered place is taken.
+  prompter_.ExpectOpenFile(Q(Path("D.pdb")));
+  window->Open1Click();
+  EXPECT_EQ(window->reText->SelStart(), 10);
+
+  // An entry whose file is gone does nothing and stays.
+  items[separator + 3]->trigger();
+  EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("D.pdb")));
+  EXPECT_EQ(RecentFileCaptions(*window).size(), 4u);
+
+  // Save As to a new name enters it at the top with position 0; the old name moves down.
+  prompter_.ExpectSaveFile(Q(Path("F.pdb")));
+  window->SaveAs1Click();
+  EXPECT_EQ(RecentFileCaptions(*window),
+            (std::vector<std::string>{"F.pdb", "E.pdb", "D.pdb", "C.pdb"}));
+  EXPECT_EQ(window->AppSettings->MRUSlot(1).Position, 0);
+  EXPECT_EQ(window->AppSettings->MRUSlot(3).Position, 10);
+}
+
+TEST_F(MainWindowTest, StatusBarPanelsAndClickToggleEditMode) {
+  auto window = Start();
+  window->sbStatus->resize(1000, window->sbStatus->height());
+  EXPECT_EQ(window->sbStatus->PanelWidth(0), 850);
+  EXPECT_EQ(window->sbStatus->PanelWidth(1), 150);
+
+  const auto click = [&](int x) {
+    QTest::mouseClick(window->sbStatus, Qt::LeftButton, Qt::NoModifier, QPoint(x, 5));
+  };
+  click(900);  // nothing open: nothing happens
+  EXPECT_FALSE(window->EditModeOn);
+  window->LoadDocument(MakeBook("book.pdb"), 0);
+  click(900);
+  EXPECT_EQ(window->sbStatus->PanelText(1), "Edit");
+  click(900);
+  EXPECT_EQ(window->sbStatus->PanelText(1), "Read");
+  click(850);  // still panel 0
+  EXPECT_EQ(window->sbStatus->PanelText(1), "Read");
+}
+
+TEST_F(MainWindowTest, DropOnTheTextAreaOpensTheFirstFileOnly) {
+  auto window = Start();
+  window->LoadDocument(MakeBook("first.pdb", "First"), 0);
+  window->SetEditMode(true);
+  QMimeData drop;
+  drop.setUrls({QUrl(QStringLiteral("https://example.org/remote.pdb")),
+                QUrl::fromLocalFile(Q(MakeBook("second.pdb", "Second"))),
+                QUrl::fromLocalFile(Q(MakeBook("third.pdb", "Third")))});
+  QWidget* target = window->reText->viewport();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent event(QPointF(5, 5), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+  EXPECT_EQ(window->windowTitle(), "Quillmere - Second");
+  // Opened, not pasted in as text.
+  EXPECT_EQ(window->reText->Text(), kBookText);
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
+  auto window = Start();
+  QApplication::setActiveWindow(window.get());
+  window->reText->setFocus();
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  const auto press = [&](QKeyCombination key) {
+    QTest::keyClick(window->reText, key.key(), key.keyboardModifiers());
+  };
+
+  // Nothing open: F5, F11 and Ctrl+F12 have disabled items and change nothing.
+  const QFont font = window->reText->font();
+  press(Qt::Key_F5);
+  press(Qt::Key_F11);
+  press(Qt::CTRL | Qt::Key_F12);
+  EXPECT_FALSE(window->EditModeOn);
+  EXPECT_EQ(window->reText->font(), font);
+
+  window->LoadDocument(MakeBook("book.pdb"), 0);
+  // Read mode: Ctrl+V's item is disabled by the Edit menu's rule, and the key is used up.
+  press(Qt::CTRL | Qt::Key_V);
+  EXPECT_EQ(window->reText->Text(), kBookText);
+
+  press(Qt::Key_F5);
+  EXPECT_TRUE(window->EditModeOn);
+  // Cut was disabled when the Edit menu last looked (no selection); the key looks again.
+  window->Edit1Click();
+  window->reText->SetSelStart(0);
+  window->reText->SetSelLength(6);  // "First "
+  press(Qt::CTRL | Qt::Key_X);
+  EXPECT_EQ(QApplication::clipboard()->text(), "First ");
+  press(Qt::CTRL | Qt::Key_V);
+  press(Qt::CTRL | Qt::Key_V);
+  EXPECT_EQ(window->reText->Text().substr(0, 16), "First First line");
+  EXPECT_TRUE(window->reText->Modified());
+
+  // Font size stays within 8 and 64 points; a size below 8 may still grow.
+  const auto size = [&] { return window->reText->font().pointSize(); };
+  for (int i = 0; i < 70; ++i) press(Qt::Key_F11);
+  EXPECT_EQ(size(), 64);
+  for (int i = 0; i < 70; ++i) press(Qt::Key_F12);
+  EXPECT_EQ(size(), 8);
+  prompter_.ExpectFont(TFontChoice{QFont(window->reText->font().family(), 7), QColor(Qt::black)});
+  window->Font1Click();
+  press(Qt::Key_F12);
+  EXPECT_EQ(size(), 7);
+  press(Qt::Key_F11);
+  EXPECT_EQ(size(), 8);
+
+  // Inverse colors swaps text and background; twice restores both.
+  const QColor text = window->reText->TextColor();
+  const QColor background = window->reText->BackgroundColor();
+  press(Qt::CTRL | Qt::Key_F12);
+  EXPECT_EQ(window->reText->TextColor(), background);
+  EXPECT_EQ(window->reText->BackgroundColor(), text);
+  press(Qt::CTRL | Qt::Key_F12);
+  EXPECT_EQ(window->reText->TextColor(), text);
+  window->reText->SetModified(false);
+}
+
+TEST_F(MainWindowTest, CopyWithNothingOpenTakesThePlaceholderLine) {
+  auto window = Start();
+  window->SelectAll1Click();
+  window->Edit1Click();
+  EXPECT_TRUE(window->Copy1->isEnabled());
+  EXPECT_FALSE(window->Cut1->isEnabled());
+  EXPECT_FALSE(window->Paste1->isEnabled());
+  window->Copy1->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "No document loaded\n");
+}
+
+TEST_F(MainWindowTest, PeanutNoteIsShownOncePerRun) {
+  std::string bytes = ReadBytes(MakeBook("peanut.pdb"));
+  bytes.replace(60, 8, "PNRDPPRS");
+  WriteBytes(Path("peanut.pdb"), bytes);
+  auto window = Start();
+  prompter_.ExpectWarning();
+  window->LoadDocument(Path("peanut.pdb"), 0);
+  EXPECT_EQ(prompter_.LastAsked().Text, "Note: All formatting is removed from Peanut documents.");
+  window->Close1Click();
+  window->LoadDocument(Path("peanut.pdb"), 0);
+  EXPECT_TRUE(window->PeanutNoteShown);
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+}  // namespace
