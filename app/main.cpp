@@ -6,9 +6,13 @@
 
 #include "app/QtPrompter.h"
 #include "app/QuillmereUnit.h"
+#include "dialogs/AboutBoxUnit.h"
 #include "settings/Settings.h"
 
 namespace {
+
+// Where the About box's link leads; not yet a setting of its own.
+const QString kHomepage = QStringLiteral("https://quillmere.example.org/");
 
 TWindowStart StartOfThisProcess(int argc, char* argv[]) {
   TWindowStart start;
@@ -32,9 +36,10 @@ int main(int argc, char* argv[]) {
   TfrmQuillmere frmQuillmere(prompter, StartOfThisProcess(argc, argv));
   prompter.SetOwner(&frmQuillmere);
   // frmDatabaseInfo, frmSettings
-  // AboutBox
+  TAboutBox AboutBox(kHomepage, &frmQuillmere);
   // frmBookmark, frmUser
 
+  frmQuillmere.Dialogs.ShowAbout = [&AboutBox] { AboutBox.exec(); };
   frmQuillmere.show();
   return application.exec();
 }

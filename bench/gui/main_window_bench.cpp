@@ -1,0 +1,172 @@
+// From LoadDocument to the text on screen for a book of some 4 MB, beside a bare
+// QPlainTextEdit::setPlainText of the same text; and the Save command on that book.
+// Run offscreen: QT_QPA_PLATFORM=offscreen quillmere-gui-bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "app/QuillmereUnit.h"
+#include "app/TextArea.h"
+#include "bench/BookText.h"
+#include "doc/DocFile.h"
+#include "doc/TextConvert.h"
+
+namespace {
+
+// The window must not ask anything on these paths; a question ends the run.
+class TNoQuestions : public IPrompter {
+ public:
+  bool Asked = false;
+  void ShowMessage(const QString&) override { Asked = true; }
+  void Warning(const QString&) override { Asked = true; }
+  void Error(const QString&, const QString&) override { Asked = true; }
+  TConfirmAnswer Confirm(const QString&) override { return Ask(TConfirmAnswer::Cancel); }
+  std::optional<QString> Input(const QString&, const QString&, const QString&) override {
+    return Ask(std::nullopt);
+  }
+  std::optional<TFileDialogResult> OpenFile(const TFileDialogRequest&) override {
+    return Ask(std::nullopt);
+  }
+  std::optional<TFileDialogResult> SaveFile(const TFileDialogRequest&) override {
+    return Ask(std::nullopt);
+  }
+  std::optional<TFontChoice> ChooseFont(const TFontChoice&) override { return Ask(std::nullopt); }
+  std::optional<QColor> ChooseColor(const QColor&) override { return Ask(std::nullopt); }
+  std::optional<QString> ChooseFolder(const QString&, const QString&) override {
+    return Ask(std::nullopt);
+  }
+  bool ChoosePrinter(QPrinter&) override { return Ask(false); }
+
+ private:
+  template <typename T>
+  T Ask(T answer) {
+    Asked = true;
+    return answer;
+  }
+};
+
+struct TBench {
+  TBench() {
+    static int argc = 1;
+    static char name[] = "quillmere-gui-bench";
+    static char* argv[] = {name, nullptr};
+    application = std::make_unique<QApplication>(argc, argv);
+    DisplayText = qm::ExpandLineBreaks(qm::bench::BookText());
+    BookPath = folder.path().toStdString() + "/bible.pdb";
+    qm::TDocFile::CreateNew(BookPath, "King James Bible", true)->SaveText(DisplayText);
+    TWindowStart start{folder.path().toStdString() + "/quillmere.ini",
+                       folder.path().toStdString(),
+                       folder.path().toStdString(),
+                       {}};
+    window = std::make_unique<TfrmQuillmere>(prompter, start);
+    window->AppSettings->BookmarkScan = false;
+    window->show();
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<QApplication> application;
+  QTemporaryDir folder;
+  std::string DisplayText;
+  std::string BookPath;
+  TNoQuestions prompter;
+  std::unique_ptr<TfrmQuillmere> window;
+};
+
+TBench& Bench() {
+  static TBench bench;
+  return bench;
+}
+
+void Context(benchmark::State& state) {
+  state.SetLabel(qm::bench::BookSource() + ", " + std::to_string(Bench().DisplayText.size()) +
+                 " bytes");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bench().DisplayText.size()));
+}
+
+void BM_LoadDocumentToTextShown(benchmark::State& state) {
+  TBench& bench = Bench();
+  for (auto _ : state) {
+    bench.window->LoadDocument(bench.BookPath, 0);
+    QApplication::processEvents();  // laid out and painted
+    state.PauseTiming();
+    if (bench.window->reText->TextLength() != static_cast<int>(bench.DisplayText.size()) ||
+        bench.prompter.Asked) {
+      state.SkipWithError("the book was not shown");
+      break;
+    }
+    bench.window->Close1Click();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  Context(state);
+}
+BENCHMARK(BM_LoadDocumentToTextShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
+  TBench& bench = Bench();
+  // Alike in all that affects layout: font, width, wrapping, scroll bars.
+  QPlainTextEdit edit;
+  edit.setFont(bench.window->reText->font());
+  edit.setLineWrapMode(bench.window->reText->lineWrapMode());
+  edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit.resize(bench.window->reText->size());
+  edit.show();
+  QString text = QString::fromLatin1(bench.DisplayText);
+  text.remove(QLatin1Char('\r'));
+  for (auto _ : state) {
+    edit.setPlainText(text);
+    QApplication::processEvents();
+    state.PauseTiming();
+    edit.clear();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  Context(state);
+}
+BENCHMARK(BM_BarePlainTextEditSetPlainText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two halves of the load: the e-book read, and the bytes into the text area.
+void BM_ReadBookText(benchmark::State& state) {
+  TBench& bench = Bench();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(qm::TDocFile::CreateFromFile(bench.BookPath)->ReadText());
+  }
+  Context(state);
+}
+BENCHMARK(BM_ReadBookText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TextAreaSetText(benchmark::State& state) {
+  TBench& bench = Bench();
+  TTextArea& area = *bench.window->reText;
+  for (auto _ : state) {
+    area.SetText(bench.DisplayText);
+    QApplication::processEvents();
+    state.PauseTiming();
+    area.Clear();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  Context(state);
+}
+BENCHMARK(BM_TextAreaSetText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveBook(benchmark::State& state) {
+  TBench& bench = Bench();
+  bench.window->LoadDocument(bench.BookPath, 0);
+  for (auto _ : state) {
+    bench.window->Save1Click();
+    if (bench.prompter.Asked) {
+      state.SkipWithError("the save asked a question");
+      break;
+    }
+  }
+  bench.window->Close1Click();
+  Context(state);
+}
+BENCHMARK(BM_SaveBook)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
