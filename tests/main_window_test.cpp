@@ -25,6 +25,11 @@
 #include "support/ScriptedPrompter.h"
 #include "util/SafeFile.h"
 
+// Failures show strings as text.
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 constexpr char kNoDocument[] = "No document loaded\r\n";
@@ -274,6 +279,9 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     EXPECT_EQ(saved(), "One\r\nTwo\r\nThree\r\n");
     EXPECT_EQ(window->CurrentMRUSlot, 1);
     EXPECT_EQ(RecentFileCaptions(*window).front(), name);
+    // Properties shows the name the document keeps: 31 characters.
+    window->Properties1Click();
+    EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one ");
     EXPECT_TRUE(prompter_.Finished());
   }
 }
