@@ -38,28 +38,25 @@ struct Copy {
   size_t length = 0;
 };
 
-// The positions of one piece grouped by a hash of the three bytes starting there, each group in
-// increasing order: the candidates for a head are the entries of its group before the head's
-// own, and scanning them oldest first makes the first to reach a length the leftmost one.
+// The positions of one piece chained by a hash of the three bytes starting there, each chain in
+// increasing order: the candidates for a head are the links of its chain before the head itself,
+// and following them oldest first makes the first to reach a length the leftmost one.
 class PrefixIndex {
  public:
   explicit PrefixIndex(std::string_view piece)
       : bytes_(reinterpret_cast<const uint8_t*>(piece.data())),
         size_(piece.size()),
         indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
-    // A counting sort: group sizes, then group ends, then each group filled from its end.
-    std::memset(window_start_.data(), 0, sizeof window_start_);
+    // Each chain starts at a link of its own past the positions, so appending needs no test.
+    for (size_t g = 0; g < kGroups; ++g) last_[g] = static_cast<uint16_t>(kDocRecordSize + g);
     uint32_t key = indexed_ ? uint32_t{bytes_[0]} << 8 | uint32_t{bytes_[1]} << 16 : 0;
     for (size_t i = 0; i < indexed_; ++i) {
       key = key >> 8 | uint32_t{bytes_[i + 2]} << 16;  // the three bytes at i
-      hash_[i] = static_cast<uint16_t>((key * 2654435761u) >> (32 - kHashBits));
-      ++window_start_[hash_[i]];
+      const auto group = static_cast<uint16_t>((key * 2654435761u) >> (32 - kHashBits));
+      hash_[i] = group;
+      next_[last_[group]] = static_cast<uint16_t>(i);
+      last_[group] = static_cast<uint16_t>(i);
     }
-    uint16_t end = 0;
-    for (uint16_t& group : window_start_) group = end += group;
-    for (size_t i = indexed_; i-- > 0;)
-      positions_[--window_start_[hash_[i]]] = static_cast<uint16_t>(i);
-    // Each group's start is now its oldest position, the first one still in the window.
   }
 
   // The copy the greedy rule takes at `head`: the longest prefix of the rest, up to `cap`,
@@ -67,22 +64,22 @@ class PrefixIndex {
   Copy FindCopy(size_t head, size_t cap) {
     if (cap < kMinCopy || head >= indexed_) return {};
     const size_t oldest = head > kWindow ? head - kWindow : 0;
-    // Positions only ever leave the window, so a group's start moves for good.
-    uint16_t& first = window_start_[hash_[head]];
-    while (positions_[first] < oldest) ++first;
+    // Positions only ever leave the window, so a chain's start moves for good. The chain holds
+    // `head` itself, which ends the walk.
+    uint16_t& start = next_[kDocRecordSize + hash_[head]];
+    while (start < oldest) start = next_[start];
 
     const uint8_t* here = bytes_ + head;
     const bool wide = head + 8 <= size_;
     size_t best_length = kMinCopy - 1;
     size_t best_position = 0;
-    // The group holds `head` itself, which ends the candidates.
-    for (const uint16_t* q = &positions_[first]; *q < head; ++q) {
-      const uint8_t* there = bytes_ + *q;
+    for (size_t q = start; q < head; q = next_[q]) {
+      const uint8_t* there = bytes_ + q;
       if (there[best_length] != here[best_length]) continue;
       const size_t length = CommonPrefix(there, here, cap, wide);
       if (length > best_length) {
         best_length = length;
-        best_position = *q;
+        best_position = q;
         if (length == cap) break;
       }
     }
@@ -92,13 +89,14 @@ class PrefixIndex {
 
  private:
   static constexpr int kHashBits = 11;
+  static constexpr size_t kGroups = size_t{1} << kHashBits;
 
   const uint8_t* bytes_;
   size_t size_;
   size_t indexed_;  // positions with three bytes after them
   std::array<uint16_t, kDocRecordSize> hash_;
-  std::array<uint16_t, kDocRecordSize> positions_;  // grouped by hash, ascending in a group
-  std::array<uint16_t, size_t{1} << kHashBits> window_start_;
+  std::array<uint16_t, kDocRecordSize + kGroups> next_;  // then each chain's first link
+  std::array<uint16_t, kGroups> last_;
 };
 
 // Writes tokens in their final form: a space waits to pair with the next letter, and escaped

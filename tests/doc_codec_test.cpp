@@ -344,6 +344,27 @@ TEST(DecodeRecordTest, RejectsDamagedRecords) {
   EXPECT_FALSE(DecodeRecordInto(Bytes({'a', 0x80, 0x10}), kDocRecordSize, out));
 }
 
+TEST(DecodeRecordTest, SurvivesArbitraryBytes) {
+  // Damaged records of every shape: decoding stops or finishes, never reading or writing
+  // outside its buffers, and never yields more than five bytes per input byte.
+  std::mt19937 rng(99);
+  const std::string good = CompressRecord(PieceMaker(5).Make(4096));
+  for (int round = 0; round < 3000; ++round) {
+    std::string record;
+    if (round % 2 == 0) {
+      record.resize(rng() % 300);
+      for (char& c : record) c = static_cast<char>(rng());
+    } else {
+      record = good.substr(0, rng() % (good.size() + 1));
+      for (int pokes = 1 + rng() % 4; pokes > 0 && !record.empty(); --pokes)
+        record[rng() % record.size()] = static_cast<char>(rng());
+    }
+    std::string out = "x";
+    DecodeRecordInto(record, rng() % 2 ? 0 : kDocRecordSize, out);
+    ASSERT_LE(out.size(), 1 + record.size() * 5) << "round " << round;
+  }
+}
+
 TEST(DecodeRecordTest, DecodesEveryGeneratedPieceBackToItself) {
   for (uint32_t seed = 1000; seed < 3000; ++seed) {
     PieceMaker maker(seed);

@@ -1,0 +1,62 @@
+// Whole-book conversions through the Doc file object, file writes included.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "bench/BookText.h"
+#include "doc/DocFile.h"
+#include "doc/TextConvert.h"
+
+namespace qm::bench {
+namespace {
+
+// A scratch e-book path, removed when the benchmark ends.
+class ScratchBook {
+ public:
+  ScratchBook()
+      : path_(std::filesystem::temp_directory_path() /
+              ("quillmere-bench-" + std::to_string(getpid()) + ".pdb")) {}
+  ~ScratchBook() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void SaveBook(const std::string& path, const std::string& display, bool compressed) {
+  auto doc = TDocFile::CreateNew(path, "Bench", compressed);
+  doc->SaveText(display);
+}
+
+void BM_SaveText(benchmark::State& state) {
+  const bool compressed = state.range(0) != 0;
+  const std::string display = ExpandLineBreaks(BookText());
+  ScratchBook book;
+  for (auto _ : state) SaveBook(book.path(), display, compressed);
+  state.SetBytesProcessed(state.iterations() * display.size());
+  state.SetLabel(compressed ? "compressed" : "plain");
+}
+BENCHMARK(BM_SaveText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_ReadText(benchmark::State& state) {
+  const bool compressed = state.range(0) != 0;
+  const std::string display = ExpandLineBreaks(BookText());
+  ScratchBook book;
+  SaveBook(book.path(), display, compressed);
+  for (auto _ : state) {
+    auto doc = TDocFile::CreateFromFile(book.path());
+    const std::string text = doc->ReadText();
+    if (text.size() != display.size()) state.SkipWithError("text read back differs");
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(state.iterations() * display.size());
+  state.SetLabel(compressed ? "compressed" : "plain");
+}
+BENCHMARK(BM_ReadText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qm::bench
