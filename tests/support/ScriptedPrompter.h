@@ -78,21 +78,21 @@ class TScriptedPrompter : public IPrompter {
   }
 
   // The script, in the order the questions are to come.
-  void ExpectMessage() { Push({TQuestionKind::Message}); }
-  void ExpectWarning() { Push({TQuestionKind::Warning}); }
-  void ExpectError() { Push({TQuestionKind::Error}); }
+  void ExpectMessage() { Push(TAnswer(TQuestionKind::Message)); }
+  void ExpectWarning() { Push(TAnswer(TQuestionKind::Warning)); }
+  void ExpectError() { Push(TAnswer(TQuestionKind::Error)); }
   void ExpectConfirm(TConfirmAnswer answer) {
-    TAnswer a{TQuestionKind::Confirm};
+    TAnswer a(TQuestionKind::Confirm);
     a.Confirm = answer;
     Push(a);
   }
   void ExpectInput(std::optional<QString> answer) {
-    TAnswer a{TQuestionKind::Input};
+    TAnswer a(TQuestionKind::Input);
     a.Text = std::move(answer);
     Push(a);
   }
   void ExpectOpenFile(std::optional<TFileDialogResult> answer) {
-    TAnswer a{TQuestionKind::OpenFile};
+    TAnswer a(TQuestionKind::OpenFile);
     a.File = std::move(answer);
     Push(a);
   }
@@ -100,7 +100,7 @@ class TScriptedPrompter : public IPrompter {
     ExpectOpenFile(TFileDialogResult{path, filter_index});
   }
   void ExpectSaveFile(std::optional<TFileDialogResult> answer) {
-    TAnswer a{TQuestionKind::SaveFile};
+    TAnswer a(TQuestionKind::SaveFile);
     a.File = std::move(answer);
     Push(a);
   }
@@ -108,22 +108,22 @@ class TScriptedPrompter : public IPrompter {
     ExpectSaveFile(TFileDialogResult{path, filter_index});
   }
   void ExpectFont(std::optional<TFontChoice> answer) {
-    TAnswer a{TQuestionKind::Font};
+    TAnswer a(TQuestionKind::Font);
     a.Font = std::move(answer);
     Push(a);
   }
   void ExpectColor(std::optional<QColor> answer) {
-    TAnswer a{TQuestionKind::Color};
+    TAnswer a(TQuestionKind::Color);
     a.Color = std::move(answer);
     Push(a);
   }
   void ExpectFolder(std::optional<QString> answer) {
-    TAnswer a{TQuestionKind::Folder};
+    TAnswer a(TQuestionKind::Folder);
     a.Text = std::move(answer);
     Push(a);
   }
   void ExpectPrinter(bool accept) {
-    TAnswer a{TQuestionKind::Printer};
+    TAnswer a(TQuestionKind::Printer);
     a.Accept = accept;
     Push(a);
   }
@@ -180,6 +180,7 @@ class TScriptedPrompter : public IPrompter {
 
  private:
   struct TAnswer {
+    explicit TAnswer(TQuestionKind kind) : Kind(kind) {}
     TQuestionKind Kind;
     TConfirmAnswer Confirm = TConfirmAnswer::Cancel;
     std::optional<QString> Text;
@@ -199,7 +200,7 @@ class TScriptedPrompter : public IPrompter {
                     << "\"; the script expected "
                     << (script_.empty()
                             ? std::string("no further question")
-                            : std::string("a ") + QuestionKindName(script_.front().Kind));
+                            : std::string("the ") + QuestionKindName(script_.front().Kind));
       return std::nullopt;
     }
     TAnswer answer = std::move(script_.front());
