@@ -590,4 +590,62 @@ TEST_F(MainWindowTest, PeanutNoteIsShownOncePerRun) {
   EXPECT_TRUE(prompter_.Finished());
 }
 
+TEST_F(MainWindowTest, ToolButtonsRunTheCommandsOfTheirMenuItems) {
+  auto window = Start();
+  prompter_.ExpectInput(std::nullopt);
+  window->JvSpeedItem1->trigger();  // New asks for the title
+  EXPECT_EQ(prompter_.LastAsked().Caption, "Enter Doc Title");
+  prompter_.ExpectOpenFile(std::nullopt);
+  window->JvSpeedItem2->trigger();
+  EXPECT_EQ(prompter_.LastAsked().Kind, TQuestionKind::OpenFile);
+
+  prompter_.ExpectInput(QStringLiteral("Draft"));
+  window->New1Click();
+  prompter_.ExpectSaveFile(std::nullopt);
+  window->JvSpeedItem3->trigger();
+  EXPECT_EQ(prompter_.LastAsked().FileRequest.DefaultSuffix, "pdb");
+  window->JvSpeedItem7->trigger();
+  EXPECT_FALSE(window->JvPCEdit->isHidden());
+  window->JvSpeedItem7->trigger();
+  EXPECT_TRUE(window->JvPCEdit->isHidden());
+}
+
+TEST_F(MainWindowTest, SettingsDialogOkAppliesTheStoredFontAndColours) {
+  const QPalette desktop = QGuiApplication::palette();
+  struct Case {
+    qm::TColor stored;
+    QColor shown;
+  } cases[] = {
+      {0x000000FF, QColor(255, 0, 0)},  // 0x00BBGGRR
+      {0x00804020, QColor(0x20, 0x40, 0x80)},
+      {qm::clWindow, desktop.color(QPalette::Active, QPalette::Base)},
+      {qm::clWindowText, desktop.color(QPalette::Active, QPalette::Text)},
+      {qm::SystemColor(13), desktop.color(QPalette::Active, QPalette::Highlight)},
+      {qm::SystemColor(99), QColor(Qt::black)},  // no such system colour
+  };
+  auto window = Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    window->Dialogs.ShowSettings = [&](qm::TSettings& settings) {
+      settings.Font.Size = 14;
+      settings.Font.Style.Bold = true;
+      settings.Font.Color = c.stored;
+      settings.BackgroundColor = c.stored;
+      return true;
+    };
+    window->Settings1Click();
+    EXPECT_EQ(window->reText->font().pointSize(), 14);
+    EXPECT_TRUE(window->reText->font().bold());
+    EXPECT_EQ(window->reText->TextColor(), c.shown);
+    EXPECT_EQ(window->reText->BackgroundColor(), c.shown);
+  }
+  // Cancel changes nothing.
+  window->Dialogs.ShowSettings = [](qm::TSettings& settings) {
+    settings.Font.Size = 30;
+    return false;
+  };
+  window->Settings1Click();
+  EXPECT_EQ(window->reText->font().pointSize(), 14);
+}
+
 }  // namespace
