@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -348,6 +349,14 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   EXPECT_EQ(prompter_.LastAsked().Text, "No space left on device.");
   window->LoadDocument(MakeBook("book.pdb"), 0);
   EXPECT_EQ(window->reText->Text(), kBookText);
+
+  // A text file that cannot be read: the box, and nothing open.
+  std::filesystem::create_directories(Path("folder.txt"));
+  prompter_.ExpectError();
+  window->RunCommand([&] { window->LoadDocument(Path("folder.txt"), 0); });
+  EXPECT_EQ(window->CurrentDoc, nullptr);
+  EXPECT_EQ(window->reText->Text(), kNoDocument);
+  EXPECT_EQ(window->windowTitle(), "Quillmere");
 }
 
 TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
@@ -527,6 +536,11 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   // Read mode: Ctrl+V's item is disabled by the Edit menu's rule, and the key is used up.
   press(Qt::CTRL | Qt::Key_V);
   EXPECT_EQ(window->reText->Text(), kBookText);
+  // F8 reaches Splitter although the Insert menu is hidden: the item itself stays enabled.
+  QSignalSpy splitter(window->mnuSplitter, &QAction::triggered);
+  press(Qt::Key_F8);
+  EXPECT_FALSE(window->mnuInsert->menuAction()->isVisible());
+  EXPECT_EQ(splitter.count(), 1);
 
   press(Qt::Key_F5);
   EXPECT_TRUE(window->EditModeOn);
