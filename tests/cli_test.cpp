@@ -81,6 +81,21 @@ std::vector<std::string> Records(const std::string& path) {
   return records;
 }
 
+// The text's words: runs of bytes between blanks and line ends.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text + ' ') {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  return words;
+}
+
 std::string SampleText(size_t length) {
   const char* words[] = {"the", "cat", "sat", "on", "a", "mat", "and", "then", "slept", "there"};
   std::string text;
@@ -318,6 +333,19 @@ TEST(CliPeer, ReadsABookWrittenByTxt2PdbDoc) {
   EXPECT_TRUE(run.out == ExpandLineBreaks(text));
   const RunResult info = Doc(dir, {"info", dir / "peer.pdb"});
   EXPECT_EQ(InfoValue(info.out, "name"), "Peer Book");
+  EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
+}
+
+// Made once with calibre's ebook-convert (--format doc) from genesis-start.txt. calibre joins
+// the lines of a paragraph and drops the indentation, so the words are what must survive.
+TEST(CliPeer, ReadsABookWrittenByCalibre) {
+  TempDir dir;
+  const std::string fixtures = std::string(QM_SOURCE_DIR) + "/tests/fixtures/";
+  const RunResult run = Doc(dir, {"text", fixtures + "genesis-start-calibre.pdb"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Words(run.out), Words(ReadFileBytes(fixtures + "genesis-start.txt")));
+  const RunResult info = Doc(dir, {"info", fixtures + "genesis-start-calibre.pdb"});
+  EXPECT_EQ(InfoValue(info.out, "compressed"), "yes");
   EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
 }
 
