@@ -92,6 +92,9 @@ const Book& TheBook() {
   return book;
 }
 
+// Loaded before the benchmarks start, so that the context printed first names the book.
+[[maybe_unused]] const bool kBookLoaded = (TheBook(), true);
+
 }  // namespace
 
 const std::string& BookText() {

@@ -59,7 +59,8 @@ for ((round = 1; round <= rounds; ++round)); do
   printf 'round %d of %d\n' "$round" "$rounds"
   for name in "${order[@]}"; do
     hyperfine -N --style none --warmup 1 --runs "$runs" \
-      --export-json "$work/$name.$round.json" "${cmd[$name]}" >/dev/null
+      --export-json "$work/$name.$round.json" "${cmd[$name]}" >/dev/null 2>"$work/hyperfine.log" ||
+      { cat "$work/hyperfine.log" >&2; exit 1; }
   done
 done
 
