@@ -69,14 +69,16 @@ std::string QStringToAnsi(QStringView text) {
 
 void AppendAnsi(QStringView text, std::string& bytes) {
   const EncodeTable& encode = Encoder();
-  bytes.reserve(bytes.size() + static_cast<size_t>(text.size()));
-  const char16_t* units = text.utf16();
-  const qsizetype count = text.size();
-  for (qsizetype i = 0; i < count; ++i) {
-    const char16_t unit = units[i];
-    if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1])) ++i;
-    bytes.push_back(encode[unit]);
+  const size_t old_size = bytes.size();
+  bytes.resize(old_size + static_cast<size_t>(text.size()));
+  char* out = bytes.data() + old_size;
+  const char16_t* unit = text.utf16();
+  const char16_t* const end = unit + text.size();
+  for (; unit != end; ++unit) {
+    if (IsHighSurrogate(*unit) && unit + 1 != end && IsLowSurrogate(unit[1])) ++unit;
+    *out++ = encode[*unit];
   }
+  bytes.resize(static_cast<size_t>(out - bytes.data()));
 }
 
 }  // namespace qm

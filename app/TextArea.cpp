@@ -34,7 +34,7 @@ QString ToEditorText(std::string_view bytes) {
 // The document's raw text (paragraphs split by U+2029) to program bytes with CR LF.
 std::string ToProgramBytes(QStringView text) {
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(text.size()) + 1024);
+  bytes.reserve(static_cast<size_t>(text.size() + text.count(QChar(kParagraphSeparator))));
   qsizetype run_start = 0;
   for (qsizetype i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != QChar(kParagraphSeparator)) continue;
