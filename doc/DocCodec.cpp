@@ -88,7 +88,7 @@ class PrefixIndex {
   }
 
  private:
-  static constexpr int kHashBits = 11;
+  static constexpr int kHashBits = 13;
   static constexpr size_t kGroups = size_t{1} << kHashBits;
 
   const uint8_t* bytes_;
