@@ -58,8 +58,9 @@ class TTextArea : public QPlainTextEdit {
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path) const;
 
-  // Conversions between text positions and Qt's document positions, O(log n) in the number
-  // of lines. A position inside a CR LF pair maps to the end of its line.
+  // Conversions between text positions and Qt's document positions through block numbers,
+  // never a scan of the text: a halving search over the lines, each step a logarithmic block
+  // look-up. A position inside a CR LF pair maps to the end of its line.
   int ToDocumentPosition(int position) const;
   int FromDocumentPosition(int document_position) const;
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/AboutBoxUnit.h"
+#include "tests/support/QtApp.h"
 
 // Readable failure messages.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -21,22 +21,13 @@ void PrintTo(const QUrl& url, std::ostream* out) {
 
 namespace {
 
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "dialogs_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 // ---------------------------------------------------------------------------------------------
 // About box
 
 class AboutBoxTest : public ::testing::Test {
  protected:
   struct AppFirst {
-    AppFirst() { App(); }
+    AppFirst() { TestApp(); }
   } app_first_;
   std::vector<QUrl> opened;
   TAboutBox box{QStringLiteral("https://quillmere.example.org/home"), nullptr,

@@ -1,7 +1,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -17,6 +16,7 @@
 #include <ostream>
 
 #include "app/QtPrompter.h"
+#include "tests/support/QtApp.h"
 #include "tests/support/ScriptedPrompter.h"
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -24,15 +24,6 @@ void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace {
-
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "prompter_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // Runs `act` on the next modal dialog of type T once it is up. A dialog that never comes, or
 // comes as another type, fails the test and is closed so the test cannot hang.
@@ -59,7 +50,7 @@ void WhenModal(std::function<void(T*)> act, QWidget* previous = nullptr, int tri
 
 class QtPrompterTest : public ::testing::Test {
  protected:
-  QtPrompterTest() { App(); }
+  QtPrompterTest() { TestApp(); }
   TQtPrompter prompter;
 };
 

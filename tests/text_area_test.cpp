@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTest>
@@ -11,6 +10,7 @@
 
 #include "app/CodePage.h"
 #include "app/TextArea.h"
+#include "tests/support/QtApp.h"
 #include "util/Exception.h"
 #include "util/SafeFile.h"
 
@@ -18,19 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "text_area_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class TextAreaTest : public ::testing::Test {
  protected:
   struct AppFirst {
-    AppFirst() { App(); }
+    AppFirst() { TestApp(); }
   } app_first_;
   TTextArea area;
 };
