@@ -23,6 +23,7 @@
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
 #include "doc/DocFile.h"
+#include "support/QtApp.h"
 #include "support/ScriptedPrompter.h"
 #include "util/SafeFile.h"
 
@@ -60,12 +61,7 @@ std::vector<std::string> RecentFileCaptions(const TfrmQuillmere& window) {
 
 class MainWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "main_window_test";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { TestApp(); }
 
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
