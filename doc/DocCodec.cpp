@@ -48,7 +48,7 @@ class PrefixIndex {
         size_(piece.size()),
         indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
     // Each chain starts at a link of its own past the positions, so appending needs no test.
-    for (size_t g = 0; g < kGroups; ++g) last_[g] = static_cast<uint16_t>(kDocRecordSize + g);
+    StartChains();
     uint32_t key = indexed_ ? uint32_t{bytes_[0]} << 8 | uint32_t{bytes_[1]} << 16 : 0;
     for (size_t i = 0; i < indexed_; ++i) {
       key = key >> 8 | uint32_t{bytes_[i + 2]} << 16;  // the three bytes at i
@@ -90,6 +90,17 @@ class PrefixIndex {
  private:
   static constexpr int kHashBits = 13;
   static constexpr size_t kGroups = size_t{1} << kHashBits;
+
+  void StartChains() {
+    if constexpr (std::endian::native == std::endian::little) {
+      // Four links a step: for a short piece this loop is most of the cost of the index.
+      uint64_t links = kDocRecordSize * 0x0001000100010001u + 0x0003000200010000u;
+      for (size_t g = 0; g < kGroups; g += 4, links += 0x0004000400040004u)
+        std::memcpy(&last_[g], &links, sizeof links);
+    } else {
+      for (size_t g = 0; g < kGroups; ++g) last_[g] = static_cast<uint16_t>(kDocRecordSize + g);
+    }
+  }
 
   const uint8_t* bytes_;
   size_t size_;
