@@ -6,6 +6,7 @@
 
 #include "app/QtPrompter.h"
 #include "app/QuillmereUnit.h"
+#include "desktop/DesktopIntegrate.h"
 #include "dialogs/AboutBoxUnit.h"
 #include "settings/Settings.h"
 
@@ -29,6 +30,9 @@ TWindowStart StartOfThisProcess(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillmere"));
+
+  // Loading the settings asks whether the Palm Desktop software is there.
+  qm::SetPalmDesktopProbe(qm::desktop::PalmDesktopInstalled);
 
   TQtPrompter prompter;
   // The main window comes first: its creation reads the settings and may open a document
