@@ -14,6 +14,7 @@ namespace {
 constexpr size_t kWindow = 2047;
 constexpr size_t kMinCopy = 3;
 constexpr size_t kMaxCopy = 10;
+
 uint64_t Load64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
@@ -93,7 +94,7 @@ class PrefixIndex {
 
   void StartChains() {
     if constexpr (std::endian::native == std::endian::little) {
-      // Four links a step: for a short piece this loop is most of the cost of the index.
+      // Four links a step, the chains being many and the piece short.
       uint64_t links = kDocRecordSize * 0x0001000100010001u + 0x0003000200010000u;
       for (size_t g = 0; g < kGroups; g += 4, links += 0x0004000400040004u)
         std::memcpy(&last_[g], &links, sizeof links);
@@ -279,7 +280,7 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
       const bool run = c - 1 < 8;
       if (run | (copy & ((distance < 8) | (distance > pos - start)))) break;
       const uintptr_t mask = uintptr_t{0} - copy;
-      const auto from_output = reinterpret_cast<uintptr_t>(o + pos - distance);
+      const auto from_output = reinterpret_cast<uintptr_t>(o + pos) - distance;
       const auto from_table = reinterpret_cast<uintptr_t>(kExpansion[c].data());
       const size_t copy_length = (w & 7) + kMinCopy;
       const size_t literal_length = 1 + (c >= 0xC0);
