@@ -48,12 +48,16 @@ order=(qm_make t2p_make qm_text t2p_text)
 for name in "${order[@]}"; do ${cmd[$name]} >/dev/null; done
 
 echo "checking the text records..."
-python3 "$root/bench/pdb_records.py" "$work/qm.pdb" "$work/t2p.pdb"
-# quillmere-doc writes CR LF; without the CRs its text must be the input again.
-if ! tr -d '\r' <"$work/qm.txt" | cmp -s - "$work/book.txt"; then
-  echo "compare.sh: quillmere-doc text did not give the input back" >&2
-  exit 1
-fi
+status=0
+python3 "$root/bench/pdb_records.py" "$work/qm.pdb" "$work/t2p.pdb" || status=1
+# quillmere-doc writes CR LF; with its line breaks made LF again it must be the input.
+python3 - "$work/qm.txt" "$work/book.txt" <<'PY' || status=1
+import sys
+lf = lambda b: b.replace(b'\r\n', b'\n').replace(b'\r', b'\n')
+text, book = (open(p, 'rb').read() for p in sys.argv[1:])
+if lf(text) != lf(book):
+    sys.exit('compare.sh: quillmere-doc text did not give the input back')
+PY
 
 for ((round = 1; round <= rounds; ++round)); do
   printf 'round %d of %d\n' "$round" "$rounds"
@@ -89,3 +93,5 @@ for name in names:
 print(f"make: quillmere-doc is {median['t2p_make'] / median['qm_make']:.1f} times as fast as txt2pdbdoc")
 print(f"text: quillmere-doc is {median['t2p_text'] / median['qm_text']:.1f} times as fast as txt2pdbdoc -d")
 PY
+[[ $status -eq 0 ]] || echo "compare.sh: the outputs disagree (see above)" >&2
+exit "$status"
