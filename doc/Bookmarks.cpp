@@ -1,6 +1,8 @@
 // Bookmarks of a Doc e-book: their records, the list operations, and their positions moved
 // across the two line-break conversions.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "doc/DocFile.h"
 #include "util/ByteReader.h"
@@ -54,7 +56,9 @@ std::string TDocFile::ExpandLineBreaks(std::string_view text) {
   std::string display = qm::ExpandLineBreaks(text, &inserted_at);
   for (TBookmark& b : Bookmarks) {
     b.StoredPosition = b.Position;
-    b.Position = b.StoredPosition + CountBefore(inserted_at, b.StoredPosition);
+    // Summed in 64 bits: a damaged record may hold a position near the top of the range.
+    const int64_t display = int64_t{b.StoredPosition} + CountBefore(inserted_at, b.StoredPosition);
+    b.Position = static_cast<int32_t>(std::min<int64_t>(display, INT32_MAX));
   }
   return display;
 }

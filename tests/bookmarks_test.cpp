@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "doc/DocFile.h"
@@ -119,6 +120,8 @@ TEST(BookmarkPositions, ExpandingMovesBookmarksPastEachInsertedCr) {
       {"a\rb", 2, 3},       // a lone CR receives its LF
       {"\n\n\n", 3, 6},
       {"abc", 100, 100},  // beyond the text
+      // A damaged record's position far past the text stays past it instead of wrapping.
+      {"a\nb", INT32_MAX, INT32_MAX},
   };
   for (const Case& c : cases) {
     auto doc = TDocFile::CreateNew("", "t", true);
