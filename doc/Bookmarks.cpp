@@ -57,8 +57,8 @@ std::string TDocFile::ExpandLineBreaks(std::string_view text) {
   for (TBookmark& b : Bookmarks) {
     b.StoredPosition = b.Position;
     // Summed in 64 bits: a damaged record may hold a position near the top of the range.
-    const int64_t display = int64_t{b.StoredPosition} + CountBefore(inserted_at, b.StoredPosition);
-    b.Position = static_cast<int32_t>(std::min<int64_t>(display, INT32_MAX));
+    const int64_t moved = int64_t{b.StoredPosition} + CountBefore(inserted_at, b.StoredPosition);
+    b.Position = static_cast<int32_t>(std::min<int64_t>(moved, INT32_MAX));
   }
   return display;
 }
