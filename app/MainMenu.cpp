@@ -249,8 +249,10 @@ void TfrmQuillmere::CreateClientArea() {
 void TfrmQuillmere::CreateFileDialogs() {
   // Patterns in both cases: file names on this system are case-sensitive.
   dlgOpen.Caption = QStringLiteral("Open");
-  dlgOpen.Filter = QStringLiteral("Doc files (*.pdb *.prc *.PDB *.PRC);;Text files (*.txt *.TXT)");
+  dlgOpen.Filter = QStringLiteral(
+      "Doc files (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text files (*.TXT) (*.txt *.TXT)");
   dlgSave.Caption = QStringLiteral("Save As");
-  dlgSave.Filter = QStringLiteral("Doc file (*.pdb *.prc *.PDB *.PRC);;Text file (*.txt *.TXT)");
+  dlgSave.Filter = QStringLiteral(
+      "Doc file (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text file (*.TXT) (*.txt *.TXT)");
   dlgSave.DefaultSuffix = QStringLiteral("pdb");
 }

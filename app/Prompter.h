@@ -12,11 +12,13 @@ enum class TConfirmAnswer { Yes, No, Cancel };
 
 struct TFileDialogRequest {
   QString Caption;
-  QString Filter;          // Qt form: "Doc files (*.pdb *.prc);;Text files (*.txt)"
-  int FilterIndex = 0;     // the choice selected at first, from 0
+  // Qt form, each choice's name before its patterns: "Text files (*.TXT) (*.txt)". The
+  // dialog shows the name alone.
+  QString Filter;
+  int FilterIndex = 0;  // the choice selected at first, from 0
   QString InitialDir;
-  QString DefaultSuffix;   // save dialogs: appended when the name has none
-  QString FileName;        // name proposed in the dialog
+  QString DefaultSuffix;  // save dialogs: appended when the name has none
+  QString FileName;       // name proposed in the dialog
 };
 
 struct TFileDialogResult {

@@ -21,10 +21,21 @@ int ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& caption, cons
   return box.exec();
 }
 
+// The dialog names its selected choice without the patterns it hides.
+int ChoiceIndex(const QStringList& filters, const QString& selected) {
+  for (qsizetype i = 0; i < filters.size(); ++i) {
+    if (filters[i] == selected || filters[i].startsWith(selected + QStringLiteral(" ("))) {
+      return static_cast<int>(i);
+    }
+  }
+  return 0;
+}
+
 std::optional<TFileDialogResult> RunFileDialog(QWidget* owner, const TFileDialogRequest& request,
                                                QFileDialog::AcceptMode mode) {
   QFileDialog dialog(owner, request.Caption, request.InitialDir);
   dialog.setAcceptMode(mode);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   if (mode == QFileDialog::AcceptOpen) {
     dialog.setFileMode(QFileDialog::ExistingFile);
   } else {
@@ -41,7 +52,7 @@ std::optional<TFileDialogResult> RunFileDialog(QWidget* owner, const TFileDialog
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   TFileDialogResult result;
   result.Path = dialog.selectedFiles().constFirst();
-  result.FilterIndex = std::max<int>(0, filters.indexOf(dialog.selectedNameFilter()));
+  result.FilterIndex = ChoiceIndex(filters, dialog.selectedNameFilter());
   return result;
 }
 

@@ -148,6 +148,9 @@ TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   auto window = Start();
   prompter_.ExpectOpenFile(Q(MakeBook("book.pdb")));
   window->Open1Click();
+  EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
+            "Doc files (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;"
+            "Text files (*.TXT) (*.txt *.TXT)");
   EXPECT_EQ(window->windowTitle(), "Quillmere - Sample Book");
   EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("book.pdb")));
   EXPECT_EQ(window->sbStatus->PanelText(1), "Read");
@@ -614,6 +617,8 @@ TEST_F(MainWindowTest, ToolButtonsRunTheCommandsOfTheirMenuItems) {
   prompter_.ExpectSaveFile(std::nullopt);
   window->JvSpeedItem3->trigger();
   EXPECT_EQ(prompter_.LastAsked().FileRequest.DefaultSuffix, "pdb");
+  EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
+            "Doc file (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text file (*.TXT) (*.txt *.TXT)");
   window->JvSpeedItem7->trigger();
   EXPECT_FALSE(window->JvPCEdit->isHidden());
   window->JvSpeedItem7->trigger();

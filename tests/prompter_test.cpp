@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -156,14 +157,20 @@ TEST_F(QtPrompterTest, OpenDialogStartsAsAskedAndReportsTheChosenFilter) {
   QFile(book).open(QIODevice::WriteOnly);
   TFileDialogRequest request;
   request.Caption = "Open";
-  request.Filter = "Doc files (*.pdb *.prc);;Text files (*.txt)";
+  request.Filter = "Doc files (*.PDB, *.PRC) (*.pdb *.prc);;Text files (*.TXT) (*.txt)";
   request.FilterIndex = 1;
   request.InitialDir = dir.path();
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Open");
-    EXPECT_EQ(dialog->nameFilters(),
-              QStringList({"Doc files (*.pdb *.prc)", "Text files (*.txt)"}));
-    EXPECT_EQ(dialog->selectedNameFilter(), "Text files (*.txt)");
+    EXPECT_EQ(dialog->nameFilters(), QStringList({"Doc files (*.PDB, *.PRC) (*.pdb *.prc)",
+                                                  "Text files (*.TXT) (*.txt)"}));
+    EXPECT_EQ(dialog->selectedNameFilter(), "Text files (*.TXT)");
+    // The user reads each choice's name alone; the patterns after it only filter.
+    const auto* choices = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(choices, nullptr);
+    ASSERT_EQ(choices->count(), 2);
+    EXPECT_EQ(choices->itemText(0), "Doc files (*.PDB, *.PRC)");
+    EXPECT_EQ(choices->itemText(1), "Text files (*.TXT)");
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     dialog->selectFile(book);
