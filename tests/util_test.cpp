@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "util/ByteReader.h"
 #include "util/Exception.h"
@@ -93,6 +96,39 @@ TEST(SafeFile, MissingFileAndMissingFolderRaiseInOutError) {
   TempDir dir;
   EXPECT_THROW(ReadFileBytes(dir / "absent"), EInOutError);
   EXPECT_THROW(WriteFileAtomically(dir / "no/such/folder/f", "x"), EInOutError);
+}
+
+// Runs `write` as an ordinary user (nobody when the tests run as root, who may write anything)
+// and tells whether it raised EInOutError.
+bool RaisesInOutErrorAsOrdinaryUser(const std::function<void()>& write) {
+  const auto attempt = [&] {
+    try {
+      write();
+    } catch (const EInOutError&) {
+      return true;
+    }
+    return false;
+  };
+  if (::geteuid() != 0) return attempt();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    ::_exit(attempt() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
+  TempDir dir;
+  const std::string path = dir / "book.pdb";
+  WriteFileAtomically(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  // The folder itself is writable, so only the target's own permission can refuse the save.
+  ASSERT_EQ(::chmod(fs::path(path).parent_path().c_str(), 0777), 0);
+  EXPECT_TRUE(RaisesInOutErrorAsOrdinaryUser([&] { WriteFileAtomically(path, "new"); }));
+  EXPECT_EQ(ReadFileBytes(path), "old");
 }
 
 TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {

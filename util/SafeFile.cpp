@@ -79,6 +79,9 @@ void WriteFileAtomically(const std::string& requested_path, std::string_view byt
     path = real;
     std::free(real);
   }
+  // Renaming would replace a target the user has write-protected; writing in place could not.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    ThrowFileError("Cannot write file", requested_path, errno);
   std::string temp = FolderOf(path) + "/.quillmere-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) ThrowFileError("Cannot create file", requested_path, errno);
