@@ -61,7 +61,9 @@ TEST(PalmDates, StoredSecondsReadAsLocalDateTimeWithTheWrapAround) {
 }
 
 TEST(PalmDates, WrittenValuesReadBackToTheSecond) {
-  for (uint32_t stored : {0u, 1u, 59u, 86399u, 86400u, 1000000000u, 1234567891u, 2085805695u})
+  // Dates before 1970 are written modulo 2^32, so wrapped values come back as they were.
+  for (uint32_t stored : {0u, 1u, 59u, 86399u, 86400u, 1000000000u, 1234567891u, 2085805695u,
+                          2085805696u, 3124137600u, 4294967295u})
     EXPECT_EQ(DateTimeToPalmDate(PalmDateToDateTime(stored)), stored) << stored;
   // The time of day rounds to the nearest second, not down.
   EXPECT_EQ(DateTimeToPalmDate(25569 + 0.4 / 86400), 0u);
