@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include "desktop/WinePaths.h"
 #include "desktop/WineRegistry.h"
@@ -24,7 +26,8 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (fs::temp_directory_path() / "qm-reg-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    path_ = pattern;
   }
   ~TempDir() { fs::remove_all(path_); }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
@@ -33,6 +36,27 @@ class TempDir {
  private:
   fs::path path_;
 };
+
+// A path taken from a TempDir before it existed is relative: the registry file or the drive
+// would then be made in the working folder. Fails the run when one turns up there.
+class NothingLandsInTheWorkingFolder : public ::testing::Environment {
+ public:
+  void SetUp() override { before_ = PrefixNamesHere(); }
+  void TearDown() override {
+    EXPECT_EQ(PrefixNamesHere(), before_) << "written into " << fs::current_path();
+  }
+
+ private:
+  static std::vector<std::string> PrefixNamesHere() {
+    std::vector<std::string> found;
+    for (const char* name : {"user.reg", "absent.reg", "drive_c", "dosdevices"})
+      if (fs::exists(fs::symlink_status(name))) found.push_back(name);
+    return found;
+  }
+  std::vector<std::string> before_;
+};
+[[maybe_unused]] const auto* const kWorkingFolderGuard =
+    ::testing::AddGlobalTestEnvironment(new NothingLandsInTheWorkingFolder);
 
 // Lines as Wine writes them, with the kinds of line a real user.reg holds.
 const std::string kUserReg =
