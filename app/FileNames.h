@@ -15,5 +15,7 @@ bool IsDocFileName(std::string_view path);
 // The name without its directory, and the directory without the name.
 std::string NameOnly(std::string_view path);
 std::string DirectoryOf(std::string_view path);
+// `path` as a full path: a relative one is taken from `base_dir`.
+std::string FullPath(const std::string& path, const std::string& base_dir);
 // An existing file, not a directory.
 bool FileExists(const std::string& path);

@@ -74,8 +74,11 @@ void TfrmQuillmere::FormCreate() {
   CreateMRUItems();
   UpdateMRUItems();
 
-  if (!start_.Arguments.empty() && FileExists(start_.Arguments.front())) {
-    LoadDocument(start_.Arguments.front(), 0);
+  // A shell hands over names relative to where the user stands; the recent-files list needs
+  // the full path to find the file from anywhere.
+  if (!start_.Arguments.empty()) {
+    const std::string file_name = FullPath(start_.Arguments.front(), start_.CurrentDir);
+    if (FileExists(file_name)) LoadDocument(file_name, 0);
   }
   // The text area has no length limit of its own to raise.
 }

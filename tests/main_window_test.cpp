@@ -144,6 +144,16 @@ TEST_F(MainWindowTest, StartDirectoryAndCommandLine) {
   }
 }
 
+TEST_F(MainWindowTest, RelativeCommandLineFileOpensFromTheCurrentDirectoryByItsFullPath) {
+  // The list must find the file again when a later run starts somewhere else.
+  MakeBook("book.pdb");
+  auto window = Start({"book.pdb"}, dir_.path().toStdString());
+  ASSERT_NE(window->CurrentDoc, nullptr);
+  EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("book.pdb")));
+  EXPECT_EQ(window->AppSettings->MRUSlot(1).FileName, Path("book.pdb"));
+  EXPECT_EQ(window->CurrentDoc->FileName, Path("book.pdb"));
+}
+
 TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   auto window = Start();
   prompter_.ExpectOpenFile(Q(MakeBook("book.pdb")));
