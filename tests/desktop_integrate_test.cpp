@@ -469,6 +469,13 @@ TEST_F(PalmPrefix, AddOnKeyLivesOnlyBelowTheFirstVendor) {
   const RegistryDocument doc = RegistryDocument::Parse(Registry());
   EXPECT_TRUE(doc.KeyExists(kAddOn));
   EXPECT_FALSE(doc.KeyExists(palm_computing_add_on));
+
+  // Removal looks below the first vendor only, too.
+  RegKey::Root(registry_.string()).OpenOrCreate(palm_computing_add_on).WriteDword("Integrate", 1);
+  UnregisterAddOn(Prefix());
+  const RegistryDocument after = RegistryDocument::Parse(Registry());
+  EXPECT_FALSE(after.KeyExists(kAddOn));
+  EXPECT_EQ(after.FindValue(palm_computing_add_on, "Integrate"), DwordValue(1));
 }
 
 TEST_F(PalmPrefix, UnregisterDeletesTheKeyTreeAndNothingElse) {
