@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -31,6 +32,16 @@ int ChoiceIndex(const QStringList& filters, const QString& selected) {
   return 0;
 }
 
+// The extension of a choice's first pattern: "*.txt" in "Text file (*.TXT) (*.txt *.TXT)".
+QString FirstExtension(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+  const qsizetype star = filter.indexOf(QStringLiteral("*."), open);
+  if (open < 0 || star < 0) return {};
+  qsizetype end = star + 2;
+  while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
+  return filter.mid(star + 2, end - star - 2).toLower();
+}
+
 std::optional<TFileDialogResult> RunFileDialog(QWidget* owner, const TFileDialogRequest& request,
                                                QFileDialog::AcceptMode mode) {
   QFileDialog dialog(owner, request.Caption, request.InitialDir);
@@ -47,12 +58,18 @@ std::optional<TFileDialogResult> RunFileDialog(QWidget* owner, const TFileDialog
   if (request.FilterIndex >= 0 && request.FilterIndex < filters.size()) {
     dialog.selectNameFilter(filters[request.FilterIndex]);
   }
-  dialog.setDefaultSuffix(request.DefaultSuffix);
   if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   TFileDialogResult result;
   result.Path = dialog.selectedFiles().constFirst();
   result.FilterIndex = ChoiceIndex(filters, dialog.selectedNameFilter());
+  // A name typed without an extension takes the one of the kind the user left selected.
+  if (mode == QFileDialog::AcceptSave && !request.DefaultSuffix.isEmpty() &&
+      QFileInfo(result.Path).suffix().isEmpty()) {
+    QString extension = FirstExtension(filters.value(result.FilterIndex));
+    if (extension.isEmpty()) extension = request.DefaultSuffix;
+    result.Path += QLatin1Char('.') + extension;
+  }
   return result;
 }
 

@@ -219,6 +219,26 @@ TEST_F(QtPrompterTest, SaveDialogAddsTheDefaultSuffixAndReplacesWithoutAsking) {
   }
 }
 
+TEST_F(QtPrompterTest, SaveDialogTakesTheExtensionOfTheKindPicked) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TFileDialogRequest request;
+  request.Filter = "Doc file (*.PDB, *.PRC) (*.pdb *.prc);;Text file (*.TXT) (*.txt *.TXT)";
+  request.InitialDir = dir.path();
+  request.DefaultSuffix = "pdb";
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    auto* kinds = dialog->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(kinds, nullptr);
+    kinds->setCurrentIndex(1);  // as the user picks "Text file"
+    dialog->selectFile("notes");
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
+  });
+  const auto result = prompter.SaveFile(request);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(QFileInfo(result->Path).fileName(), "notes.txt");
+  EXPECT_EQ(result->FilterIndex, 1);
+}
+
 TEST_F(QtPrompterTest, FolderDialogStartsInTheGivenFolder) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
