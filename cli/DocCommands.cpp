@@ -130,14 +130,16 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     if (a.Has("--help")) return PrintHelp();
     const std::string& input = a.Operands[0];
     const std::string& output = a.Operands[1];
-    const std::string bytes = ReadFileBytes(input);
+    std::string bytes = ReadFileBytes(input);
     if (bytes.find('\0') != std::string::npos)
       throw Exception("Cannot convert \"" + input +
                       "\": it holds a zero byte, which an e-book cannot store");
     const auto title = a.Values.find("--title");
     auto doc = TDocFile::CreateNew(
         output, title != a.Values.end() ? title->second : FileNameOf(input), !a.Has("--plain"));
-    doc->SaveText(ExpandLineBreaks(bytes));
+    doc->SyncOnWrite = false;  // the e-book is a copy: its text file is still there
+    MakeLineBreaksLF(bytes);
+    doc->SaveStoredText(std::move(bytes));
     return 0;
   });
 }
@@ -150,7 +152,7 @@ int RunTextCommand(const std::vector<std::string>& args) {
     doc->ShowPeanutCodes = a.Has("--peanut-codes");
     const std::string text = doc->ReadText();
     if (a.Operands.size() == 2)
-      WriteFileAtomically(a.Operands[1], text);
+      WriteFileAtomically(a.Operands[1], text, false);  // a copy: the e-book is still there
     else
       WriteStandardOutput(text);
     return 0;

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "util/Exception.h"
@@ -11,9 +10,8 @@
 namespace qm::cli {
 
 void WriteStandardOutput(std::string_view bytes) {
-  constexpr size_t kChunk = 1 << 16;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), std::min(bytes.size(), kChunk));
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EInOutError("Cannot write to standard output: " + SystemErrorText(errno));

@@ -44,23 +44,30 @@ TBookmark DecodeBookmarkRecord(std::string_view record) {
 // A record after the text records that is too short to hold a bookmark is skipped: it is no
 // bookmark, and refusing the whole book for it would lose the text.
 void TDocFile::ReadBookmarks() {
-  for (int32_t number = TextRecordCount + 2; number <= Header.NumRecords; ++number) {
-    const std::string record = ReadRecord(number);
+  const int32_t first = TextRecordCount + 2;
+  const TRecordRun run = ReadRecords(first, Header.NumRecords - first + 1);
+  for (size_t i = 0; i < run.Count(); ++i) {
+    const std::string_view record = run.Record(i);
     if (record.size() < static_cast<size_t>(kBookmarkRecordSize)) continue;
     Bookmarks.push_back(DecodeBookmarkRecord(record));
   }
 }
 
 std::string TDocFile::ExpandLineBreaks(std::string_view text) {
+  std::string display(text);
+  ExpandLineBreaksInPlace(display);
+  return display;
+}
+
+void TDocFile::ExpandLineBreaksInPlace(std::string& text) {
   std::vector<int32_t> inserted_at;
-  std::string display = qm::ExpandLineBreaks(text, &inserted_at);
+  qm::ExpandLineBreaksInPlace(text, Bookmarks.empty() ? nullptr : &inserted_at);
   for (TBookmark& b : Bookmarks) {
     b.StoredPosition = b.Position;
     // Summed in 64 bits: a damaged record may hold a position near the top of the range.
     const int64_t moved = int64_t{b.StoredPosition} + CountBefore(inserted_at, b.StoredPosition);
     b.Position = static_cast<int32_t>(std::min<int64_t>(moved, INT32_MAX));
   }
-  return display;
 }
 
 std::string TDocFile::CollapseLineBreaks(std::string_view text) {

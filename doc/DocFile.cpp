@@ -1,5 +1,6 @@
 #include "doc/DocFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "util/ByteReader.h"
@@ -102,35 +103,63 @@ std::unique_ptr<TDocFile> TDocFile::CreateNew(const std::string& path, const std
 
 std::string TDocFile::DecompressRecord(int number) const {
   std::string record = ReadRecord(number);
-  if (Peanut)
-    for (char& c : record) c = static_cast<char>(c ^ kPeanutMask);
-  if (!Compressed) return record;
   std::string text;
+  AppendRecordText(record.data(), record.size(), text);
+  return text;
+}
+
+void TDocFile::AppendRecordText(char* record, size_t size, std::string& text) const {
+  if (Peanut)
+    for (size_t i = 0; i < size; ++i) record[i] = static_cast<char>(record[i] ^ kPeanutMask);
+  if (!Compressed) {
+    text.append(record, size);
+    return;
+  }
   const size_t capacity = RecordSize > 0 ? static_cast<size_t>(RecordSize) : kDocRecordSize;
-  if (!DecodeRecordInto(record, capacity, text)) throw EInvalidDocFile(kErrorReadingDoc);
+  if (!DecodeRecordInto(std::string_view(record, size), capacity, text))
+    throw EInvalidDocFile(kErrorReadingDoc);
+}
+
+std::string TDocFile::ReadStoredText() const {
+  TRecordRun run = ReadRecords(2, TextRecordCount);
+  // The text the records announce, no record yielding more than five times its size.
+  const size_t capacity = RecordSize > 0 ? static_cast<size_t>(RecordSize) : kDocRecordSize;
+  size_t most = 0;
+  for (size_t i = 0; i < run.Count(); ++i)
+    most += Compressed ? std::min(capacity, 5 * run.Size[i]) : run.Size[i];
+  // Room for every byte to gain a CR later, so the expansion never moves the text; pages
+  // never written are never backed by memory.
+  std::string text;
+  text.reserve(2 * most);
+  for (size_t i = 0; i < run.Count(); ++i) AppendRecordText(run.RecordData(i), run.Size[i], text);
   return text;
 }
 
 std::string TDocFile::ReadText() {
   std::string text;
   try {
-    for (int32_t k = 1; k <= TextRecordCount; ++k) text += DecompressRecord(k + 1);
+    text = ReadStoredText();
   } catch (const std::exception&) {
     throw EInvalidDocFile(kErrorReadingDoc);
   }
   if (Peanut && !ShowPeanutCodes) text = RemovePeanutCodes(text);
-  return ExpandLineBreaks(text);
+  ExpandLineBreaksInPlace(text);
+  return text;
 }
 
 void TDocFile::SaveText(std::string_view display_text, const TProgressProc& progress) {
+  SaveStoredText(CollapseLineBreaks(display_text), progress);
+}
+
+void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress) {
   ClearRecords();
-  std::string stored = CollapseLineBreaks(display_text);
   if (stored.empty()) stored = " ";
   const size_t count = (stored.size() + kDocRecordSize - 1) / kDocRecordSize;
 
   SetRecord(1, EncodeDocHeaderRecord(Compressed, static_cast<uint32_t>(stored.size()),
                                      static_cast<uint16_t>(count)));
   SetRecordAttributes(1, kDirtyAttribute, UniqueIDOf(kFirstUniqueID + 1));
+  Records.reserve(1 + count + Bookmarks.size());
   const std::string_view text(stored);
   for (size_t k = 1; k <= count; ++k) {
     const std::string_view piece = text.substr((k - 1) * kDocRecordSize, kDocRecordSize);
@@ -139,6 +168,8 @@ void TDocFile::SaveText(std::string_view display_text, const TProgressProc& prog
     SetRecordAttributes(number, kDirtyAttribute, UniqueIDOf(kFirstUniqueID + number));
     if (progress) progress(ProgressPercent(k, count));
   }
+  // The records hold their own copy now; the file is assembled without the text beside it.
+  stored = std::string();
   for (const TBookmark& bookmark : Bookmarks) SetRecord(0, EncodeBookmarkRecord(bookmark));
   WriteToFile();
 }

@@ -62,6 +62,9 @@ class TDocFile : public TPalmPDB {
   std::string ReadText();
   // Saves display text as a Doc e-book to FileName.
   void SaveText(std::string_view display_text, const TProgressProc& progress = nullptr);
+  // Saves text whose line breaks are already single LFs; the bookmarks' StoredPosition values
+  // must already be set (CollapseLineBreaks sets them).
+  void SaveStoredText(std::string stored, const TProgressProc& progress = nullptr);
   // The stored text of one text record (record number, 2 = first text record).
   std::string DecompressRecord(int number) const;
 
@@ -71,6 +74,7 @@ class TDocFile : public TPalmPDB {
   }
   // The conversions that also move the bookmarks (see TBookmark).
   std::string ExpandLineBreaks(std::string_view text);
+  void ExpandLineBreaksInPlace(std::string& text);
   std::string CollapseLineBreaks(std::string_view text);
 
   void AddBookmark(const std::string& name, int32_t position);
@@ -88,6 +92,10 @@ class TDocFile : public TPalmPDB {
  private:
   explicit TDocFile(const std::string& path, bool read_now);
   void ReadBookmarks();
+  // Every text record's stored text, joined.
+  std::string ReadStoredText() const;
+  // Appends one text record's stored text; unmasks a Peanut Press record where it lies.
+  void AppendRecordText(char* record, size_t size, std::string& text) const;
 };
 
 }  // namespace qm

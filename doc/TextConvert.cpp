@@ -63,6 +63,58 @@ std::string ExpandLineFeeds(std::string_view text, std::vector<int32_t>* inserte
 
 }  // namespace
 
+void ExpandLineBreaksInPlace(std::string& text, std::vector<int32_t>* inserted_at,
+                             const LeadByteTable* lead_bytes) {
+  if (lead_bytes || text.find(kCR) != std::string::npos) {
+    text = ExpandLineBreaks(text, inserted_at, lead_bytes);
+    return;
+  }
+  size_t breaks = 0;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, kLF, end - p))); ++p)
+    ++breaks;
+  if (breaks == 0) return;
+
+  // Lines move back to front, each to its final place, so none is overwritten before it moves.
+  const size_t old_size = text.size();
+  text.resize(old_size + breaks);
+  char* const data = text.data();
+  if (inserted_at) inserted_at->resize(inserted_at->size() + breaks);
+  size_t from = old_size;  // text before this is not yet moved
+  size_t to = text.size();
+  size_t left = breaks;
+  while (left > 0) {
+    const auto* lf = static_cast<const char*>(::memrchr(data, kLF, from));
+    const auto at = static_cast<size_t>(lf - data);
+    const size_t line = from - at - 1;
+    to -= line;
+    std::memmove(data + to, data + at + 1, line);
+    data[--to] = kLF;
+    data[--to] = kCR;
+    from = at;
+    --left;
+    if (inserted_at) (*inserted_at)[inserted_at->size() - breaks + left] = static_cast<int32_t>(at);
+  }
+}
+
+void MakeLineBreaksLF(std::string& text) {
+  char* const data = text.data();
+  const size_t size = text.size();
+  size_t from = 0, to = 0;
+  for (;;) {
+    const auto* cr = static_cast<const char*>(std::memchr(data + from, kCR, size - from));
+    const size_t at = cr ? static_cast<size_t>(cr - data) : size;
+    if (to != from) std::memmove(data + to, data + from, at - from);
+    to += at - from;
+    if (!cr) break;
+    data[to++] = kLF;
+    from = at + 1;
+    if (from < size && data[from] == kLF) ++from;  // CR LF is one break
+  }
+  text.resize(to);
+}
+
 std::string ExpandLineBreaks(std::string_view text, std::vector<int32_t>* inserted_at,
                              const LeadByteTable* lead_bytes) {
   if (!lead_bytes && text.find(kCR) == std::string_view::npos)

@@ -18,6 +18,15 @@ using LeadByteTable = std::array<bool, 256>;
 std::string ExpandLineBreaks(std::string_view text, std::vector<int32_t>* inserted_at = nullptr,
                              const LeadByteTable* lead_bytes = nullptr);
 
+// The same in place: LF-only text grows within its own buffer (whose capacity, when reserved
+// beforehand, spares a copy); other text is converted as above.
+void ExpandLineBreaksInPlace(std::string& text, std::vector<int32_t>* inserted_at = nullptr,
+                             const LeadByteTable* lead_bytes = nullptr);
+
+// Every line break, LF, lone CR or CR LF, becomes one LF, in place: the stored text of a text
+// file, as CollapseLineBreaks(ExpandLineBreaks(text)) gives it.
+void MakeLineBreaksLF(std::string& text);
+
 // Every CR is dropped and the byte after it copied unexamined. `removed_at`, when given,
 // receives in ascending order the position (in `text`) of every CR dropped.
 std::string CollapseLineBreaks(std::string_view text, std::vector<int32_t>* removed_at = nullptr);

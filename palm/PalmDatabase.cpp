@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -237,26 +238,71 @@ void TPalmPDB::ClearRecords() {
   Records.clear();
 }
 
-std::string TPalmPDB::ReadRecord(int number) const {
+namespace {
+
+[[noreturn]] void ThrowPastTheEnd(const std::string& path, int number) {
+  ThrowReadError(path, "record " + std::to_string(number) + " runs past the end of the file");
+}
+
+}  // namespace
+
+const TPDBRecordHeader& TPalmPDB::CheckedRecord(int number, int64_t file_size) const {
   if (number < 1 || number > RecordCount()) ThrowListIndexError(number - 1);
   const TPDBRecordHeader& record = Records[static_cast<size_t>(number) - 1];
   if (record.Size < 0)
     ThrowReadError(FileName, "record " + std::to_string(number) +
                                  " has a negative size: the record offsets do not ascend");
+  // Checked before reading, so a damaged offset never makes room for data the file lacks.
+  if (int64_t{record.Offset} + record.Size > file_size) ThrowPastTheEnd(FileName, number);
+  return record;
+}
 
+std::string TPalmPDB::ReadRecord(int number) const {
+  if (number < 1 || number > RecordCount()) ThrowListIndexError(number - 1);
   const ReadOnlyFile file(FileName);
   if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
-  // Checked before reading, so a damaged offset never makes room for data the file lacks.
   const int64_t file_size = file.Size();
   if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
-  if (int64_t{record.Offset} + record.Size > file_size)
-    ThrowReadError(FileName, "record " + std::to_string(number) + " runs past the end of the file");
+  const TPDBRecordHeader& record = CheckedRecord(number, file_size);
   std::string data;
   if (!file.ReadAt(record.Offset, static_cast<size_t>(record.Size), data))
     ThrowReadError(FileName, SystemErrorText(errno));
-  if (data.size() != static_cast<size_t>(record.Size))
-    ThrowReadError(FileName, "record " + std::to_string(number) + " runs past the end of the file");
+  if (data.size() != static_cast<size_t>(record.Size)) ThrowPastTheEnd(FileName, number);
   return data;
+}
+
+TRecordRun TPalmPDB::ReadRecords(int first, int count) const {
+  TRecordRun run;
+  if (count <= 0) return run;
+  if (first < 1 || first > RecordCount()) ThrowListIndexError(first - 1);
+  const ReadOnlyFile file(FileName);
+  if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
+  const int64_t file_size = file.Size();
+  if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
+
+  // Offsets normally ascend, but a damaged list may send a record anywhere in the file: the
+  // read covers whatever span the run's records lie in.
+  const int64_t end = int64_t{first} + count;
+  int64_t low = INT64_MAX, high = 0;
+  for (int number = first; number < end; ++number) {
+    const TPDBRecordHeader& record = CheckedRecord(number, file_size);
+    low = std::min<int64_t>(low, record.Offset);
+    high = std::max<int64_t>(high, int64_t{record.Offset} + record.Size);
+  }
+  if (!file.ReadAt(low, static_cast<size_t>(high - low), run.Bytes))
+    ThrowReadError(FileName, SystemErrorText(errno));
+  run.Start.reserve(static_cast<size_t>(count));
+  run.Size.reserve(static_cast<size_t>(count));
+  for (int number = first; number < end; ++number) {
+    const TPDBRecordHeader& record = Records[static_cast<size_t>(number) - 1];
+    const auto start = static_cast<size_t>(record.Offset - low);
+    // The file shrank since it was sized.
+    if (start + static_cast<size_t>(record.Size) > run.Bytes.size())
+      ThrowPastTheEnd(FileName, number);
+    run.Start.push_back(start);
+    run.Size.push_back(static_cast<size_t>(record.Size));
+  }
+  return run;
 }
 
 void TPalmPDB::SetRecord(int number, std::string data) {
@@ -312,7 +358,7 @@ void TPalmPDB::WriteToFile() {
   for (const TPDBRecordHeader& r : Records)
     if (r.Data) bytes.append(*r.Data, 0, static_cast<size_t>(r.Size));
 
-  WriteFileAtomically(FileName, bytes);
+  WriteFileAtomically(FileName, bytes, SyncOnWrite);
   FileSize = static_cast<int32_t>(bytes.size());
   for (TPDBRecordHeader& r : Records) r.Data.reset();
 }

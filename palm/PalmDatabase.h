@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/Exception.h"
@@ -22,25 +23,25 @@ using TDateTime = double;
 
 // File layout of the header (78 bytes):
 struct TPDBHeader {
-  std::string Name;             //  0, 32: up to the first zero byte
-  bool ReadOnly = false;        // 32,  2: attribute 0x0002
-  bool Dirty = false;           //         attribute 0x0004
-  bool Backup = false;          //         attribute 0x0008
-  bool Overwrite = false;       //         attribute 0x0010
-  bool ForceReset = false;      //         attribute 0x0020
-  bool NoBeam = false;          //         attribute 0x0040
-  int32_t Version = 0;          // 34,  2
-  TDateTime CreationDate = 0;   // 36,  4: seconds from 1970 in local time
+  std::string Name;                //  0, 32: up to the first zero byte
+  bool ReadOnly = false;           // 32,  2: attribute 0x0002
+  bool Dirty = false;              //         attribute 0x0004
+  bool Backup = false;             //         attribute 0x0008
+  bool Overwrite = false;          //         attribute 0x0010
+  bool ForceReset = false;         //         attribute 0x0020
+  bool NoBeam = false;             //         attribute 0x0040
+  int32_t Version = 0;             // 34,  2
+  TDateTime CreationDate = 0;      // 36,  4: seconds from 1970 in local time
   TDateTime ModificationDate = 0;  // 40, 4
-  TDateTime BackupDate = 0;     // 44,  4
+  TDateTime BackupDate = 0;        // 44,  4
   int32_t ModificationNumber = 0;  // 48, 4
-  int32_t AppInfoID = 0;        // 52,  4
-  int32_t SortInfoID = 0;       // 56,  4
-  std::string Type;             // 60,  4
-  std::string Creator;          // 64,  4
-  int32_t UniqueIDSeed = 0;     // 68,  4
-  int32_t NextRecordListID = 0; // 72,  4
-  int32_t NumRecords = 0;       // 76,  2: list entries that follow
+  int32_t AppInfoID = 0;           // 52,  4
+  int32_t SortInfoID = 0;          // 56,  4
+  std::string Type;                // 60,  4
+  std::string Creator;             // 64,  4
+  int32_t UniqueIDSeed = 0;        // 68,  4
+  int32_t NextRecordListID = 0;    // 72,  4
+  int32_t NumRecords = 0;          // 76,  2: list entries that follow
 };
 
 constexpr int kPDBHeaderSize = 78;
@@ -69,10 +70,23 @@ class TPDBRecordHeader {
   TPDBRecordHeader(int32_t offset, int32_t size);
 
   int32_t Offset = 0;
-  uint8_t Attributes = 0;  // low four bits; written to the high four of the entry byte
+  uint8_t Attributes = 0;             // low four bits; written to the high four of the entry byte
   std::array<uint8_t, 3> UniqueID{};  // most significant byte first
-  int32_t Size = 0;  // negative only when derived from offsets that do not ascend
-  std::optional<std::string> Data;  // new content between SetRecord and WriteToFile
+  int32_t Size = 0;                   // negative only when derived from offsets that do not ascend
+  std::optional<std::string> Data;    // new content between SetRecord and WriteToFile
+};
+
+// Consecutive records read together: record i of the run is Record(i), 0 = the first.
+struct TRecordRun {
+  std::string Bytes;          // the file's bytes from the lowest record offset of the run
+  std::vector<size_t> Start;  // per record, where it begins in Bytes
+  std::vector<size_t> Size;
+
+  size_t Count() const { return Start.size(); }
+  std::string_view Record(size_t i) const {
+    return std::string_view(Bytes).substr(Start[i], Size[i]);
+  }
+  char* RecordData(size_t i) { return Bytes.data() + Start[i]; }
 };
 
 class TPalmDatabase {
@@ -88,6 +102,8 @@ class TPalmDatabase {
   TPDBHeader Header;
   int32_t FileSize = 0;
   std::string FileName;
+  // Whether a write waits for the disk. Only a copy whose source survives may do without.
+  bool SyncOnWrite = true;
 };
 
 class TPalmPDB : public TPalmDatabase {
@@ -99,6 +115,8 @@ class TPalmPDB : public TPalmDatabase {
   void ClearRecords();
   // The record (1 = first) as the file holds it; never looks at Data.
   std::string ReadRecord(int number) const;
+  // Records first to first + count - 1 in one read, checked as ReadRecord checks each.
+  TRecordRun ReadRecords(int first, int count) const;
   // Number 0 appends. Lays out every offset again.
   void SetRecord(int number, std::string data);
   void SetRecordAttributes(int number, uint8_t attributes, const std::array<uint8_t, 3>& unique_id);
@@ -108,6 +126,10 @@ class TPalmPDB : public TPalmDatabase {
   int RecordCount() const { return static_cast<int>(Records.size()); }
 
   std::vector<TPDBRecordHeader> Records;
+
+ private:
+  // The record, once its size and place fit a file of `file_size` bytes.
+  const TPDBRecordHeader& CheckedRecord(int number, int64_t file_size) const;
 };
 
 }  // namespace qm

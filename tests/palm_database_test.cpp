@@ -279,6 +279,20 @@ TEST(PalmFile, ReadsHeaderAndDerivesSizesFromOffsets) {
   for (const TPDBRecordHeader& r : db.Records) EXPECT_EQ(r.Attributes, 0);
 }
 
+TEST(PalmFile, ARunOfRecordsReadsAsEachRecordAlone) {
+  TempDir dir;
+  PdbFile file{.records = {"first", "", "second!", "3"}};
+  file.filler = 2;
+  TPalmPDB db(WriteFixture(dir, "x.pdb", file.Bytes() + "tail"), true);
+  const struct { int first, count; } runs[] = {{1, 4}, {2, 2}, {4, 1}, {3, 0}};
+  for (const auto& [first, count] : runs) {
+    const TRecordRun run = db.ReadRecords(first, count);
+    ASSERT_EQ(run.Count(), static_cast<size_t>(count)) << first;
+    for (int i = 0; i < count; ++i)
+      EXPECT_EQ(run.Record(static_cast<size_t>(i)), db.ReadRecord(first + i)) << first + i;
+  }
+}
+
 TEST(PalmFile, AWrittenDatabaseReadsBack) {
   TempDir dir;
   TPalmPDB db = FilledDatabase(dir / "x.pdb", {3, 0, 5000});
@@ -389,11 +403,27 @@ TEST(PalmDamage, ARecordThatCannotBeReadGivesNoBuffer) {
     std::string bytes = GoodFile();
     c.poke(bytes);
     TPalmPDB db(WriteFixture(dir, "x.pdb", bytes), true);
-    EXPECT_THROW(db.ReadRecord(c.number), EInOutError);
+    std::string alone;
+    try {
+      db.ReadRecord(c.number);
+    } catch (const EInOutError& e) {
+      alone = e.what();
+    }
+    EXPECT_FALSE(alone.empty());
+    // In a run the damaged record fails with the same words; the whole run fails too.
+    try {
+      db.ReadRecords(c.number, 1);
+      ADD_FAILURE();
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.what(), alone);
+    }
+    EXPECT_THROW(db.ReadRecords(1, 3), EInOutError);
   }
   TPalmPDB db(WriteFixture(dir, "x.pdb", GoodFile()), true);
   EXPECT_THROW(db.ReadRecord(0), EListError);
   EXPECT_THROW(db.ReadRecord(4), EListError);
+  EXPECT_THROW(db.ReadRecords(0, 1), EListError);
+  EXPECT_THROW(db.ReadRecords(3, 2), EListError);
   EXPECT_EQ(db.ReadRecord(3), "three");
 }
 
@@ -402,6 +432,7 @@ TEST(PalmDamage, AFileThatVanishedFailsOnReadingARecord) {
   TPalmPDB db(WriteFixture(dir, "x.pdb", GoodFile()), true);
   std::filesystem::remove(dir / "x.pdb");
   EXPECT_THROW(db.ReadRecord(1), EInOutError);
+  EXPECT_THROW(db.ReadRecords(1, 3), EInOutError);
 }
 
 // ---- A failed save leaves the old file ---------------------------------------------------------

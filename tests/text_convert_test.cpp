@@ -29,11 +29,19 @@ TEST(ExpandLineBreaksTest, GivesEveryBreakItsCR) {
       {"a\r\r\nb", "a\r\n\r\nb", {1}},
       {"\n\r", "\r\n\r\n", {0, 1}},
       {"\r\n\n\r\r\n", "\r\n\r\n\r\n\r\n", {2, 3}},
+      {"ab\ncd\n\nef\n", "ab\r\ncd\r\n\r\nef\r\n", {2, 5, 6, 9}},
   };
   for (const auto& c : cases) {
     Positions at;
     EXPECT_EQ(ExpandLineBreaks(c.in, &at), c.out) << testing::PrintToString(c.in);
     EXPECT_EQ(at, c.at) << testing::PrintToString(c.in);
+    // In place, positions are appended after any already there.
+    std::string text = c.in;
+    Positions in_place = {-1};
+    ExpandLineBreaksInPlace(text, &in_place);
+    EXPECT_EQ(text, c.out) << testing::PrintToString(c.in);
+    in_place.erase(in_place.begin());
+    EXPECT_EQ(in_place, c.at) << testing::PrintToString(c.in);
   }
 }
 
@@ -54,6 +62,21 @@ TEST(ExpandLineBreaksTest, KeepsUpWithTextMadeOfLineBreaks) {
     Positions actual;
     EXPECT_EQ(ExpandLineBreaks(text, &actual), expected);
     EXPECT_EQ(actual, at);
+    std::string in_place = text;
+    ExpandLineBreaksInPlace(in_place);
+    EXPECT_EQ(in_place, expected);
+  }
+}
+
+TEST(MakeLineBreaksLFTest, TurnsEveryKindOfBreakIntoOneLF) {
+  const std::vector<std::string> texts = {
+      "",       "plain", "a\nb",     "a\rb",     "a\r\nb",     "\r",
+      "\r\r\n", "\n\r",  "a\r\r\rb", "\r\n\r\n", "x\r\n\ny\r", "\xE9\r\xFF\n\r\n\x81",
+  };
+  for (const std::string& text : texts) {
+    std::string stored = text;
+    MakeLineBreaksLF(stored);
+    EXPECT_EQ(stored, CollapseLineBreaks(ExpandLineBreaks(text))) << testing::PrintToString(text);
   }
 }
 

@@ -66,6 +66,22 @@ TEST(SafeFile, WritesAndReadsBackEveryByte) {
   for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
   WriteFileAtomically(dir / "f.bin", bytes);
   EXPECT_EQ(ReadFileBytes(dir / "f.bin"), bytes);
+  WriteFileAtomically(dir / "unsynced.bin", bytes, false);
+  EXPECT_EQ(ReadFileBytes(dir / "unsynced.bin"), bytes);
+}
+
+TEST(SafeFile, ReadsFilesOfAnySizeWhole) {
+  TempDir dir;
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{65536}, size_t{200001}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    WriteFileAtomically(dir / "f.bin", bytes);
+    EXPECT_EQ(ReadFileBytes(dir / "f.bin"), bytes) << size;
+  }
+  // A file that reports no size still reads to its end.
+  const std::string status = ReadFileBytes("/proc/self/status");
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+  EXPECT_EQ(status.back(), '\n');
 }
 
 TEST(SafeFile, KeepsTheTargetsPermissionBits) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -53,12 +54,15 @@ mode_t ModeForNewFile() {
 std::string ReadFileBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowFileError("Cannot open file", path, errno);
+  // Read straight into the result: sized from the file, grown only if the file grows.
   std::string bytes;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char chunk[1 << 16];
+  const size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? st.st_size : 0;
+  bytes.resize(expected + 1);  // one spare byte shows the end without a second buffer
+  size_t used = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (used == bytes.size()) bytes.resize(bytes.size() + std::max<size_t>(bytes.size(), 1 << 16));
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -66,13 +70,14 @@ std::string ReadFileBytes(const std::string& path) {
       ::close(fd);
       ThrowFileError("Cannot read file", path, err);
     }
-    bytes.append(chunk, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  bytes.resize(used);
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& requested_path, std::string_view bytes) {
+void WriteFileAtomically(const std::string& requested_path, std::string_view bytes, bool sync) {
   // Replace what a symbolic link points at, not the link itself.
   std::string path = requested_path;
   if (char* real = ::realpath(requested_path.c_str(), nullptr)) {
@@ -91,7 +96,7 @@ void WriteFileAtomically(const std::string& requested_path, std::string_view byt
       ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : ModeForNewFile();
   int err = 0;
   if (!WriteAll(fd, bytes)) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (err == 0 && sync && ::fsync(fd) != 0) err = errno;
   if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
