@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "util/ByteReader.h"
 #include "util/Exception.h"
@@ -68,6 +69,23 @@ TEST(SafeFile, WritesAndReadsBackEveryByte) {
   EXPECT_EQ(ReadFileBytes(dir / "f.bin"), bytes);
   WriteFileAtomically(dir / "unsynced.bin", bytes, false);
   EXPECT_EQ(ReadFileBytes(dir / "unsynced.bin"), bytes);
+}
+
+TEST(SafeFile, APipeOrDeviceTargetIsWrittenIntoNotReplaced) {
+  TempDir dir;
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string bytes(100000, 'p');
+  std::string received;
+  std::thread reader([&] { received = ReadFileBytes(fifo); });
+  WriteFileAtomically(fifo, bytes, false);
+  reader.join();
+  EXPECT_EQ(received, bytes);
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  const auto entries = std::distance(fs::directory_iterator(fs::path(fifo).parent_path()), {});
+  EXPECT_EQ(entries, 1) << "a temporary file was left behind";
 }
 
 TEST(SafeFile, ReadsFilesOfAnySizeWhole) {

@@ -49,6 +49,16 @@ mode_t ModeForNewFile() {
   return 0666 & ~mask;
 }
 
+void WriteIntoSpecialFile(const std::string& path, const std::string& requested_path,
+                          std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError("Cannot write file", requested_path, errno);
+  int err = 0;
+  if (!WriteAll(fd, bytes)) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) ThrowFileError("Cannot write file", requested_path, err);
+}
+
 }  // namespace
 
 std::string ReadFileBytes(const std::string& path) {
@@ -87,6 +97,13 @@ void WriteFileAtomically(const std::string& requested_path, std::string_view byt
   // Renaming would replace a target the user has write-protected; writing in place could not.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
     ThrowFileError("Cannot write file", requested_path, errno);
+  // A device or a pipe (/dev/null, /dev/stdout) takes the bytes itself: renaming a file over
+  // it would put a plain file in its place.
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    WriteIntoSpecialFile(path, requested_path, bytes);
+    return;
+  }
   std::string temp = FolderOf(path) + "/.quillmere-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) ThrowFileError("Cannot create file", requested_path, errno);

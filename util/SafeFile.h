@@ -13,6 +13,7 @@ std::string ReadFileBytes(const std::string& path);
 // renames it over the target. On any failure the temporary file is removed, the target is left
 // as it was, and EInOutError is raised with the system's reason. Without the flush a crash soon
 // after may leave an empty target, so only a copy that can be made again should skip it.
+// A target that exists and is no regular file (a device, a pipe) is written into directly.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync = true);
 
 // The system's wording for an errno value, e.g. "No space left on device".
