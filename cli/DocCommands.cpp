@@ -133,7 +133,7 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     std::string bytes = ReadFileBytes(input);
     if (bytes.find('\0') != std::string::npos)
       throw Exception("Cannot convert \"" + input +
-                      "\": it holds a zero byte, which an e-book cannot store");
+                      "\": it holds a zero byte, where handheld readers may stop reading");
     const auto title = a.Values.find("--title");
     auto doc = TDocFile::CreateNew(
         output, title != a.Values.end() ? title->second : FileNameOf(input), !a.Has("--plain"));

@@ -19,7 +19,7 @@ std::string HelpText() {
          "      Line breaks may be LF, CR or CR LF; the e-book stores each as one LF.\n"
          "      The title defaults to INPUT's file name, extension included; titles\n"
          "      are cut to 31 characters. A text holding a zero byte is refused, since\n"
-         "      an e-book cannot store one.\n"
+         "      handheld readers may stop reading at one.\n"
          "  " +
          kTextSynopsis +
          "\n"

@@ -145,8 +145,9 @@ class TokenWriter {
   static constexpr size_t kNoRun = SIZE_MAX;
   static constexpr uint8_t kMaxRun = 8;
 
+  // A zero byte is escaped so that it survives: written plain it would decode as a space.
   void Plain(uint8_t c) {
-    if (c == 0x00 || (c >= 0x09 && c <= 0x7F)) return Put(c);
+    if (c >= 0x09 && c <= 0x7F) return Put(c);
     if (run_at_ != kNoRun && out_[run_at_] < kMaxRun) {
       ++out_[run_at_];
     } else {

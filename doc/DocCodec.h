@@ -8,10 +8,11 @@ namespace qm {
 
 constexpr size_t kDocRecordSize = 4096;
 
-// The encoded bytes of one piece of stored text (1 to 4096 bytes, no zero byte). The bytes are
-// exactly those of the specified greedy walk (leftmost match in a 2047-byte window, 3 to 10
-// bytes, the piece's last byte never inside a copy), found through a hash-chained index. A
-// longer piece raises Exception rather than lose its tail.
+// The encoded bytes of one piece of stored text (1 to 4096 bytes). The bytes are exactly those
+// of the greedy walk (leftmost match in a 2047-byte window, 3 to 10 bytes, the piece's last
+// byte never inside a copy), found through a hash-chained index; a zero byte is escaped like
+// 0x01-0x08 and 0x80-0xFF, so that it decodes to itself rather than to a space. A longer piece
+// raises Exception rather than lose its tail.
 std::string CompressRecord(std::string_view piece);
 
 // Appends the decoded text of one compressed record to `out`; `capacity_hint` is the record

@@ -249,7 +249,8 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
       {{"text", damaged}, 1, "Error reading Doc file"},
       {{"make", zero, dir / "z.pdb"},
        1,
-       "Cannot convert \"" + zero + "\": it holds a zero byte, which an e-book cannot store"},
+       "Cannot convert \"" + zero +
+           "\": it holds a zero byte, where handheld readers may stop reading"},
   };
   for (const Case& c : cases) {
     const RunResult run = Doc(dir, c.args);

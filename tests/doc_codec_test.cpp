@@ -16,8 +16,9 @@ namespace {
 // The reference encoder: the test-string walk and the merging pass, transcribed step by step
 // with plain forward scanning and no cleverness, so that the fast encoder can be held to it.
 
+// A zero byte is escaped so that it survives: written plain, it would decode as a space.
 void PutPlain(std::string& work, uint8_t c) {
-  if ((c >= 0x09 && c <= 0x7F) || c == 0x00) {
+  if (c >= 0x09 && c <= 0x7F) {
     work += static_cast<char>(c);
   } else {
     work += '\x01';
@@ -166,11 +167,16 @@ TEST(CompressRecordTest, EncodesTheKnownExamples) {
        Bytes({0x78, 0x79, 0x7A, 0x77, 0x20, 0x80, 0x28, 0x77})},
       {"space before a non-letter", " 1", Bytes({0x20, 0x31})},
       {"tab and high bytes", Bytes({0x09, 0x7F, 0x80}), Bytes({0x09, 0x7F, 0x01, 0x80})},
+      {"zero byte escaped", Bytes({'a', 0x00, 'b'}), Bytes({0x61, 0x01, 0x00, 0x62})},
+      {"zero bytes join neighbouring escapes", Bytes({0xE9, 0x00, 0x00, 0x02}),
+       Bytes({0x04, 0xE9, 0x00, 0x00, 0x02})},
+      {"space before a zero byte", Bytes({' ', 0x00}), Bytes({0x20, 0x01, 0x00})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Hex(ReferenceCompress(c.piece)), Hex(c.encoded)) << "reference encoder";
     EXPECT_EQ(Hex(CompressRecord(c.piece)), Hex(c.encoded));
+    EXPECT_EQ(Hex(Decode(c.encoded)), Hex(c.piece));
   }
 }
 
@@ -235,7 +241,7 @@ class PieceMaker {
           }
           break;
         case 10:
-          s += static_cast<char>(1 + Pick(255));
+          s += static_cast<char>(Pick(256));
           break;
         case 11:
           s += static_cast<char>(0xC0 + Pick(64));
@@ -368,9 +374,7 @@ TEST(DecodeRecordTest, SurvivesArbitraryBytes) {
 TEST(DecodeRecordTest, DecodesEveryGeneratedPieceBackToItself) {
   for (uint32_t seed = 1000; seed < 3000; ++seed) {
     PieceMaker maker(seed);
-    std::string piece = maker.Make(maker.Length());
-    for (char& c : piece)
-      if (c == '\0') c = 'z';
+    const std::string piece = maker.Make(maker.Length());
     const std::string record = CompressRecord(piece);
     std::string out;
     ASSERT_TRUE(DecodeRecordInto(record, seed % 3 == 0 ? 0 : kDocRecordSize, out))

@@ -246,6 +246,12 @@ TEST(DocReadText, ADamagedTextRecordGivesErrorReadingDocFile) {
     EXPECT_EQ(Expect([&] { doc->ReadText(); }), "Error reading Doc file") << c.what;
     EXPECT_EQ(doc->TextRecordCount, c.announced) << "the object stays open";
   }
+  // A text record the list places past the end of the file.
+  PdbFile file = PlainDoc({"abc", "def", "ghi"});
+  std::string bytes = file.Bytes();
+  Poke(bytes, 78 + 2 * 8, 100000, 4);
+  auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", bytes));
+  EXPECT_EQ(Expect([&] { doc->ReadText(); }), "Error reading Doc file");
 }
 
 TEST(DocReadText, PeanutPressTextIsUnmaskedAndItsCodesRemoved) {
@@ -373,7 +379,8 @@ TEST(DocSaveText, ReportsProgressOncePerTextRecordRoundingHalvesToEven) {
 TEST(DocSaveText, RoundTripsThroughReadText) {
   TempDir dir;
   for (bool compressed : {true, false}) {
-    const std::string text = VariedText(3 * 4096 + 77);
+    std::string text = VariedText(3 * 4096 + 77);
+    text[100] = text[5000] = '\0';  // a zero byte comes back as itself, not as a space
     auto doc = TDocFile::CreateNew(dir / "r.pdb", "Round", compressed);
     doc->SaveText(text);
     auto again = TDocFile::CreateFromFile(dir / "r.pdb");
@@ -381,6 +388,23 @@ TEST(DocSaveText, RoundTripsThroughReadText) {
     EXPECT_EQ(again->TextRecordCount, 4);
     EXPECT_EQ(again->RecordSize, 4096);
     EXPECT_TRUE(again->ReadText() == text) << "compressed " << compressed;
+  }
+}
+
+TEST(DocSaveText, StoredTextSavesAsItsDisplayTextDoes) {
+  TempDir dir;
+  std::string stored = VariedText(2 * 4096 + 5);
+  stored.insert(0, "a\r\nb\rc\r\r\n");
+  const std::string display = ExpandLineBreaks(stored);
+  MakeLineBreaksLF(stored);
+  for (bool compressed : {true, false}) {
+    TDocFile::CreateNew(dir / "display.pdb", "Same", compressed)->SaveText(display);
+    TDocFile::CreateNew(dir / "stored.pdb", "Same", compressed)->SaveStoredText(stored);
+    auto expected = TDocFile::CreateFromFile(dir / "display.pdb");
+    auto actual = TDocFile::CreateFromFile(dir / "stored.pdb");
+    ASSERT_EQ(actual->RecordCount(), expected->RecordCount());
+    for (int k = 1; k <= actual->RecordCount(); ++k)
+      EXPECT_TRUE(actual->ReadRecord(k) == expected->ReadRecord(k)) << "record " << k;
   }
 }
 
