@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "desktop/DesktopIntegrate.h"
+#include "desktop/WinePaths.h"
+#include "desktop/WineServer.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ int RunInstallCommand(const std::vector<std::string>& args) {
       std::cerr << "No Palm Desktop user is named \"" << *request->UserName << "\"\n";
     std::vector<std::string> refused;
     std::optional<std::string> error;
+    // Said once here: InstallFile only answers false for each book.
+    if (qm::WineServerRunning(qm::WinePrefix())) error = qm::EWineRunning().what();
     for (const std::string& book : request->Books) {
       try {
         if (error || !users.InstallFile(index, book)) refused.push_back(book);

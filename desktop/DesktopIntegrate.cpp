@@ -7,6 +7,7 @@
 
 #include "desktop/WinePaths.h"
 #include "desktop/WineRegistry.h"
+#include "desktop/WineServer.h"
 #include "desktop/WineText.h"
 #include "util/ByteReader.h"
 #include "util/SafeFile.h"
@@ -136,6 +137,9 @@ bool TUserData::InstallFile(int index, const std::string& path) const {
   const std::string folder_name = UserDirectoryAt(index);
   // users.dat is another program's file: its folder name must not lead out of the folder.
   if (!user.UserDirectoryFits || !IsSafeFolderName(folder_name)) return false;
+
+  // Without the flag the copy would wait in the folder for nothing: nothing is done at all.
+  if (WineServerRunning(FWinePrefix)) return false;
 
   const std::optional<std::string> folder =
       HostPathFor(DesktopPath() + "\\" + folder_name + "\\Install", FWinePrefix);

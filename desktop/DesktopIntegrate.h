@@ -62,8 +62,9 @@ class TUserData {
 
   // Copies the file into the user's install folder and sets the user's install flag. False
   // when nothing was queued: a bad index, a folder name that would leave the Palm Desktop
-  // folder, a failed copy, or a flag that could not be set. EPalmDesktopError when the vendor
-  // key has gone since construction (the copy stays).
+  // folder, Wine running for the prefix (nothing is copied then), a failed copy, or a flag that
+  // could not be set. EPalmDesktopError when the vendor key has gone since construction (the
+  // copy stays).
   bool InstallFile(int index, const std::string& path) const;
 
  private:
@@ -79,10 +80,12 @@ class TUserData {
 };
 
 // Writes the add-on key below the vendor key's "Pilot Desktop". EPalmDesktopError without a
-// vendor key; ERegistryError naming the value that could not be written.
+// vendor key; EWineRunning, writing nothing, while Wine runs for the prefix; ERegistryError
+// naming the value that could not be written.
 void RegisterAddOn();
 void RegisterAddOn(const std::string& wine_prefix, const std::string& executable);
-// Deletes the add-on key with its subkeys; a missing key is no error.
+// Deletes the add-on key with its subkeys; a missing key is no error, Wine running is
+// (EWineRunning).
 void UnregisterAddOn();
 void UnregisterAddOn(const std::string& wine_prefix);
 

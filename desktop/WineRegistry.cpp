@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "desktop/WineServer.h"
 #include "desktop/WineText.h"
 #include "util/SafeFile.h"
 
@@ -572,6 +573,16 @@ std::optional<RegistryDocument> TryLoad(const std::string& file) {
   }
 }
 
+// A running wineserver holds this registry in memory and would overwrite the file on its next
+// save, so nothing is written while one runs for the file's prefix.
+void RefuseWhileWineRuns(const std::string& registry_file) {
+  const size_t slash = registry_file.rfind('/');
+  const std::string prefix = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? std::string("/")
+                                                        : registry_file.substr(0, slash);
+  if (WineServerRunning(prefix)) throw EWineRunning();
+}
+
 // Loads, changes and writes back, or raises ERegistryError with `failure` and changes nothing.
 template <typename Change>
 void ChangeFile(const std::string& file, const std::string& failure, Change change) {
@@ -608,6 +619,7 @@ RegKey RegKey::OpenOrCreate(std::string_view subkey) const {
   const std::string path = Below(subkey);
   const std::string failure = "Failed to create key " + std::string(subkey);
   if (!open_) throw ERegistryError(failure);
+  RefuseWhileWineRuns(file_);
   const std::optional<RegistryDocument> doc = TryLoad(file_);
   if (!doc || !doc->KeyExists(path))
     ChangeFile(file_, failure, [&](RegistryDocument& d) { d.CreateKey(path, std::time(nullptr)); });
@@ -636,6 +648,7 @@ bool RegKey::ReadString(std::string_view name, char* buffer, size_t size) const 
 void RegKey::WriteValue(std::string_view name, const RegValue& value) {
   const std::string failure = "Failed to set data for '" + std::string(name) + "'";
   if (!open_) throw ERegistryError(failure);
+  RefuseWhileWineRuns(file_);
   ChangeFile(file_, failure, [&](RegistryDocument& doc) {
     doc.SetValue(path_, Utf16FromCp1252(name), value, std::time(nullptr));
   });
@@ -651,6 +664,7 @@ void RegKey::WriteDword(std::string_view name, uint32_t number) {
 
 bool RegKey::DeleteKeyTree(std::string_view subkey) const {
   if (!open_) return false;
+  RefuseWhileWineRuns(file_);
   std::optional<RegistryDocument> doc = TryLoad(file_);
   if (!doc || !doc->DeleteTree(Below(subkey), std::time(nullptr))) return false;
   try {

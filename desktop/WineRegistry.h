@@ -85,7 +85,9 @@ class RegistryDocument {
 };
 
 // An open key of a registry file. Like the Windows registry, every call sees the file as it
-// is now: reads load it anew and each change is written back at once.
+// is now: reads load it anew and each change is written back at once. While a wineserver runs
+// for the file's prefix, every write, create and delete raises EWineRunning (WineServer.h) and
+// leaves the file alone; reads go on.
 class RegKey {
  public:
   // The root of the registry in `registry_file`, usually UserRegistryFile().
@@ -108,6 +110,7 @@ class RegKey {
   void WriteValue(std::string_view name, const RegValue& value);
 
   // Deletes the key below this one with all its subkeys; false when nothing was deleted.
+  // EWineRunning, not false, while Wine runs: what it holds may differ from the file.
   bool DeleteKeyTree(std::string_view subkey) const;
 
   // RegCloseKey: the handle is unusable afterwards; nothing is pending, so nothing is lost.
