@@ -169,7 +169,7 @@ void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress)
     if (progress) progress(ProgressPercent(k, count));
   }
   // The records hold their own copy now; the file is assembled without the text beside it.
-  stored = std::string();
+  std::string().swap(stored);
   for (const TBookmark& bookmark : Bookmarks) SetRecord(0, EncodeBookmarkRecord(bookmark));
   WriteToFile();
 }
