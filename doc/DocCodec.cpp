@@ -74,6 +74,28 @@ class PrefixIndex {
     const bool wide = head + 8 <= size_;
     size_t best_length = kMinCopy - 1;
     size_t best_position = 0;
+    if (std::endian::native == std::endian::little && wide) {
+      // Eight bytes compared at once for every candidate: a test of one byte first would
+      // branch unpredictably on text, where most candidates share two or three bytes.
+      const uint64_t mine = Load64(here);
+      for (size_t q = start; q < head; q = next_[q]) {
+        const uint64_t diff = Load64(bytes_ + q) ^ mine;
+        size_t length = 8;
+        if (diff != 0) {
+          length = static_cast<size_t>(std::countr_zero(diff)) / 8;
+        } else {
+          while (length < cap && bytes_[q + length] == here[length]) ++length;
+        }
+        length = std::min(length, cap);
+        if (length > best_length) {
+          best_length = length;
+          best_position = q;
+          if (length == cap) break;
+        }
+      }
+      if (best_length < kMinCopy) return {};
+      return {head - best_position, best_length};
+    }
     for (size_t q = start; q < head; q = next_[q]) {
       const uint8_t* there = bytes_ + q;
       if (there[best_length] != here[best_length]) continue;
@@ -175,8 +197,17 @@ class TokenWriter {
   bool space_pending_ = false;
 };
 
-constexpr size_t kDecodeSlack = 16;  // the most a single token step writes
+constexpr size_t kDecodeSlack = 32;  // the most a fast step writes: 8 literals, then 16
 constexpr ptrdiff_t kLookahead = 16;
+
+// How many of the eight bytes at `p` are plain literals (0x09 to 0x7F) before the first that
+// is not. A byte of 0x80 or more may carry into the test of the bytes after it, never before.
+size_t PlainLiteralsAt(const uint8_t* p) {
+  const uint64_t v = Load64(p);
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const uint64_t plain = (v + 0x7777777777777777u) & ~v & kHigh;  // b + 0x77 >= 0x80: b >= 9
+  return static_cast<size_t>(std::countr_zero(~plain & kHigh)) / 8;
+}
 
 // The bytes a single-byte token stands for, padded to the 16 bytes every fast step copies.
 using Expansion = std::array<uint8_t, 16>;
@@ -274,6 +305,13 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
     // Literals, space pairs and copies from eight or more bytes back come in no predictable
     // order, so their step chooses by masks rather than branches.
     while (in < fast_end && pos <= limit) {
+      if constexpr (std::endian::native == std::endian::little) {
+        // Plain literals in a row are most of a text's tokens: up to eight go at once.
+        const size_t literals = PlainLiteralsAt(in);
+        std::memcpy(o + pos, in, 8);
+        pos += literals;
+        in += literals;
+      }
       const unsigned c = in[0];
       const unsigned w = c << 8 | in[1];
       const size_t distance = (w & 0x3FFF) >> 3;
