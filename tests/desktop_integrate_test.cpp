@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -13,6 +14,8 @@
 #include "cli/DesktopCommands.h"
 #include "desktop/DesktopIntegrate.h"
 #include "desktop/WineRegistry.h"
+#include "desktop/WineServer.h"
+#include "support/FakeWineServer.h"
 #include "util/SafeFile.h"
 
 namespace fs = std::filesystem;
@@ -204,8 +207,15 @@ class PalmPrefix : public ::testing::Test {
     Write(book_, "story, first edition");
     Write(palm_ / "users.dat", TwoUsers());
     WriteRegistry({VendorSetup{}});
+    // Never the real /tmp: a wineserver running there for some prefix is none of ours.
+    server_root_ = root_ / "tmp";
+    fs::create_directories(server_root_);
+    SetWineTempRoots({server_root_.string()});
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    SetWineTempRoots({});
+    fs::remove_all(root_);
+  }
 
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -222,6 +232,7 @@ class PalmPrefix : public ::testing::Test {
   std::string Prefix() const { return root_.string(); }
 
   fs::path root_;
+  fs::path server_root_;
   fs::path palm_;
   fs::path registry_;
   fs::path book_;
@@ -395,6 +406,25 @@ TEST_F(PalmPrefix, VendorKeyGoneAfterStartFailsTheInstall) {
   EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
 }
 
+const std::string kWineRunning =
+    "Wine is running for this prefix; close the Palm Desktop software (or run wineserver -k) "
+    "and try again.";
+
+TEST_F(PalmPrefix, WhileWineRunsInstallCopiesNothingAndSetsNoFlag) {
+  const TUserData users(Prefix());
+  const std::string before = Registry();
+  qm::testing::FakeWineServer server(server_root_.string(), Prefix());
+  server.Hold();
+  EXPECT_FALSE(users.InstallFile(0, book_.string()));
+  EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
+  EXPECT_EQ(Registry(), before);
+
+  server.Release();  // its lock file stays behind, as a server that died leaves it
+  EXPECT_TRUE(users.InstallFile(0, book_.string()));
+  EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
+  EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
+}
+
 // Makes every write of more than `bytes` bytes fail, even for root.
 class FileSizeLimit {
  public:
@@ -508,6 +538,29 @@ TEST_F(PalmPrefix, AFailedValueStopsRegistrationAndNamesIt) {
   EXPECT_FALSE(Value(kAddOn, "Creator"));
 }
 
+TEST_F(PalmPrefix, WhileWineRunsTheAddOnKeyIsNeitherWrittenNorDeleted) {
+  qm::testing::FakeWineServer server(server_root_.string(), Prefix(),
+                                     qm::testing::FakeWineServer::Layout::NamedInPrefix);
+  server.Hold();
+  const std::string before = Registry();
+  for (const auto& change : {std::function<void()>([&] { RegisterAddOn(Prefix(), "/q"); }),
+                             std::function<void()>([&] { UnregisterAddOn(Prefix()); })}) {
+    try {
+      change();
+      ADD_FAILURE() << "no error";
+    } catch (const EWineRunning& error) {
+      EXPECT_EQ(error.what(), kWineRunning);
+    }
+    EXPECT_EQ(Registry(), before);
+  }
+
+  server.Release();
+  RegisterAddOn(Prefix(), "/q");
+  server.Hold();
+  EXPECT_THROW(UnregisterAddOn(Prefix()), EWineRunning);
+  EXPECT_TRUE(RegistryDocument::Parse(Registry()).KeyExists(kAddOn));
+}
+
 // ---- the converter's commands ----
 
 struct CommandResult {
@@ -575,6 +628,21 @@ TEST_F(Commands, InstallNamesEveryBookNotQueued) {
       RunCommand(RunInstallCommand, {"--user", "smith john", book_.string()});  // exact names only
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_NE(result.Err.find("Not queued: " + book_.string()), std::string::npos);
+}
+
+TEST_F(Commands, InstallWhileWineRunsSaysWhyOnceAndNamesEveryBook) {
+  const std::string before = Registry();
+  qm::testing::FakeWineServer server(server_root_.string(), Prefix());
+  server.Hold();
+  const CommandResult result =
+      RunCommand(RunInstallCommand, {"--user", "Smith John", book_.string(), "other.pdb"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Err,
+            kWineRunning + "\nNot queued: " + book_.string() + "\nNot queued: other.pdb\n");
+  EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
+  EXPECT_EQ(Registry(), before);
+
+  EXPECT_EQ(RunCommand(RunUsersCommand, {}).ExitCode, 0);  // reading goes on
 }
 
 TEST_F(Commands, WrongUsageExitsTwo) {

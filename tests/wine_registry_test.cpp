@@ -6,13 +6,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "desktop/WinePaths.h"
 #include "desktop/WineRegistry.h"
+#include "desktop/WineServer.h"
 #include "desktop/WineText.h"
+#include "support/FakeWineServer.h"
 #include "util/SafeFile.h"
 
 namespace fs = std::filesystem;
@@ -340,6 +343,8 @@ class RegKeyTest : public ::testing::Test {
   std::string FileText() const { return ReadFileBytes(file_); }
 
   TempDir dir_;
+  TempDir server_root_;
+  qm::testing::ScopedWineTempRoot server_search_{server_root_.path().string()};
   const std::string file_ = dir_ / "user.reg";
   RegKey root_ = RegKey::Root(file_);
 };
@@ -428,6 +433,105 @@ TEST_F(RegKeyTest, WritesRefuseAFileThatIsNotARegistry) {
   EXPECT_EQ(FileText(), "not a registry\n");
 }
 
+// ---- a running wineserver ----
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(WineServer, FolderIsNamedAfterDeviceAndInodeInLowerCaseHex) {
+  const struct {
+    uint64_t device, inode;
+    const char* name;
+  } cases[] = {
+      {0xfe00, 0xa720c1, "server-fe00-a720c1"},
+      {0, 0, "server-0-0"},
+      // Wider than 32 bits: all digits, no padding of the lower half.
+      {0x10000fe00ULL, 0x123456789aULL, "server-10000fe00-123456789a"},
+      {UINT64_MAX, 0xABCDEF, "server-ffffffffffffffff-abcdef"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WineServerFolderName(c.device, c.inode), c.name);
+}
+
+TEST(WineServer, RunsOnlyWhileSomeoneHoldsTheLock) {
+  using Layout = qm::testing::FakeWineServer::Layout;
+  for (const Layout layout : {Layout::WineOwn, Layout::NamedInPrefix}) {
+    SCOPED_TRACE(layout == Layout::WineOwn ? "Wine's own folder" : "folder named in the prefix");
+    TempDir prefix, root;
+    const std::vector<std::string> roots = {"/nonexistent-root", root.path().string()};
+    EXPECT_FALSE(WineServerRunning(prefix.path().string(), roots)) << "no server folder";
+    qm::testing::FakeWineServer server(root.path().string(), prefix.path().string(), layout);
+    EXPECT_FALSE(WineServerRunning(prefix.path().string(), roots)) << "a stale lock file";
+    server.Hold();
+    EXPECT_TRUE(WineServerRunning(prefix.path().string(), roots));
+    EXPECT_FALSE(WineServerRunning(prefix.path().string(), {"/nonexistent-root"}));
+    server.Release();
+    EXPECT_FALSE(WineServerRunning(prefix.path().string(), roots)) << "server gone";
+  }
+}
+
+TEST(WineServer, AMissingPrefixHasNoServer) {
+  TempDir root;
+  EXPECT_TRUE(WineServerFolders(root / "none", {root.path().string()}).empty());
+  EXPECT_FALSE(WineServerRunning(root / "none", {root.path().string()}));
+}
+
+TEST(WineServer, TempRootsAreTmpAndTmpdirUnlessSet) {
+  ScopedEnv tmpdir("TMPDIR", "/var/tmp/x");
+  EXPECT_EQ(WineTempRoots(), (std::vector<std::string>{"/tmp", "/var/tmp/x"}));
+  {
+    qm::testing::ScopedWineTempRoot fake("/elsewhere");
+    EXPECT_EQ(WineTempRoots(), std::vector<std::string>{"/elsewhere"});
+  }
+  EXPECT_EQ(WineTempRoots(), (std::vector<std::string>{"/tmp", "/var/tmp/x"}));
+}
+
+TEST_F(RegKeyTest, WhileWineRunsEveryWriteRefusesAndReadsGoOn) {
+  RegKey key = root_.OpenOrCreate("Control Panel\\Desktop");
+  const std::string before = FileText();
+  qm::testing::FakeWineServer server(server_root_.path().string(), dir_.path().string());
+  server.Hold();
+  const struct {
+    const char* what;
+    std::function<void()> write;
+  } writes[] = {
+      {"string", [&] { key.WriteString("Wallpaper", "x"); }},
+      {"dword", [&] { key.WriteDword("Count", 1); }},
+      {"new key", [&] { root_.OpenOrCreate("Software\\New"); }},
+      {"existing key", [&] { root_.OpenOrCreate("Control Panel\\Desktop"); }},
+      {"delete", [&] { root_.DeleteKeyTree("Control Panel"); }},
+      {"delete of a missing key", [&] { root_.DeleteKeyTree("Software\\None"); }},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.what);
+    try {
+      w.write();
+      ADD_FAILURE() << "no error";
+    } catch (const EWineRunning& error) {
+      EXPECT_STREQ(error.what(),
+                   "Wine is running for this prefix; close the Palm Desktop software (or run "
+                   "wineserver -k) and try again.");
+    }
+    EXPECT_EQ(FileText(), before);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+  EXPECT_TRUE(root_.OpenExisting("Control Panel\\Desktop"));
+  EXPECT_TRUE(key.ReadValue("Wallpaper"));
+
+  server.Release();
+  key.WriteDword("Count", 1);
+  EXPECT_EQ(key.ReadValue("Count"), DwordValue(1));
+}
+
 // ---- paths and text ----
 
 TEST(WinePaths, WindowsPathsMapThroughTheDrivesOfThePrefix) {
@@ -465,18 +569,6 @@ TEST(WinePaths, HostProgramsStartThroughDriveZ) {
 }
 
 // Sets an environment variable for one scope and puts the old state back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 TEST(WinePaths, PrefixComesFromWineprefixElseHome) {
   const ScopedEnv home("HOME", "/home/someone");
