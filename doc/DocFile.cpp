@@ -121,17 +121,19 @@ void TDocFile::AppendRecordText(char* record, size_t size, std::string& text) co
 }
 
 std::string TDocFile::ReadStoredText() const {
-  TRecordRun run = ReadRecords(2, TextRecordCount);
   // The text the records announce, no record yielding more than five times its size.
   const size_t capacity = RecordSize > 0 ? static_cast<size_t>(RecordSize) : kDocRecordSize;
   size_t most = 0;
-  for (size_t i = 0; i < run.Count(); ++i)
-    most += Compressed ? std::min(capacity, 5 * run.Size[i]) : run.Size[i];
+  for (int32_t k = 0; k < TextRecordCount && k + 1 < RecordCount(); ++k) {
+    const auto size = static_cast<size_t>(std::max(Records[static_cast<size_t>(k) + 1].Size, 0));
+    most += Compressed ? std::min(capacity, 5 * size) : size;
+  }
   // Room for every byte to gain a CR later, so the expansion never moves the text; pages
   // never written are never backed by memory.
   std::string text;
   text.reserve(2 * most);
-  for (size_t i = 0; i < run.Count(); ++i) AppendRecordText(run.RecordData(i), run.Size[i], text);
+  VisitRecords(2, TextRecordCount,
+               [&](char* record, size_t size) { AppendRecordText(record, size, text); });
   return text;
 }
 

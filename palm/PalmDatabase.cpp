@@ -271,37 +271,51 @@ std::string TPalmPDB::ReadRecord(int number) const {
   return data;
 }
 
-TRecordRun TPalmPDB::ReadRecords(int first, int count) const {
-  TRecordRun run;
-  if (count <= 0) return run;
+void TPalmPDB::VisitRecords(int first, int count,
+                            const std::function<void(char*, size_t)>& visit) const {
+  if (count <= 0) return;
   if (first < 1 || first > RecordCount()) ThrowListIndexError(first - 1);
   const ReadOnlyFile file(FileName);
   if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
   const int64_t file_size = file.Size();
   if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
-
-  // Offsets normally ascend, but a damaged list may send a record anywhere in the file: the
-  // read covers whatever span the run's records lie in.
   const int64_t end = int64_t{first} + count;
-  int64_t low = INT64_MAX, high = 0;
-  for (int number = first; number < end; ++number) {
-    const TPDBRecordHeader& record = CheckedRecord(number, file_size);
-    low = std::min<int64_t>(low, record.Offset);
-    high = std::max<int64_t>(high, int64_t{record.Offset} + record.Size);
+  for (int number = first; number < end; ++number) CheckedRecord(number, file_size);
+
+  // Records that follow each other in the file are read a few dozen at a time into one buffer
+  // used again and again, so a whole book never sits in memory as it is stored.
+  constexpr size_t kChunk = size_t{64} << 10;
+  std::string chunk;
+  int number = first;
+  while (number < end) {
+    const TPDBRecordHeader& head = Records[static_cast<size_t>(number) - 1];
+    int last = number;
+    int64_t span = head.Size;
+    while (last + 1 < end) {
+      const TPDBRecordHeader& next = Records[static_cast<size_t>(last)];
+      if (next.Offset != head.Offset + span || span + next.Size > int64_t{kChunk}) break;
+      span += next.Size;
+      ++last;
+    }
+    if (!file.ReadAt(head.Offset, static_cast<size_t>(span), chunk))
+      ThrowReadError(FileName, SystemErrorText(errno));
+    size_t at = 0;
+    for (; number <= last; ++number) {
+      const auto size = static_cast<size_t>(Records[static_cast<size_t>(number) - 1].Size);
+      if (at + size > chunk.size()) ThrowPastTheEnd(FileName, number);  // the file shrank
+      visit(chunk.data() + at, size);
+      at += size;
+    }
   }
-  if (!file.ReadAt(low, static_cast<size_t>(high - low), run.Bytes))
-    ThrowReadError(FileName, SystemErrorText(errno));
-  run.Start.reserve(static_cast<size_t>(count));
-  run.Size.reserve(static_cast<size_t>(count));
-  for (int number = first; number < end; ++number) {
-    const TPDBRecordHeader& record = Records[static_cast<size_t>(number) - 1];
-    const auto start = static_cast<size_t>(record.Offset - low);
-    // The file shrank since it was sized.
-    if (start + static_cast<size_t>(record.Size) > run.Bytes.size())
-      ThrowPastTheEnd(FileName, number);
-    run.Start.push_back(start);
-    run.Size.push_back(static_cast<size_t>(record.Size));
-  }
+}
+
+TRecordRun TPalmPDB::ReadRecords(int first, int count) const {
+  TRecordRun run;
+  VisitRecords(first, count, [&run](char* data, size_t size) {
+    run.Start.push_back(run.Bytes.size());
+    run.Size.push_back(size);
+    run.Bytes.append(data, size);
+  });
   return run;
 }
 

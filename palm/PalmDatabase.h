@@ -4,6 +4,7 @@
 // composes a fresh header in which most fields are constants.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,7 +79,7 @@ class TPDBRecordHeader {
 
 // Consecutive records read together: record i of the run is Record(i), 0 = the first.
 struct TRecordRun {
-  std::string Bytes;          // the file's bytes from the lowest record offset of the run
+  std::string Bytes;          // the records one after another
   std::vector<size_t> Start;  // per record, where it begins in Bytes
   std::vector<size_t> Size;
 
@@ -115,7 +116,10 @@ class TPalmPDB : public TPalmDatabase {
   void ClearRecords();
   // The record (1 = first) as the file holds it; never looks at Data.
   std::string ReadRecord(int number) const;
-  // Records first to first + count - 1 in one read, checked as ReadRecord checks each.
+  // Records first to first + count - 1 with the file opened once, every one checked as
+  // ReadRecord checks it before any is read. `visit` receives each in turn, in a buffer it may
+  // change but must not keep.
+  void VisitRecords(int first, int count, const std::function<void(char*, size_t)>& visit) const;
   TRecordRun ReadRecords(int first, int count) const;
   // Number 0 appends. Lays out every offset again.
   void SetRecord(int number, std::string data);
