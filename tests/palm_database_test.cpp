@@ -293,6 +293,17 @@ TEST(PalmFile, ARunOfRecordsReadsAsEachRecordAlone) {
   }
 }
 
+TEST(PalmFile, ARunOfLargeRecordsReadsWhole) {
+  // Larger than one read, and together larger than several.
+  TempDir dir;
+  FilledDatabase(dir / "x.pdb", {70000, 10, 60000, 5000, 0, 65536}).WriteToFile();
+  TPalmPDB db(dir / "x.pdb", true);
+  const TRecordRun run = db.ReadRecords(1, 6);
+  ASSERT_EQ(run.Count(), 6u);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(run.Record(static_cast<size_t>(i)) == db.ReadRecord(i + 1)) << i + 1;
+}
+
 TEST(PalmFile, AWrittenDatabaseReadsBack) {
   TempDir dir;
   TPalmPDB db = FilledDatabase(dir / "x.pdb", {3, 0, 5000});
