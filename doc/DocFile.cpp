@@ -128,6 +128,7 @@ std::string TDocFile::ReadStoredText() const {
     const auto size = static_cast<size_t>(std::max(Records[static_cast<size_t>(k) + 1].Size, 0));
     most += Compressed ? std::min(capacity, 5 * size) : size;
   }
+  most = std::min(most, 5 * static_cast<size_t>(std::max(FileSize, 0)));  // damaged sizes
   // Room for every byte to gain a CR later, so the expansion never moves the text; pages
   // never written are never backed by memory.
   std::string text;

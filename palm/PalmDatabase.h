@@ -87,7 +87,6 @@ struct TRecordRun {
   std::string_view Record(size_t i) const {
     return std::string_view(Bytes).substr(Start[i], Size[i]);
   }
-  char* RecordData(size_t i) { return Bytes.data() + Start[i]; }
 };
 
 class TPalmDatabase {
