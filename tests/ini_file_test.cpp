@@ -6,25 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/TempDir.h"
 #include "util/SafeFile.h"
+
+using qm::testing::TempDir;
 
 namespace fs = std::filesystem;
 using namespace qm;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qm-ini-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 TEST(IniFileRead, FindsValuesByTheFilesRules) {
   const std::string long_value(3000, 'x');

@@ -11,27 +11,16 @@
 #include <string>
 
 #include "settings/IniFile.h"
+#include "tests/support/TempDir.h"
 #include "util/Exception.h"
 #include "util/SafeFile.h"
+
+using qm::testing::TempDir;
 
 namespace fs = std::filesystem;
 using namespace qm;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qm-settings-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::string path() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
 
 // A decimal-comma LC_NUMERIC for the length of one test: an installed one, or one compiled
 // from the system's locale sources into a private folder.

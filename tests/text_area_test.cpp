@@ -11,8 +11,11 @@
 #include "app/CodePage.h"
 #include "app/TextArea.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TempDir.h"
 #include "util/Exception.h"
 #include "util/SafeFile.h"
+
+using qm::testing::TempDir;
 
 namespace fs = std::filesystem;
 
@@ -34,23 +37,6 @@ std::string AllBytesButLineEnds() {
   }
   return bytes;
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qm-text-area-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(path_);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Code page

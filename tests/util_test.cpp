@@ -8,27 +8,17 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/TempDir.h"
 #include "util/ByteReader.h"
 #include "util/Exception.h"
 #include "util/SafeFile.h"
+
+using qm::testing::TempDir;
 
 namespace fs = std::filesystem;
 using namespace qm;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qm-util-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 TEST(ByteReader, ReadsBigAndLittleEndianFields) {
   const std::string data("\x12\x34\x56\x78\x9a\xbc", 6);

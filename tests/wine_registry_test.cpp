@@ -16,6 +16,9 @@
 #include "desktop/WineServer.h"
 #include "desktop/WineText.h"
 #include "support/FakeWineServer.h"
+#include "tests/support/TempDir.h"
+
+using qm::testing::TempDir;
 #include "util/SafeFile.h"
 
 namespace fs = std::filesystem;
@@ -24,21 +27,6 @@ using namespace qm;
 namespace {
 
 constexpr std::time_t kNow = 1700000000;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qm-reg-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A path taken from a TempDir before it existed is relative: the registry file or the drive
 // would then be made in the working folder. Fails the run when one turns up there.
