@@ -16,10 +16,13 @@
 #include "desktop/WineRegistry.h"
 #include "desktop/WineServer.h"
 #include "support/FakeWineServer.h"
+#include "support/FileSizeLimit.h"
 #include "util/SafeFile.h"
 
 namespace fs = std::filesystem;
 using namespace qm;
+
+using qm::testing::FileSizeLimit;
 
 namespace {
 
@@ -424,26 +427,6 @@ TEST_F(PalmPrefix, WhileWineRunsInstallCopiesNothingAndSetsNoFlag) {
   EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
   EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
 }
-
-// Makes every write of more than `bytes` bytes fail, even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 TEST_F(PalmPrefix, AFlagThatCannotBeWrittenIsNoSuccess) {
   const TUserData users(Prefix());

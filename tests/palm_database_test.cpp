@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "fixtures/PdbBytes.h"
+#include "tests/support/FileSizeLimit.h"
 #include "util/SafeFile.h"
 
 using namespace qm;
@@ -467,19 +468,12 @@ class FailedSave : public ::testing::Test {
 };
 
 TEST_F(FailedSave, WhenTheFileSystemRefusesTheWriteHalfWay) {
-  // The file size limit lets the first bytes through and refuses the rest, as a full disk does.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-
   TPalmPDB db = FilledDatabase(path_, {100000});
-  EXPECT_THROW(db.WriteToFile(), EInOutError);
-
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
+  {
+    // The first bytes go through and the rest is refused, as on a full disk.
+    const qm::testing::FileSizeLimit limit(1000);
+    EXPECT_THROW(db.WriteToFile(), EInOutError);
+  }
   ExpectOldFileIntact();
   EXPECT_TRUE(db.Records[0].Data.has_value()) << "the data stays for another try";
 }

@@ -16,6 +16,7 @@
 #include "desktop/WineServer.h"
 #include "desktop/WineText.h"
 #include "support/FakeWineServer.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 using qm::testing::TempDir;
@@ -23,6 +24,8 @@ using qm::testing::TempDir;
 
 namespace fs = std::filesystem;
 using namespace qm;
+
+using qm::testing::FileSizeLimit;
 
 namespace {
 
@@ -123,26 +126,6 @@ std::pair<std::vector<std::string>, std::vector<std::string>> Diff(const std::st
 void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
-
-// Makes every write of more than `bytes` bytes fail, even for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int) = nullptr;
-};
 
 // ---- reading Wine's format ----
 
