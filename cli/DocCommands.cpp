@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "cli/Arguments.h"
 #include "cli/Output.h"
@@ -150,11 +151,21 @@ int RunTextCommand(const std::vector<std::string>& args) {
     if (a.Has("--help")) return PrintHelp();
     auto doc = TDocFile::CreateFromFile(a.Operands[0]);
     doc->ShowPeanutCodes = a.Has("--peanut-codes");
-    const std::string text = doc->ReadText();
-    if (a.Operands.size() == 2)
-      WriteFileAtomically(a.Operands[1], text, false);  // a copy: the e-book is still there
-    else
-      WriteStandardOutput(text);
+    if (a.Operands.size() == 2) {
+      // Made at the first piece, so that a book failing within it touches no file at all.
+      std::optional<AtomicFileWriter> output;
+      const auto open = [&] {
+        if (!output) output.emplace(a.Operands[1], false);  // a copy: the e-book is still there
+      };
+      doc->ReadTextChunks([&](std::string_view piece) {
+        open();
+        output->Write(piece);
+      });
+      open();
+      output->Commit();
+    } else {
+      doc->ReadTextChunks(WriteStandardOutput);
+    }
     return 0;
   });
 }

@@ -150,13 +150,56 @@ std::string TDocFile::ReadText() {
   return text;
 }
 
+void TDocFile::ReadTextChunks(const TTextSink& sink) const {
+  if (Peanut && !ShowPeanutCodes) {
+    std::string text;
+    try {
+      text = ReadStoredText();
+    } catch (const std::exception&) {
+      throw EInvalidDocFile(kErrorReadingDoc);
+    }
+    text = RemovePeanutCodes(text);
+    qm::ExpandLineBreaksInPlace(text);
+    if (!text.empty()) sink(text);
+    return;
+  }
+  // One record's stored text and the display text not yet delivered, both reused throughout.
+  std::string stored;
+  std::string display;
+  display.reserve(kTextPieceSize + 2 * kDocRecordSize);
+  TLineBreakExpander expander;
+  bool sink_failed = false;
+  const auto deliver = [&] {
+    try {
+      sink(display);
+    } catch (...) {
+      sink_failed = true;
+      throw;
+    }
+    display.clear();
+  };
+  try {
+    VisitRecords(2, TextRecordCount, [&](char* record, size_t size) {
+      stored.clear();
+      AppendRecordText(record, size, stored);
+      expander.Append(stored, display);
+      if (display.size() >= kTextPieceSize) deliver();
+    });
+  } catch (const std::exception&) {
+    if (sink_failed) throw;
+    throw EInvalidDocFile(kErrorReadingDoc);
+  }
+  expander.Finish(display);
+  if (!display.empty()) deliver();
+}
+
 void TDocFile::SaveText(std::string_view display_text, const TProgressProc& progress) {
   SaveStoredText(CollapseLineBreaks(display_text), progress);
 }
 
 void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress) {
   ClearRecords();
-  if (stored.empty()) stored = " ";
+  if (stored.empty()) stored.assign(1, ' ');  // not = " ", which g++ 12 warns of falsely
   const size_t count = (stored.size() + kDocRecordSize - 1) / kDocRecordSize;
 
   SetRecord(1, EncodeDocHeaderRecord(Compressed, static_cast<uint32_t>(stored.size()),

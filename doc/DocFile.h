@@ -18,6 +18,9 @@ class EInvalidDocFile : public Exception {
   using Exception::Exception;
 };
 
+// Receives display text piece by piece; a piece lives only for the call.
+using TTextSink = std::function<void(std::string_view piece)>;
+
 // A percentage, once per text record saved.
 using TProgressProc = std::function<void(int32_t percent)>;
 
@@ -60,6 +63,12 @@ class TDocFile : public TPalmPDB {
 
   // The whole book as display text (CR LF); EInvalidDocFile "Error reading Doc file".
   std::string ReadText();
+  // ReadText's text, delivered in pieces of about kTextPieceSize bytes so that no copy of the
+  // whole book is held; the bookmarks stay as they are. A Peanut Press book whose codes are
+  // removed comes in one piece, as its codes may straddle records. Fails as ReadText does,
+  // possibly after some pieces went out; an error of the sink reaches the caller unchanged.
+  void ReadTextChunks(const TTextSink& sink) const;
+  static constexpr size_t kTextPieceSize = size_t{256} << 10;
   // Saves display text as a Doc e-book to FileName.
   void SaveText(std::string_view display_text, const TProgressProc& progress = nullptr);
   // Saves text whose line breaks are already single LFs; the bookmarks' StoredPosition values

@@ -115,6 +115,59 @@ void MakeLineBreaksLF(std::string& text) {
   text.resize(to);
 }
 
+void TLineBreakExpander::Append(std::string_view stored, std::string& out) {
+  if (stored.empty()) return;
+  const char* p = stored.data();
+  const char* const end = p + stored.size();
+  if (held_cr_) {
+    out += "\r\n";  // CR at one piece's end and LF at the next's start are one break
+    if (*p == kLF) ++p;
+    held_cr_ = false;
+  }
+  // The room a piece can need at most, so that lines go in with plain copies.
+  const size_t start = out.size();
+  out.resize(start + 2 * static_cast<size_t>(end - p));
+  char* const base = out.data();
+  size_t used = start;
+  if (!std::memchr(p, kCR, static_cast<size_t>(end - p))) {
+    for (const char* lf; (lf = static_cast<const char*>(std::memchr(p, kLF, end - p)));) {
+      const auto line = static_cast<size_t>(lf - p);
+      std::memcpy(base + used, p, line);
+      used += line;
+      base[used++] = kCR;
+      base[used++] = kLF;
+      p = lf + 1;
+    }
+  } else {
+    for (; p < end; ++p) {
+      const char c = *p;
+      if (c == kCR) {
+        if (p + 1 == end) {
+          held_cr_ = true;
+          break;
+        }
+        if (p[1] == kLF) ++p;
+        base[used++] = kCR;
+        base[used++] = kLF;
+      } else if (c == kLF) {
+        base[used++] = kCR;
+        base[used++] = kLF;
+      } else {
+        base[used++] = c;
+      }
+    }
+    p = end;
+  }
+  std::memcpy(base + used, p, static_cast<size_t>(end - p));
+  used += static_cast<size_t>(end - p);
+  out.resize(used);
+}
+
+void TLineBreakExpander::Finish(std::string& out) {
+  if (held_cr_) out += "\r\n";
+  held_cr_ = false;
+}
+
 std::string ExpandLineBreaks(std::string_view text, std::vector<int32_t>* inserted_at,
                              const LeadByteTable* lead_bytes) {
   if (!lead_bytes && text.find(kCR) == std::string_view::npos)

@@ -23,6 +23,20 @@ std::string ExpandLineBreaks(std::string_view text, std::vector<int32_t>* insert
 void ExpandLineBreaksInPlace(std::string& text, std::vector<int32_t>* inserted_at = nullptr,
                              const LeadByteTable* lead_bytes = nullptr);
 
+// ExpandLineBreaks (single-byte code pages) over a text that arrives in pieces: the pieces'
+// outputs, joined, are ExpandLineBreaks of the pieces joined. A CR at the end of a piece is held
+// back until the next piece shows whether an LF follows it.
+class TLineBreakExpander {
+ public:
+  // Appends the display text of `stored` that is already certain to `out`.
+  void Append(std::string_view stored, std::string& out);
+  // Appends what was held back; the text has ended.
+  void Finish(std::string& out);
+
+ private:
+  bool held_cr_ = false;
+};
+
 // Every line break, LF, lone CR or CR LF, becomes one LF, in place: the stored text of a text
 // file, as CollapseLineBreaks(ExpandLineBreaks(text)) gives it.
 void MakeLineBreaksLF(std::string& text);

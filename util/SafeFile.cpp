@@ -123,4 +123,56 @@ void WriteFileAtomically(const std::string& requested_path, std::string_view byt
   }
 }
 
+AtomicFileWriter::AtomicFileWriter(const std::string& path, bool sync)
+    : requested_path_(path), path_(path), sync_(sync) {
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    path_ = real;
+    std::free(real);
+  }
+  if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0)
+    ThrowFileError("Cannot write file", requested_path_, errno);
+  struct stat existing {};
+  const bool exists = ::stat(path_.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, errno);
+    return;
+  }
+  mode_ = exists ? (existing.st_mode & 07777) : ModeForNewFile();
+  temp_ = FolderOf(path_) + "/.quillmere-XXXXXX";
+  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) ThrowFileError("Cannot create file", requested_path_, errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::Fail(int error_number) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  ThrowFileError("Cannot write file", requested_path_, error_number);
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
+  if (!WriteAll(fd_, bytes)) Fail(errno);
+}
+
+void AtomicFileWriter::Commit() {
+  if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
+  if (!temp_.empty()) {
+    if (sync_ && ::fsync(fd_) != 0) Fail(errno);
+    if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
+  temp_.clear();
+}
+
 }  // namespace qm

@@ -16,6 +16,30 @@ std::string ReadFileBytes(const std::string& path);
 // A target that exists and is no regular file (a device, a pipe) is written into directly.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync = true);
 
+// WriteFileAtomically for bytes that come piece by piece: the target is replaced only by
+// Commit. Destroyed without a Commit (a failure on the way), it removes its temporary file and
+// the target stays as it was. Errors are those of WriteFileAtomically.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path, bool sync = true);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int error_number);
+
+  std::string requested_path_;
+  std::string path_;  // the target, symbolic links resolved
+  std::string temp_;  // empty for a device or pipe, written into directly
+  int fd_ = -1;
+  unsigned mode_ = 0;
+  bool sync_ = true;
+};
+
 // The system's wording for an errno value, e.g. "No space left on device".
 std::string SystemErrorText(int error_number);
 
