@@ -285,6 +285,38 @@ TEST(CliErrors, AFailedRunLeavesAnExistingOutputAsItWas) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }
 
+TEST(CliErrors, AFailureLateInALongBookLeavesTheOutputAndItsFolderAsTheyWere) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "out");
+  PdbFile file;
+  file.records = {DocHeaderRecord(2, 100)};
+  for (int k = 0; k < 99; ++k) file.records.push_back(CompressRecord(SampleText(4096)));
+  file.records.push_back(std::string("ab\x05xy", 5));  // a literal run past the end
+  const std::string damaged = WriteFixture(dir, "damaged.pdb", file.Bytes());
+  const std::string output = WriteFixture(dir, "out/book.txt", "old text");
+
+  const RunResult to_file = Doc(dir, {"text", damaged, output});
+  EXPECT_EQ(to_file.exit_code, 1);
+  EXPECT_EQ(to_file.err, "Error reading Doc file\n");
+  EXPECT_EQ(ReadFileBytes(output), "old text");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
+
+  const RunResult to_stdout = Doc(dir, {"text", damaged});
+  EXPECT_EQ(to_stdout.exit_code, 1);
+  EXPECT_EQ(to_stdout.err, "Error reading Doc file\n");
+}
+
+TEST(CliText, AReplacedOutputKeepsItsPermissionBits) {
+  TempDir dir;
+  WriteFixture(dir, "in.txt", SampleText(5000));
+  ASSERT_EQ(Doc(dir, {"make", dir / "in.txt", dir / "book.pdb"}).exit_code, 0);
+  const std::string output = WriteFixture(dir, "out.txt", "old text");
+  std::filesystem::permissions(output, std::filesystem::perms(0640));
+  ASSERT_EQ(Doc(dir, {"text", dir / "book.pdb", output}).exit_code, 0);
+  EXPECT_EQ(ReadFileBytes(output), ExpandLineBreaks(SampleText(5000)));
+  EXPECT_EQ(std::filesystem::status(output).permissions(), std::filesystem::perms(0640));
+}
+
 TEST(CliHelp, ListsEveryCommand) {
   TempDir dir;
   for (const std::vector<std::string>& args :

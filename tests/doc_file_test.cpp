@@ -9,6 +9,7 @@
 #include "util/SafeFile.h"
 
 using namespace qm;
+using qm::testing::BookmarkRecord;
 using qm::testing::DocHeaderRecord;
 using qm::testing::PdbFile;
 using qm::testing::PeekU16;
@@ -276,6 +277,101 @@ TEST(DocReadText, PeanutPressTextIsUnmaskedAndItsCodesRemoved) {
       EXPECT_EQ(doc->ReadText(), c.display) << c.stored << " compressed " << compressed;
     }
   }
+}
+
+// ---- Reading the text in pieces ----------------------------------------------------------------
+
+struct Pieces {
+  std::string text;
+  size_t count = 0;
+};
+
+Pieces ReadPieces(const TDocFile& doc) {
+  Pieces pieces;
+  doc.ReadTextChunks([&](std::string_view piece) {
+    pieces.text += piece;
+    ++pieces.count;
+  });
+  return pieces;
+}
+
+PdbFile CompressedDoc(const std::vector<std::string>& texts) {
+  PdbFile file;
+  file.records.push_back(DocHeaderRecord(2, static_cast<uint16_t>(texts.size())));
+  for (const std::string& t : texts) file.records.push_back(CompressRecord(t));
+  return file;
+}
+
+TEST(DocReadTextChunks, GivesReadTextsTextForEveryBook) {
+  std::vector<std::string> long_book;  // more than one piece of display text
+  for (size_t at = 0; at < 3 * TDocFile::kTextPieceSize / 2; at += kDocRecordSize)
+    long_book.push_back(VariedText(kDocRecordSize).substr(0, kDocRecordSize));
+  long_book[5].back() = '\r';
+  long_book[6].front() = '\n';
+  struct Case {
+    const char* what;
+    PdbFile file;
+    bool show_codes;
+  } cases[] = {
+      {"empty", PlainDoc({}), false},
+      {"one record", PlainDoc({"one\ntwo"}), false},
+      {"records ending in CR", PlainDoc({"a\r", "b\r"}), false},
+      {"CR LF split across records", PlainDoc({"a\r", "\nb"}), false},
+      {"CR LF split by an empty record", PlainDoc({"a\r", "", "\nb"}), false},
+      {"lone CR", PlainDoc({"a\rb\r\r\nc"}), false},
+      {"compressed, many pieces", CompressedDoc(long_book), false},
+      {"Peanut Press, codes shown", PeanutBook({"\\bbold\\b\r", "\nx\\"}, true), true},
+      {"Peanut Press, codes removed", PeanutBook({"caf\\a2", "33 \\", "bold\r", "\n"}), false},
+  };
+  TempDir dir;
+  for (Case& c : cases) {
+    auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", c.file.Bytes()));
+    doc->ShowPeanutCodes = c.show_codes;
+    const Pieces pieces = ReadPieces(*doc);
+    EXPECT_TRUE(pieces.text == doc->ReadText()) << c.what;
+  }
+  auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", CompressedDoc(long_book).Bytes()));
+  EXPECT_GT(ReadPieces(*doc).count, 1u);
+  EXPECT_EQ(
+      ReadPieces(*TDocFile::CreateFromFile(WriteFixture(dir, "e.pdb", PlainDoc({}).Bytes()))).count,
+      0u);
+}
+
+TEST(DocReadTextChunks, LeavesTheBookmarksAsTheyAre) {
+  TempDir dir;
+  PdbFile file = PlainDoc({"one\ntwo\nthree"});
+  file.records.push_back(BookmarkRecord("three", 8));
+  auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", file.Bytes()));
+  EXPECT_EQ(ReadPieces(*doc).text, "one\r\ntwo\r\nthree");
+  ASSERT_EQ(doc->Bookmarks.size(), 1u);
+  EXPECT_EQ(doc->Bookmarks[0].Position, 8);
+  doc->ReadText();
+  EXPECT_EQ(doc->Bookmarks[0].Position, 10);
+}
+
+TEST(DocReadTextChunks, FailsAsReadTextDoesButPassesTheSinksOwnError) {
+  TempDir dir;
+  std::vector<std::string> records(80, std::string(kDocRecordSize, 'w'));
+  PdbFile file = CompressedDoc(records);
+  file.records.back() = std::string("ab\x80\x18", 4);  // a copy from before the start
+  auto damaged = TDocFile::CreateFromFile(WriteFixture(dir, "d.pdb", file.Bytes()));
+  size_t delivered = 0;
+  EXPECT_EQ(Expect([&] { damaged->ReadTextChunks([&](std::string_view) { ++delivered; }); }),
+            "Error reading Doc file");
+  EXPECT_EQ(Expect([&] { damaged->ReadText(); }), "Error reading Doc file");
+  EXPECT_EQ(delivered, 1u) << "the pieces before the damaged record went out";
+
+  PdbFile short_book = PlainDoc({"abc"});
+  Poke(short_book.records[0], 8, 2, 2);  // announces a text record that does not exist
+  auto missing = TDocFile::CreateFromFile(WriteFixture(dir, "m.pdb", short_book.Bytes()));
+  delivered = 0;
+  EXPECT_EQ(Expect([&] { missing->ReadTextChunks([&](std::string_view) { ++delivered; }); }),
+            "Error reading Doc file");
+  EXPECT_EQ(delivered, 0u);
+
+  auto good = TDocFile::CreateFromFile(WriteFixture(dir, "g.pdb", PlainDoc({"abc"}).Bytes()));
+  EXPECT_THROW(good->ReadTextChunks([](std::string_view) { throw EInOutError("disk full"); }),
+               EInOutError);
 }
 
 // ---- Saving ------------------------------------------------------------------------------------

@@ -153,5 +153,39 @@ TEST(RemovePeanutCodesTest, DropsFormattingCodes) {
     EXPECT_EQ(RemovePeanutCodes(in), out) << testing::PrintToString(in);
 }
 
+// Every way of cutting a text into three pieces, empty ones included, gives the text's own
+// expansion: a CR held back at a cut pairs with an LF after it, even past an empty piece.
+TEST(LineBreakExpanderTest, PiecesExpandAsTheWholeTextDoes) {
+  const std::string texts[] = {
+      "",
+      "plain",
+      "a\nb",
+      "a\rb",
+      "a\r\nb",
+      "\r",
+      "\r\r\n",
+      "\n\r",
+      "ab\r",
+      "\r\n\r\n",
+      "x\ny\rz\r\n",
+      "\r\rq\r",
+      "one\ntwo\r\nthree\rfour\n",
+  };
+  for (const std::string& text : texts) {
+    for (size_t i = 0; i <= text.size(); ++i) {
+      for (size_t j = i; j <= text.size(); ++j) {
+        TLineBreakExpander expander;
+        std::string out = "kept:";
+        expander.Append(std::string_view(text).substr(0, i), out);
+        expander.Append(std::string_view(text).substr(i, j - i), out);
+        expander.Append(std::string_view(text).substr(j), out);
+        expander.Finish(out);
+        EXPECT_EQ(out, "kept:" + ExpandLineBreaks(text))
+            << testing::PrintToString(text) << " cut at " << i << " and " << j;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm
