@@ -58,5 +58,25 @@ void BM_ReadText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The text command's path: pieces of display text, none of them kept.
+void BM_ReadTextChunks(benchmark::State& state) {
+  const bool compressed = state.range(0) != 0;
+  const std::string display = ExpandLineBreaks(BookText());
+  ScratchBook book;
+  SaveBook(book.path(), display, compressed);
+  for (auto _ : state) {
+    auto doc = TDocFile::CreateFromFile(book.path());
+    size_t size = 0;
+    doc->ReadTextChunks([&](std::string_view piece) {
+      size += piece.size();
+      benchmark::DoNotOptimize(piece.data());
+    });
+    if (size != display.size()) state.SkipWithError("text read back differs");
+  }
+  state.SetBytesProcessed(state.iterations() * display.size());
+  state.SetLabel(compressed ? "compressed" : "plain");
+}
+BENCHMARK(BM_ReadTextChunks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace qm::bench
