@@ -338,7 +338,9 @@ std::string FileTimeText(std::time_t now) {
 }
 
 std::string HeaderLine(const std::u16string& path, std::time_t now) {
-  return "[" + Escaped(path, "[]") + "] " + std::to_string(static_cast<long long>(now));
+  std::string line(1, '[');
+  line.append(Escaped(path, "[]")).append("] ").append(std::to_string(static_cast<long long>(now)));
+  return line;
 }
 
 }  // namespace

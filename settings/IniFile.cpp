@@ -287,7 +287,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   // A line break would end the line early and let the rest pose as keys of its own.
   if (HasLineBreak(value))
     throw EIniFileError("The value of \"" + std::string(key) + "\" holds a line break");
-  std::string stored = NeedsQuotes(value) ? "\"" + std::string(value) + "\"" : std::string(value);
+  std::string stored(value);
+  if (NeedsQuotes(value)) stored.insert(0, 1, '"').push_back('"');
 
   const std::string ending = NewLineEnding();
   if (const auto span = FindSection(section)) {
@@ -308,7 +309,9 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (lines_.back().ending.empty()) lines_.back().ending = ending;
     if (!Trim(lines_.back().text).empty()) lines_.push_back({"", ending});
   }
-  lines_.push_back({"[" + std::string(section) + "]", ending});
+  std::string header(1, '[');
+  header.append(section).push_back(']');
+  lines_.push_back({header, ending});
   lines_.push_back({std::string(key) + "=" + stored, ending});
 }
 
