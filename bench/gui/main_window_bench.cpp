@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <memory>
@@ -90,9 +91,11 @@ void Context(benchmark::State& state) {
 void BM_LoadDocumentToTextShown(benchmark::State& state) {
   TBench& bench = Bench();
   for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
     bench.window->LoadDocument(bench.BookPath, 0);
     QApplication::processEvents();  // laid out and painted
-    state.PauseTiming();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     if (bench.window->reText->TextLength() != static_cast<int>(bench.DisplayText.size()) ||
         bench.prompter.Asked) {
       state.SkipWithError("the book was not shown");
@@ -100,11 +103,10 @@ void BM_LoadDocumentToTextShown(benchmark::State& state) {
     }
     bench.window->Close1Click();
     QApplication::processEvents();
-    state.ResumeTiming();
   }
   Context(state);
 }
-BENCHMARK(BM_LoadDocumentToTextShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadDocumentToTextShown)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
   TBench& bench = Bench();
@@ -118,16 +120,17 @@ void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
   QString text = QString::fromLatin1(bench.DisplayText);
   text.remove(QLatin1Char('\r'));
   for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
     edit.setPlainText(text);
     QApplication::processEvents();
-    state.PauseTiming();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     edit.clear();
     QApplication::processEvents();
-    state.ResumeTiming();
   }
   Context(state);
 }
-BENCHMARK(BM_BarePlainTextEditSetPlainText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BarePlainTextEditSetPlainText)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The two halves of the load: the e-book read, and the bytes into the text area.
 void BM_ReadBookText(benchmark::State& state) {
@@ -143,16 +146,17 @@ void BM_TextAreaSetText(benchmark::State& state) {
   TBench& bench = Bench();
   TTextArea& area = *bench.window->reText;
   for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
     area.SetText(bench.DisplayText);
     QApplication::processEvents();
-    state.PauseTiming();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     area.Clear();
     QApplication::processEvents();
-    state.ResumeTiming();
   }
   Context(state);
 }
-BENCHMARK(BM_TextAreaSetText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextAreaSetText)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_SaveBook(benchmark::State& state) {
   TBench& bench = Bench();
