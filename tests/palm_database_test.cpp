@@ -12,6 +12,7 @@
 
 #include "fixtures/PdbBytes.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OrdinaryUser.h"
 #include "util/SafeFile.h"
 
 using namespace qm;
@@ -479,10 +480,11 @@ TEST_F(FailedSave, WhenTheFileSystemRefusesTheWriteHalfWay) {
 }
 
 TEST_F(FailedSave, WhenTheFolderIsReadOnly) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  // Only the folder refuses: the book itself may be written by anyone.
+  ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
   TPalmPDB db = FilledDatabase(path_, {10});
-  EXPECT_THROW(db.WriteToFile(), EInOutError);
+  EXPECT_TRUE(qm::testing::RaisesAsOrdinaryUser<EInOutError>([&] { db.WriteToFile(); }));
   ::chmod(dir_.path().c_str(), 0755);
   ExpectOldFileIntact();
 }

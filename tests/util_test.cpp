@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 #include "util/ByteReader.h"
 #include "util/Exception.h"
@@ -122,26 +123,8 @@ TEST(SafeFile, MissingFileAndMissingFolderRaiseInOutError) {
   EXPECT_THROW(WriteFileAtomically(dir / "no/such/folder/f", "x"), EInOutError);
 }
 
-// Runs `write` as an ordinary user (nobody when the tests run as root, who may write anything)
-// and tells whether it raised EInOutError.
 bool RaisesInOutErrorAsOrdinaryUser(const std::function<void()>& write) {
-  const auto attempt = [&] {
-    try {
-      write();
-    } catch (const EInOutError&) {
-      return true;
-    }
-    return false;
-  };
-  if (::geteuid() != 0) return attempt();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    ::_exit(attempt() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return qm::testing::RaisesAsOrdinaryUser<EInOutError>(write);
 }
 
 TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
