@@ -50,24 +50,27 @@ class PrefixIndex {
         indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
     // Each chain starts at a link of its own past the positions, so appending needs no test.
     StartChains();
-    uint32_t key = indexed_ ? uint32_t{bytes_[0]} << 8 | uint32_t{bytes_[1]} << 16 : 0;
-    for (size_t i = 0; i < indexed_; ++i) {
-      key = key >> 8 | uint32_t{bytes_[i + 2]} << 16;  // the three bytes at i
-      const auto group = static_cast<uint16_t>((key * 2654435761u) >> (32 - kHashBits));
-      hash_[i] = group;
-      next_[last_[group]] = static_cast<uint16_t>(i);
-      last_[group] = static_cast<uint16_t>(i);
+    const size_t loadable = size_ >= 4 ? size_ - 3 : 0;  // four bytes from each
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i < loadable; ++i) {
+        uint32_t key;
+        std::memcpy(&key, bytes_ + i, sizeof key);
+        Append(i, GroupOf(key));
+      }
     }
+    for (; i < indexed_; ++i) Append(i, Group(i));
   }
 
   // The copy the greedy rule takes at `head`: the longest prefix of the rest, up to `cap`,
   // occurring at a position of the window, the leftmost among equally long ones.
   Copy FindCopy(size_t head, size_t cap) {
-    if (cap < kMinCopy || head >= indexed_) return {};
-    const size_t oldest = head > kWindow ? head - kWindow : 0;
+    if (cap < kMinCopy) return {};
     // Positions only ever leave the window, so a chain's start moves for good. The chain holds
-    // `head` itself, which ends the walk.
-    uint16_t& start = next_[kDocRecordSize + hash_[head]];
+    // `head` itself, which ends the walk; most heads of a text find nothing before it.
+    uint16_t& start = next_[kDocRecordSize + Group(head)];
+    if (start == head) return {};
+    const size_t oldest = head > kWindow ? head - kWindow : 0;
     while (start < oldest) start = next_[start];
 
     const uint8_t* here = bytes_ + head;
@@ -76,22 +79,18 @@ class PrefixIndex {
     size_t best_position = 0;
     if (std::endian::native == std::endian::little && wide) {
       // Eight bytes compared at once for every candidate: a test of one byte first would
-      // branch unpredictably on text, where most candidates share two or three bytes.
+      // branch unpredictably on text, where most candidates share two or three bytes. The
+      // best is always short of `cap`, so the length is clamped only once it beats it.
       const uint64_t mine = Load64(here);
       for (size_t q = start; q < head; q = next_[q]) {
-        const uint64_t diff = Load64(bytes_ + q) ^ mine;
-        size_t length = 8;
-        if (diff != 0) {
-          length = static_cast<size_t>(std::countr_zero(diff)) / 8;
-        } else {
+        size_t length = static_cast<size_t>(std::countr_zero(Load64(bytes_ + q) ^ mine)) / 8;
+        if (length == 8) {
           while (length < cap && bytes_[q + length] == here[length]) ++length;
         }
-        length = std::min(length, cap);
-        if (length > best_length) {
-          best_length = length;
-          best_position = q;
-          if (length == cap) break;
-        }
+        if (length <= best_length) continue;
+        best_length = std::min(length, cap);
+        best_position = q;
+        if (best_length == cap) break;
       }
       if (best_length < kMinCopy) return {};
       return {head - best_position, best_length};
@@ -115,20 +114,36 @@ class PrefixIndex {
   static constexpr size_t kGroups = size_t{1} << kHashBits;
 
   void StartChains() {
-    if constexpr (std::endian::native == std::endian::little) {
-      // Four links a step, the chains being many and the piece short.
-      uint64_t links = kDocRecordSize * 0x0001000100010001u + 0x0003000200010000u;
-      for (size_t g = 0; g < kGroups; g += 4, links += 0x0004000400040004u)
-        std::memcpy(&last_[g], &links, sizeof links);
+    // Eight links a step, the chains being many and the piece short.
+    using Links = uint16_t __attribute__((vector_size(16)));
+    Links links = {0, 1, 2, 3, 4, 5, 6, 7};
+    links += static_cast<uint16_t>(kDocRecordSize);
+    for (size_t g = 0; g < kGroups; g += 8, links += 8)
+      std::memcpy(&last_[g], &links, sizeof links);
+  }
+
+  // The hash of the three bytes at `i`, loaded with the byte after them when there is one: it
+  // drops out of the product, whose multiplier's low byte is zero.
+  size_t Group(size_t i) const {
+    uint32_t key;
+    if (std::endian::native == std::endian::little && i + 4 <= size_) {
+      std::memcpy(&key, bytes_ + i, sizeof key);
     } else {
-      for (size_t g = 0; g < kGroups; ++g) last_[g] = static_cast<uint16_t>(kDocRecordSize + g);
+      key = uint32_t{bytes_[i]} | uint32_t{bytes_[i + 1]} << 8 | uint32_t{bytes_[i + 2]} << 16;
     }
+    return GroupOf(key);
+  }
+
+  static size_t GroupOf(uint32_t key) { return (key * (2654435761u << 8)) >> (32 - kHashBits); }
+
+  void Append(size_t i, size_t group) {
+    next_[last_[group]] = static_cast<uint16_t>(i);
+    last_[group] = static_cast<uint16_t>(i);
   }
 
   const uint8_t* bytes_;
   size_t size_;
-  size_t indexed_;  // positions with three bytes after them
-  std::array<uint16_t, kDocRecordSize> hash_;
+  size_t indexed_;                                       // positions with three bytes after them
   std::array<uint16_t, kDocRecordSize + kGroups> next_;  // then each chain's first link
   std::array<uint16_t, kGroups> last_;
 };
