@@ -15,6 +15,12 @@ constexpr size_t kWindow = 2047;
 constexpr size_t kMinCopy = 3;
 constexpr size_t kMaxCopy = 10;
 
+uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 uint64_t Load64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
@@ -53,10 +59,10 @@ class PrefixIndex {
     const size_t loadable = size_ >= 4 ? size_ - 3 : 0;  // four bytes from each
     size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
-      for (; i < loadable; ++i) {
-        uint32_t key;
-        std::memcpy(&key, bytes_ + i, sizeof key);
-        Append(i, GroupOf(key));
+      // Two positions a step: the loop's own count is a fair share of so short a body.
+      for (; i + 1 < loadable; i += 2) {
+        Append(i, GroupOf(Load32(bytes_ + i)));
+        Append(i + 1, GroupOf(Load32(bytes_ + i + 1)));
       }
     }
     for (; i < indexed_; ++i) Append(i, Group(i));
@@ -68,7 +74,10 @@ class PrefixIndex {
     if (cap < kMinCopy) return {};
     // Positions only ever leave the window, so a chain's start moves for good. The chain holds
     // `head` itself, which ends the walk; most heads of a text find nothing before it.
-    uint16_t& start = next_[kDocRecordSize + Group(head)];
+    // A head with a copy of three bytes ahead has a fourth byte to load with them.
+    uint16_t& start = next_[kDocRecordSize + (std::endian::native == std::endian::little
+                                                  ? GroupOf(Load32(bytes_ + head))
+                                                  : Group(head))];
     if (start == head) return {};
     const size_t oldest = head > kWindow ? head - kWindow : 0;
     while (start < oldest) start = next_[start];
@@ -127,7 +136,7 @@ class PrefixIndex {
   size_t Group(size_t i) const {
     uint32_t key;
     if (std::endian::native == std::endian::little && i + 4 <= size_) {
-      std::memcpy(&key, bytes_ + i, sizeof key);
+      key = Load32(bytes_ + i);
     } else {
       key = uint32_t{bytes_[i]} | uint32_t{bytes_[i + 1]} << 8 | uint32_t{bytes_[i + 2]} << 16;
     }
