@@ -122,13 +122,20 @@ class PrefixIndex {
   static constexpr int kHashBits = 13;
   static constexpr size_t kGroups = size_t{1} << kHashBits;
 
+  // Every chain starts at a link of its own, past the positions. Eight links a step, as two
+  // words of four, the chains being many and the piece short.
   void StartChains() {
-    // Eight links a step, the chains being many and the piece short.
-    using Links = uint16_t __attribute__((vector_size(16)));
-    Links links = {0, 1, 2, 3, 4, 5, 6, 7};
-    links += static_cast<uint16_t>(kDocRecordSize);
-    for (size_t g = 0; g < kGroups; g += 8, links += 8)
-      std::memcpy(&last_[g], &links, sizeof links);
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kFour = 0x0001000100010001u;
+      uint64_t low = kDocRecordSize * kFour + 0x0003000200010000u;
+      uint64_t high = low + 4 * kFour;
+      for (size_t g = 0; g < kGroups; g += 8, low += 8 * kFour, high += 8 * kFour) {
+        std::memcpy(&last_[g], &low, sizeof low);
+        std::memcpy(&last_[g + 4], &high, sizeof high);
+      }
+    } else {
+      for (size_t g = 0; g < kGroups; ++g) last_[g] = static_cast<uint16_t>(kDocRecordSize + g);
+    }
   }
 
   // The hash of the three bytes at `i`, loaded with the byte after them when there is one: it
