@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -47,6 +48,14 @@ void WhenModal(std::function<void(T*)> act, QWidget* previous = nullptr, int tri
       if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
     }
   });
+}
+
+// Types a name into the dialog's file-name box, as a user does. selectFile would race the
+// dialog's folder listing, which is read in the background, and may select the folder instead.
+void TypeFileName(QFileDialog* dialog, const QString& name) {
+  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(edit, nullptr);
+  edit->setText(name);
 }
 
 class QtPrompterTest : public ::testing::Test {
@@ -173,7 +182,7 @@ TEST_F(QtPrompterTest, OpenDialogStartsAsAskedAndReportsTheChosenFilter) {
     EXPECT_EQ(choices->itemText(1), "Text files (*.TXT)");
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-    dialog->selectFile(book);
+    TypeFileName(dialog, book);
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
   });
   const auto result = prompter.OpenFile(request);
@@ -202,7 +211,7 @@ TEST_F(QtPrompterTest, SaveDialogAddsTheDefaultSuffixAndReplacesWithoutAsking) {
     SCOPED_TRACE(c.typed.toStdString());
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
       EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-      dialog->selectFile(c.typed);
+      TypeFileName(dialog, c.typed);
       // A question about replacing the file would come up inside accept().
       QTimer::singleShot(50, &guard, [] {
         if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -230,7 +239,7 @@ TEST_F(QtPrompterTest, SaveDialogTakesTheExtensionOfTheKindPicked) {
     auto* kinds = dialog->findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(kinds, nullptr);
     kinds->setCurrentIndex(1);  // as the user picks "Text file"
-    dialog->selectFile("notes");
+    TypeFileName(dialog, "notes");
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
   });
   const auto result = prompter.SaveFile(request);
@@ -246,7 +255,7 @@ TEST_F(QtPrompterTest, FolderDialogStartsInTheGivenFolder) {
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Default directory");
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
-    dialog->selectFile(dir.filePath("books"));
+    TypeFileName(dialog, dir.filePath("books"));
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
   });
   const auto folder = prompter.ChooseFolder("Default directory", dir.path());
