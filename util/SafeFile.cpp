@@ -49,16 +49,6 @@ mode_t ModeForNewFile() {
   return 0666 & ~mask;
 }
 
-void WriteIntoSpecialFile(const std::string& path, const std::string& requested_path,
-                          std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) ThrowFileError("Cannot write file", requested_path, errno);
-  int err = 0;
-  if (!WriteAll(fd, bytes)) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) ThrowFileError("Cannot write file", requested_path, err);
-}
-
 }  // namespace
 
 std::string ReadFileBytes(const std::string& path) {
@@ -87,50 +77,24 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& requested_path, std::string_view bytes, bool sync) {
-  // Replace what a symbolic link points at, not the link itself.
-  std::string path = requested_path;
-  if (char* real = ::realpath(requested_path.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  }
-  // Renaming would replace a target the user has write-protected; writing in place could not.
-  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
-    ThrowFileError("Cannot write file", requested_path, errno);
-  // A device or a pipe (/dev/null, /dev/stdout) takes the bytes itself: renaming a file over
-  // it would put a plain file in its place.
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    WriteIntoSpecialFile(path, requested_path, bytes);
-    return;
-  }
-  std::string temp = FolderOf(path) + "/.quillmere-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) ThrowFileError("Cannot create file", requested_path, errno);
-
-  struct stat target {};
-  const mode_t mode =
-      ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : ModeForNewFile();
-  int err = 0;
-  if (!WriteAll(fd, bytes)) err = errno;
-  if (err == 0 && sync && ::fsync(fd) != 0) err = errno;
-  if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    ThrowFileError("Cannot write file", requested_path, err);
-  }
+void WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync) {
+  AtomicFileWriter writer(path, sync);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, bool sync)
     : requested_path_(path), path_(path), sync_(sync) {
+  // Replace what a symbolic link points at, not the link itself.
   if (char* real = ::realpath(path.c_str(), nullptr)) {
     path_ = real;
     std::free(real);
   }
+  // Renaming would replace a target the user has write-protected; writing in place could not.
   if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0)
     ThrowFileError("Cannot write file", requested_path_, errno);
+  // A device or a pipe (/dev/null, /dev/stdout) takes the bytes itself: renaming a file over
+  // it would put a plain file in its place.
   struct stat existing {};
   const bool exists = ::stat(path_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
