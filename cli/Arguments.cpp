@@ -2,7 +2,7 @@
 
 namespace qm::cli {
 
-Arguments ParseArguments(const std::vector<std::string>& args, const OptionSpec& spec,
+Arguments ParseArguments(const std::vector<std::string>& args, const KnownOptions& known,
                          size_t min_operands, size_t max_operands) {
   Arguments out;
   bool options_ended = false;
@@ -19,7 +19,7 @@ Arguments ParseArguments(const std::vector<std::string>& args, const OptionSpec&
     }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    if (spec.WithValue.count(name)) {
+    if (known.WithValue.count(name)) {
       if (equals != std::string::npos) {
         out.Values[name] = arg.substr(equals + 1);
       } else if (i + 1 < args.size()) {
@@ -27,7 +27,7 @@ Arguments ParseArguments(const std::vector<std::string>& args, const OptionSpec&
       } else {
         throw UsageError("option " + name + " needs a value");
       }
-    } else if ((spec.Flags.count(arg) || arg == "--help") && equals == std::string::npos) {
+    } else if ((known.Flags.count(arg) || arg == "--help") && equals == std::string::npos) {
       out.Flags.insert(arg);
     } else {
       throw UsageError("unknown option " + arg);

@@ -14,7 +14,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct KnownOptions {
   std::set<std::string> Flags;      // e.g. "--plain"
   std::set<std::string> WithValue;  // e.g. "--title", given as "--title X" or "--title=X"
 };
@@ -30,7 +30,7 @@ struct Arguments {
 // Options may stand anywhere among the operands; "--" ends them. "--help" is always a flag.
 // Raises UsageError for an unknown option or a missing value, and when the number of
 // operands is outside [min_operands, max_operands].
-Arguments ParseArguments(const std::vector<std::string>& args, const OptionSpec& spec,
+Arguments ParseArguments(const std::vector<std::string>& args, const KnownOptions& known,
                          size_t min_operands, size_t max_operands);
 
 }  // namespace qm::cli
