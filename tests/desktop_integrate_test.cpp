@@ -17,6 +17,7 @@
 #include "desktop/WineServer.h"
 #include "support/FakeWineServer.h"
 #include "support/FileSizeLimit.h"
+#include "support/WorkingFolderGuard.h"
 #include "util/SafeFile.h"
 
 namespace fs = std::filesystem;
@@ -172,27 +173,9 @@ const std::string kRegistryStart =
     "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1000\n\n"
     "#arch=win32\n\n[Control Panel\\\\Desktop] 1\n\"Wallpaper\"=\"\"\n";
 
-// A prefix path taken before its temporary folder existed is relative, and the test then
-// builds its prefix in the working folder (a stray user.reg and drive_c/ once appeared in a
-// checkout that way). Fails the run when any of the prefix's names turns up there.
-class NothingLandsInTheWorkingFolder : public ::testing::Environment {
- public:
-  void SetUp() override { before_ = PrefixNamesHere(); }
-  void TearDown() override {
-    EXPECT_EQ(PrefixNamesHere(), before_) << "written into " << fs::current_path();
-  }
-
- private:
-  static std::vector<std::string> PrefixNamesHere() {
-    std::vector<std::string> found;
-    for (const char* name : {"user.reg", "drive_c", "dosdevices", "users.dat", "story.pdb"})
-      if (fs::exists(fs::symlink_status(name))) found.push_back(name);
-    return found;
-  }
-  std::vector<std::string> before_;
-};
 [[maybe_unused]] const auto* const kWorkingFolderGuard =
-    ::testing::AddGlobalTestEnvironment(new NothingLandsInTheWorkingFolder);
+    ::testing::AddGlobalTestEnvironment(new qm::testing::NothingLandsInTheWorkingFolder(
+        {"user.reg", "drive_c", "dosdevices", "users.dat", "story.pdb"}));
 
 class PalmPrefix : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include "support/FakeWineServer.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WorkingFolderGuard.h"
 
 using qm::testing::TempDir;
 #include "util/SafeFile.h"
@@ -31,26 +32,9 @@ namespace {
 
 constexpr std::time_t kNow = 1700000000;
 
-// A path taken from a TempDir before it existed is relative: the registry file or the drive
-// would then be made in the working folder. Fails the run when one turns up there.
-class NothingLandsInTheWorkingFolder : public ::testing::Environment {
- public:
-  void SetUp() override { before_ = PrefixNamesHere(); }
-  void TearDown() override {
-    EXPECT_EQ(PrefixNamesHere(), before_) << "written into " << fs::current_path();
-  }
-
- private:
-  static std::vector<std::string> PrefixNamesHere() {
-    std::vector<std::string> found;
-    for (const char* name : {"user.reg", "absent.reg", "drive_c", "dosdevices"})
-      if (fs::exists(fs::symlink_status(name))) found.push_back(name);
-    return found;
-  }
-  std::vector<std::string> before_;
-};
 [[maybe_unused]] const auto* const kWorkingFolderGuard =
-    ::testing::AddGlobalTestEnvironment(new NothingLandsInTheWorkingFolder);
+    ::testing::AddGlobalTestEnvironment(new qm::testing::NothingLandsInTheWorkingFolder(
+        {"user.reg", "absent.reg", "drive_c", "dosdevices"}));
 
 // Lines as Wine writes them, with the kinds of line a real user.reg holds.
 const std::string kUserReg =
