@@ -1,9 +1,5 @@
 #include "palm/PalmDatabase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -11,6 +7,7 @@
 #include <ctime>
 
 #include "util/ByteReader.h"
+#include "util/ReadOnlyFile.h"
 #include "util/SafeFile.h"
 
 namespace qm {
@@ -37,48 +34,6 @@ constexpr AttributeBit kAttributeBits[] = {
 [[noreturn]] void ThrowReadError(const std::string& path, const std::string& reason) {
   throw EInOutError("Cannot read file \"" + path + "\": " + reason);
 }
-
-// A file opened for one call and closed again, so the object never holds it open.
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~ReadOnlyFile() {
-    if (fd_ >= 0) ::close(fd_);  // an error on closing a file only read from changes nothing
-  }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-
-  // The file's size, or -1 when it cannot be sized.
-  int64_t Size() const {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return -1;
-    return st.st_size;
-  }
-
-  // Up to `count` bytes from `offset`; fewer only at the end of the file. Sets errno and
-  // returns false on a read error.
-  bool ReadAt(int64_t offset, size_t count, std::string& out) const {
-    out.resize(count);
-    size_t done = 0;
-    while (done < count) {
-      const ssize_t n = ::pread(fd_, out.data() + done, count - done, offset + done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    out.resize(done);
-    return true;
-  }
-
- private:
-  int fd_;
-};
 
 void PutFixedText(std::string& out, const std::string& text, size_t width) {
   const std::string_view kept = std::string_view(text).substr(0, width);
@@ -274,49 +229,74 @@ std::string TPalmPDB::ReadRecord(int number) const {
 void TPalmPDB::VisitRecords(int first, int count,
                             const std::function<void(char*, size_t)>& visit) const {
   if (count <= 0) return;
-  if (first < 1 || first > RecordCount()) ThrowListIndexError(first - 1);
-  const ReadOnlyFile file(FileName);
-  if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
-  const int64_t file_size = file.Size();
-  if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
+  const TRecordReader reader(*this, first, count);
+  // Records are read a few dozen at a time into one buffer used again and again, so a whole
+  // book never sits in memory as it is stored.
+  constexpr int64_t kChunk = int64_t{64} << 10;
+  TRecordRun run;
   const int64_t end = int64_t{first} + count;
-  for (int number = first; number < end; ++number) CheckedRecord(number, file_size);
-
-  // Records that follow each other in the file are read a few dozen at a time into one buffer
-  // used again and again, so a whole book never sits in memory as it is stored.
-  constexpr size_t kChunk = size_t{64} << 10;
-  std::string chunk;
-  int number = first;
-  while (number < end) {
-    const TPDBRecordHeader& head = Records[static_cast<size_t>(number) - 1];
+  for (int number = first; number < end;) {
     int last = number;
-    int64_t span = head.Size;
-    while (last + 1 < end) {
-      const TPDBRecordHeader& next = Records[static_cast<size_t>(last)];
-      if (next.Offset != head.Offset + span || span + next.Size > int64_t{kChunk}) break;
-      span += next.Size;
-      ++last;
-    }
-    if (!file.ReadAt(head.Offset, static_cast<size_t>(span), chunk))
-      ThrowReadError(FileName, SystemErrorText(errno));
-    size_t at = 0;
-    for (; number <= last; ++number) {
-      const auto size = static_cast<size_t>(Records[static_cast<size_t>(number) - 1].Size);
-      if (at + size > chunk.size()) ThrowPastTheEnd(FileName, number);  // the file shrank
-      visit(chunk.data() + at, size);
-      at += size;
-    }
+    int64_t bytes = Records[static_cast<size_t>(number) - 1].Size;
+    while (last + 1 < end && bytes + Records[static_cast<size_t>(last)].Size <= kChunk)
+      bytes += Records[static_cast<size_t>(last++)].Size;
+    reader.Read(number, last - number + 1, run);
+    for (size_t i = 0; i < run.Count(); ++i) visit(run.Bytes.data() + run.Start[i], run.Size[i]);
+    number = last + 1;
   }
 }
 
 TRecordRun TPalmPDB::ReadRecords(int first, int count) const {
   TRecordRun run;
-  VisitRecords(first, count, [&run](char* data, size_t size) {
-    run.Start.push_back(run.Bytes.size());
-    run.Size.push_back(size);
-    run.Bytes.append(data, size);
-  });
+  if (count > 0) TRecordReader(*this, first, count).Read(first, count, run);
   return run;
+}
+
+TRecordReader::TRecordReader(const TPalmPDB& db, int first, int count)
+    : db_(db),
+      file_(std::make_unique<ReadOnlyFile>(db.FileName)),
+      first_(first),
+      end_(int64_t{first} + std::max(count, 0)) {
+  if (count <= 0) return;
+  if (first < 1 || first > db.RecordCount()) ThrowListIndexError(first - 1);
+  if (!file_->IsOpen()) ThrowReadError(db.FileName, SystemErrorText(errno));
+  const int64_t file_size = file_->Size();
+  if (file_size < 0) ThrowReadError(db.FileName, SystemErrorText(errno));
+  for (int number = first; number < end_; ++number) db.CheckedRecord(number, file_size);
+}
+
+TRecordReader::~TRecordReader() = default;
+
+void TRecordReader::Read(int first, int count, TRecordRun& run) const {
+  const int64_t end = int64_t{first} + count;
+  if (count < 0 || first < first_ || end > end_) ThrowListIndexError(first - 1);
+  const auto& records = db_.Records;
+  size_t total = 0;
+  for (int number = first; number < end; ++number)
+    total += static_cast<size_t>(records[static_cast<size_t>(number) - 1].Size);
+  run.Bytes.resize(total);
+  run.Start.clear();
+  run.Size.clear();
+  // Records that follow each other in the file come in one read.
+  size_t at = 0;
+  for (int number = first; number < end;) {
+    const TPDBRecordHeader& head = records[static_cast<size_t>(number) - 1];
+    int last = number;
+    int64_t span = head.Size;
+    while (last + 1 < end && records[static_cast<size_t>(last)].Offset == head.Offset + span)
+      span += records[static_cast<size_t>(last++)].Size;
+    const int64_t got =
+        file_->ReadInto(head.Offset, static_cast<size_t>(span), run.Bytes.data() + at);
+    if (got < 0) ThrowReadError(db_.FileName, SystemErrorText(errno));
+    for (int64_t in_span = 0; number <= last; ++number) {
+      const auto size = static_cast<size_t>(records[static_cast<size_t>(number) - 1].Size);
+      in_span += static_cast<int64_t>(size);
+      if (in_span > got) ThrowPastTheEnd(db_.FileName, number);  // the file shrank
+      run.Start.push_back(at);
+      run.Size.push_back(size);
+      at += size;
+    }
+  }
 }
 
 void TPalmPDB::SetRecord(int number, std::string data) {

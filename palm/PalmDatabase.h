@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -131,8 +132,27 @@ class TPalmPDB : public TPalmDatabase {
   std::vector<TPDBRecordHeader> Records;
 
  private:
+  friend class TRecordReader;
   // The record, once its size and place fit a file of `file_size` bytes.
   const TPDBRecordHeader& CheckedRecord(int number, int64_t file_size) const;
+};
+
+class ReadOnlyFile;
+
+// A database's records read from its file opened once; Read may run on several threads at once.
+class TRecordReader {
+ public:
+  // Checks records first to first + count - 1 as ReadRecord checks them, before any is read.
+  TRecordReader(const TPalmPDB& db, int first, int count);
+  ~TRecordReader();
+  // `count` of the checked records from `first`, into `run`, whose memory is used again.
+  void Read(int first, int count, TRecordRun& run) const;
+
+ private:
+  const TPalmPDB& db_;
+  std::unique_ptr<ReadOnlyFile> file_;
+  int first_;
+  int64_t end_;
 };
 
 }  // namespace qm
