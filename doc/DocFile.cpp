@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "util/ByteReader.h"
+#include "util/OrderedWork.h"
 
 namespace qm {
 
@@ -120,6 +121,54 @@ void TDocFile::AppendRecordText(char* record, size_t size, std::string& text) co
     throw EInvalidDocFile(kErrorReadingDoc);
 }
 
+// One group of text records, decoded.
+struct TDocFile::TDecodedGroup {
+  TRecordRun records;   // the group's records as stored
+  std::string stored;   // the group's stored text, or one record's while display text is made
+  std::string display;  // "\r\n" for a break a group before may owe, then the display text
+  bool any_text = false;
+  bool starts_with_lf = false;
+  bool holds_cr = false;  // its last CR may pair with an LF of the next group
+};
+
+void TDocFile::DecodeTextGroups(bool expand,
+                                const std::function<void(const TDecodedGroup&)>& use) const {
+  const TRecordReader reader(*this, 2, TextRecordCount);
+  const size_t records = static_cast<size_t>(std::max(TextRecordCount, 0));
+  constexpr size_t kRecordsPerGroup = kTextPieceSize / kDocRecordSize;
+  const size_t groups = (records + kRecordsPerGroup - 1) / kRecordsPerGroup;
+  const size_t threads = WorkerThreadsFor(groups);
+  const size_t ahead = 2 * threads + 1;
+  std::vector<TDecodedGroup> slots(ahead);
+
+  const auto produce = [&](size_t group) {
+    TDecodedGroup& out = slots[group % ahead];
+    // Room for the most a group can hold, so that no piece of it is ever copied to grow.
+    out.display.reserve(2 + 2 * kTextPieceSize + 2 * kDocRecordSize);
+    out.stored.reserve(expand ? 2 * kDocRecordSize : kTextPieceSize + kDocRecordSize);
+    out.stored.clear();
+    out.display.assign("\r\n");
+    out.any_text = false;
+    TLineBreakExpander expander;
+    const size_t first = group * kRecordsPerGroup;
+    reader.Read(static_cast<int>(2 + first),
+                static_cast<int>(std::min(kRecordsPerGroup, records - first)), out.records);
+    TRecordRun& run = out.records;
+    for (size_t r = 0; r < run.Count(); ++r) {
+      if (expand) out.stored.clear();
+      AppendRecordText(run.Bytes.data() + run.Start[r], run.Size[r], out.stored);
+      if (!out.any_text && !out.stored.empty()) {
+        out.any_text = true;
+        out.starts_with_lf = out.stored.front() == '\n';
+      }
+      if (expand) expander.Append(out.stored, out.display);
+    }
+    out.holds_cr = expander.HoldsCR();
+  };
+  RunOrderedWork(
+      {groups, threads, ahead, produce, [&](size_t group) { use(slots[group % ahead]); }});
+}
+
 std::string TDocFile::ReadStoredText() const {
   // The text the records announce, no record yielding more than five times its size.
   const size_t capacity = RecordSize > 0 ? static_cast<size_t>(RecordSize) : kDocRecordSize;
@@ -133,8 +182,7 @@ std::string TDocFile::ReadStoredText() const {
   // never written are never backed by memory.
   std::string text;
   text.reserve(2 * most);
-  VisitRecords(2, TextRecordCount,
-               [&](char* record, size_t size) { AppendRecordText(record, size, text); });
+  DecodeTextGroups(false, [&](const TDecodedGroup& group) { text += group.stored; });
   return text;
 }
 
@@ -163,34 +211,30 @@ void TDocFile::ReadTextChunks(const TTextSink& sink) const {
     if (!text.empty()) sink(text);
     return;
   }
-  // One record's stored text and the display text not yet delivered, both reused throughout.
-  std::string stored;
-  std::string display;
-  display.reserve(kTextPieceSize + 2 * kDocRecordSize);
-  TLineBreakExpander expander;
   bool sink_failed = false;
-  const auto deliver = [&] {
+  const auto deliver = [&](std::string_view piece) {
+    if (piece.empty()) return;
     try {
-      sink(display);
+      sink(piece);
     } catch (...) {
       sink_failed = true;
       throw;
     }
-    display.clear();
   };
+  // Groups are expanded apart, so a CR ending one and an LF starting the next are joined here.
+  bool owes_break = false;
   try {
-    VisitRecords(2, TextRecordCount, [&](char* record, size_t size) {
-      stored.clear();
-      AppendRecordText(record, size, stored);
-      expander.Append(stored, display);
-      if (display.size() >= kTextPieceSize) deliver();
+    DecodeTextGroups(true, [&](const TDecodedGroup& group) {
+      if (!group.any_text) return;
+      const bool joined = owes_break && group.starts_with_lf;
+      deliver(std::string_view(group.display).substr(owes_break && !joined ? 0 : 2));
+      owes_break = group.holds_cr;
     });
   } catch (const std::exception&) {
     if (sink_failed) throw;
     throw EInvalidDocFile(kErrorReadingDoc);
   }
-  expander.Finish(display);
-  if (!display.empty()) deliver();
+  if (owes_break) deliver("\r\n");
 }
 
 void TDocFile::SaveText(std::string_view display_text, const TProgressProc& progress) {
@@ -206,14 +250,31 @@ void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress)
                                      static_cast<uint16_t>(count)));
   SetRecordAttributes(1, kDirtyAttribute, UniqueIDOf(kFirstUniqueID + 1));
   Records.reserve(1 + count + Bookmarks.size());
+  // Records are compressed a group at a time on worker threads and filed in order.
+  constexpr size_t kRecordsPerJob = 16;
+  const size_t jobs = (count + kRecordsPerJob - 1) / kRecordsPerJob;
+  const size_t threads = Compressed ? WorkerThreadsFor(jobs) : 0;
+  const size_t ahead = 2 * threads + 1;
+  std::vector<std::vector<std::string>> slots(ahead);
   const std::string_view text(stored);
-  for (size_t k = 1; k <= count; ++k) {
-    const std::string_view piece = text.substr((k - 1) * kDocRecordSize, kDocRecordSize);
-    const int number = static_cast<int>(k + 1);
-    SetRecord(number, Compressed ? CompressRecord(piece) : std::string(piece));
-    SetRecordAttributes(number, kDirtyAttribute, UniqueIDOf(kFirstUniqueID + number));
-    if (progress) progress(ProgressPercent(k, count));
-  }
+  const auto piece = [&](size_t k) { return text.substr(k * kDocRecordSize, kDocRecordSize); };
+  const auto produce = [&](size_t job) {
+    std::vector<std::string>& records = slots[job % ahead];
+    records.clear();
+    for (size_t k = job * kRecordsPerJob; k < std::min(count, (job + 1) * kRecordsPerJob); ++k)
+      records.push_back(Compressed ? CompressRecord(piece(k)) : std::string(piece(k)));
+  };
+  const auto file = [&](size_t job) {
+    size_t k = job * kRecordsPerJob;
+    for (std::string& record : slots[job % ahead]) {
+      const int number = static_cast<int>(k + 2);
+      SetRecord(number, std::move(record));
+      SetRecordAttributes(number, kDirtyAttribute, UniqueIDOf(kFirstUniqueID + number));
+      ++k;
+      if (progress) progress(ProgressPercent(k, count));
+    }
+  };
+  RunOrderedWork({jobs, threads, ahead, produce, file});
   // The records hold their own copy now; the file is assembled without the text beside it.
   std::string().swap(stored);
   for (const TBookmark& bookmark : Bookmarks) SetRecord(0, EncodeBookmarkRecord(bookmark));

@@ -64,11 +64,11 @@ class TDocFile : public TPalmPDB {
   // The whole book as display text (CR LF); EInvalidDocFile "Error reading Doc file".
   std::string ReadText();
   // ReadText's text, delivered in pieces of about kTextPieceSize bytes so that no copy of the
-  // whole book is held; the bookmarks stay as they are. A Peanut Press book whose codes are
+  // whole display text is held; the bookmarks stay as they are. A Peanut Press book whose codes are
   // removed comes in one piece, as its codes may straddle records. Fails as ReadText does,
   // possibly after some pieces went out; an error of the sink reaches the caller unchanged.
   void ReadTextChunks(const TTextSink& sink) const;
-  static constexpr size_t kTextPieceSize = size_t{256} << 10;
+  static constexpr size_t kTextPieceSize = size_t{128} << 10;
   // Saves display text as a Doc e-book to FileName.
   void SaveText(std::string_view display_text, const TProgressProc& progress = nullptr);
   // Saves text whose line breaks are already single LFs; the bookmarks' StoredPosition values
@@ -101,6 +101,10 @@ class TDocFile : public TPalmPDB {
  private:
   explicit TDocFile(const std::string& path, bool read_now);
   void ReadBookmarks();
+  struct TDecodedGroup;
+  // Decodes the text records a group of kTextPieceSize / 4096 at a time, on worker threads,
+  // and hands every group to `use` in order; display text is made only when `expand` is set.
+  void DecodeTextGroups(bool expand, const std::function<void(const TDecodedGroup&)>& use) const;
   // Every text record's stored text, joined.
   std::string ReadStoredText() const;
   // Appends one text record's stored text; unmasks a Peanut Press record where it lies.

@@ -32,6 +32,8 @@ class TLineBreakExpander {
   void Append(std::string_view stored, std::string& out);
   // Appends what was held back; the text has ended.
   void Finish(std::string& out);
+  // A CR ended the text so far; it and an LF that may follow are one break still to come.
+  bool HoldsCR() const { return held_cr_; }
 
  private:
   bool held_cr_ = false;

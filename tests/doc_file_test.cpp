@@ -308,6 +308,13 @@ TEST(DocReadTextChunks, GivesReadTextsTextForEveryBook) {
     long_book.push_back(VariedText(kDocRecordSize).substr(0, kDocRecordSize));
   long_book[5].back() = '\r';
   long_book[6].front() = '\n';
+  // Pieces are made apart from each other, so a break may straddle two of them.
+  constexpr size_t kPiece = TDocFile::kTextPieceSize / kDocRecordSize;  // records per piece
+  const auto book_of = [](size_t records, std::vector<std::pair<size_t, std::string>> texts) {
+    std::vector<std::string> book(records, "text");
+    for (auto& [at, text] : texts) book[at] = text;
+    return PlainDoc(book);
+  };
   struct Case {
     const char* what;
     PdbFile file;
@@ -320,6 +327,25 @@ TEST(DocReadTextChunks, GivesReadTextsTextForEveryBook) {
       {"CR LF split by an empty record", PlainDoc({"a\r", "", "\nb"}), false},
       {"lone CR", PlainDoc({"a\rb\r\r\nc"}), false},
       {"compressed, many pieces", CompressedDoc(long_book), false},
+      {"CR LF split across pieces", book_of(2 * kPiece, {{kPiece - 1, "a\r"}, {kPiece, "\nb"}}),
+       false},
+      {"CR ending a piece", book_of(2 * kPiece, {{kPiece - 1, "a\r"}, {kPiece, "b"}}), false},
+      {"CR LF split by an empty piece",
+       [&] {
+         std::vector<std::pair<size_t, std::string>> texts{{kPiece - 1, "a\r"}, {2 * kPiece, "\n"}};
+         for (size_t r = kPiece; r < 2 * kPiece; ++r) texts.emplace_back(r, "");
+         return book_of(3 * kPiece, texts);
+       }(),
+       false},
+      {"a lone CR as a whole piece",
+       [&] {
+         std::vector<std::pair<size_t, std::string>> texts{
+             {kPiece - 1, "a\r"}, {kPiece, "\r"}, {2 * kPiece, "\nb"}};
+         for (size_t r = kPiece + 1; r < 2 * kPiece; ++r) texts.emplace_back(r, "");
+         return book_of(3 * kPiece, texts);
+       }(),
+       false},
+      {"CR ending the book on a piece's end", book_of(kPiece, {{kPiece - 1, "a\r"}}), false},
       {"Peanut Press, codes shown", PeanutBook({"\\bbold\\b\r", "\nx\\"}, true), true},
       {"Peanut Press, codes removed", PeanutBook({"caf\\a2", "33 \\", "bold\r", "\n"}), false},
   };
@@ -359,7 +385,8 @@ TEST(DocReadTextChunks, FailsAsReadTextDoesButPassesTheSinksOwnError) {
   EXPECT_EQ(Expect([&] { damaged->ReadTextChunks([&](std::string_view) { ++delivered; }); }),
             "Error reading Doc file");
   EXPECT_EQ(Expect([&] { damaged->ReadText(); }), "Error reading Doc file");
-  EXPECT_EQ(delivered, 1u) << "the pieces before the damaged record went out";
+  EXPECT_EQ(delivered, 79 * kDocRecordSize / TDocFile::kTextPieceSize)
+      << "the pieces before the damaged record went out";
 
   PdbFile short_book = PlainDoc({"abc"});
   Poke(short_book.records[0], 8, 2, 2);  // announces a text record that does not exist
