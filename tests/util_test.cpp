@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "tests/support/TempDir.h"
 #include "util/ByteReader.h"
 #include "util/Exception.h"
+#include "util/OrderedWork.h"
 #include "util/SafeFile.h"
 
 using qm::testing::TempDir;
@@ -105,12 +108,33 @@ TEST(SafeFile, KeepsTheTargetsPermissionBits) {
   EXPECT_EQ(ReadFileBytes(path), "new");
 }
 
+TEST(SafeFile, ReplacesAFileWholeWithOrWithoutTheFlush) {
+  for (const bool sync : {true, false}) {
+    TempDir dir;
+    const std::string path = dir / "book.txt";
+    WriteFileAtomically(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    fs::create_hard_link(path, dir / "other-name");
+    fs::create_symlink(path, dir / "link");
+    WriteFileAtomically(dir / "link", "new", sync);
+    EXPECT_EQ(ReadFileBytes(path), "new") << sync;
+    EXPECT_TRUE(fs::is_symlink(dir / "link")) << sync;
+    EXPECT_EQ(ReadFileBytes(dir / "other-name"), "old") << "a name the save did not touch";
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << sync;
+    EXPECT_EQ(st.st_nlink, 1u) << sync;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / ""), {}), 3) << "a file was left behind";
+  }
+}
+
 TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   TempDir dir;
   const std::string target = dir / "target";
   fs::create_directory(target);  // renaming a file over a folder fails
   std::ofstream(target + "/inside") << "keep";
   EXPECT_THROW(WriteFileAtomically(target, "new"), EInOutError);
+  EXPECT_THROW(WriteFileAtomically(target, "new", false), EInOutError);
   EXPECT_EQ(ReadFileBytes(target + "/inside"), "keep");
   int entries = 0;
   for (auto& e : fs::directory_iterator(dir / "")) entries += e.path().filename() != "target";
@@ -145,6 +169,63 @@ TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {
   WriteFileAtomically(dir / "link", "new");
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
   EXPECT_EQ(ReadFileBytes(dir / "real"), "new");
+}
+
+// ---- Ordered work ------------------------------------------------------------------------------
+
+TEST(OrderedWork, UsesEveryResultOnceInOrderWhileLaterJobsRun) {
+  struct Case {
+    size_t count, threads, ahead;
+  } cases[] = {{0, 3, 2}, {1, 3, 2}, {7, 0, 1}, {7, 1, 1}, {100, 3, 1}, {100, 4, 5}, {5, 8, 9}};
+  for (const Case& c : cases) {
+    std::vector<size_t> slots(c.ahead, SIZE_MAX);
+    std::vector<size_t> used;
+    RunOrderedWork({c.count, c.threads, c.ahead,
+                    [&](size_t job) { slots[job % c.ahead] = job * 10; },
+                    [&](size_t job) {
+                      // A job run too early would have overwritten this slot's result.
+                      EXPECT_EQ(slots[job % c.ahead], job * 10) << c.count << " " << c.ahead;
+                      used.push_back(job);
+                    }});
+    std::vector<size_t> expected(c.count);
+    for (size_t i = 0; i < c.count; ++i) expected[i] = i;
+    EXPECT_EQ(used, expected) << c.count << " jobs, " << c.threads << " threads";
+  }
+}
+
+TEST(OrderedWork, AFailedJobReachesTheCallerAfterTheJobsBeforeIt) {
+  for (const size_t threads : {size_t{0}, size_t{3}}) {
+    size_t used = 0;
+    const auto run = [&] {
+      RunOrderedWork({20, threads, 4,
+                      [](size_t job) {
+                        if (job == 6) throw EInOutError("job 6");
+                      },
+                      [&](size_t) { ++used; }});
+    };
+    EXPECT_THROW(run(), EInOutError);
+    EXPECT_EQ(used, 6u) << threads;
+  }
+}
+
+TEST(OrderedWork, AFailedUseStopsTheWorkAndNoWorkerOutlivesTheCall) {
+  std::atomic<int> running = 0;
+  std::atomic<size_t> produced = 0;
+  const auto run = [&] {
+    RunOrderedWork({1000, 4, 8,
+                    [&](size_t) {
+                      ++running;
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                      ++produced;
+                      --running;
+                    },
+                    [](size_t job) {
+                      if (job == 3) throw EInOutError("disk full");
+                    }});
+  };
+  EXPECT_THROW(run(), EInOutError);
+  EXPECT_EQ(running, 0);
+  EXPECT_LE(produced, 3u + 8u) << "jobs ran past the window";
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, bool sync)
     return;
   }
   mode_ = exists ? (existing.st_mode & 07777) : ModeForNewFile();
+  replaces_ = exists;
   temp_ = FolderOf(path_) + "/.quillmere-XXXXXX";
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) ThrowFileError("Cannot create file", requested_path_, errno);
@@ -135,8 +136,28 @@ void AtomicFileWriter::Commit() {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
-  if (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
+  if (!temp_.empty() && !SwapWithTarget() && ::rename(temp_.c_str(), path_.c_str()) != 0)
+    Fail(errno);
   temp_.clear();
+}
+
+bool AtomicFileWriter::SwapWithTarget() {
+  // Renaming over a file makes ext4 write the new one out before the rename returns, its guard
+  // for programs that never flush. A copy that skips the flush has chosen not to wait, so the
+  // names are swapped instead and the old file removed; the system writes the new one later.
+  if (sync_ || !replaces_) return false;
+  if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
+    Fail(errno);
+  }
+  struct stat old {};
+  if (::lstat(temp_.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+    // Something not a file took the target's place since it was looked at: put it back.
+    ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE);
+    Fail(EISDIR);
+  }
+  ::unlink(temp_.c_str());  // the old file; the new one is in place whatever this gives
+  return true;
 }
 
 }  // namespace qm

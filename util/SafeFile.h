@@ -31,6 +31,8 @@ class AtomicFileWriter {
 
  private:
   [[noreturn]] void Fail(int error_number);
+  // Puts the file in the target's place by swapping names; false when that is not the way.
+  bool SwapWithTarget();
 
   std::string requested_path_;
   std::string path_;  // the target, symbolic links resolved
@@ -38,6 +40,7 @@ class AtomicFileWriter {
   int fd_ = -1;
   unsigned mode_ = 0;
   bool sync_ = true;
+  bool replaces_ = false;  // the target existed as a regular file
 };
 
 // The system's wording for an errno value, e.g. "No space left on device".
