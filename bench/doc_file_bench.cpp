@@ -40,7 +40,7 @@ void BM_SaveText(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * display.size());
   state.SetLabel(compressed ? "compressed" : "plain");
 }
-BENCHMARK(BM_SaveText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadText(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
@@ -56,7 +56,7 @@ void BM_ReadText(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * display.size());
   state.SetLabel(compressed ? "compressed" : "plain");
 }
-BENCHMARK(BM_ReadText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The text command's path: pieces of display text, none of them kept.
 void BM_ReadTextChunks(benchmark::State& state) {
@@ -76,7 +76,7 @@ void BM_ReadTextChunks(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * display.size());
   state.SetLabel(compressed ? "compressed" : "plain");
 }
-BENCHMARK(BM_ReadTextChunks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTextChunks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace qm::bench
