@@ -133,8 +133,9 @@ void RunOrderedWork(const TOrderedWork& work) {
 }
 
 size_t WorkerThreadsFor(size_t jobs) {
-  if (jobs < 2) return 0;
-  return std::min({CoresForThisProcess(), jobs, kMostWorkers});
+  const size_t cores = CoresForThisProcess();
+  if (jobs < 2 || cores < 2) return 0;  // one worker beside a waiting caller gains nothing
+  return std::min({cores, jobs, kMostWorkers});
 }
 
 }  // namespace qm
