@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/Exception.h"
 
 namespace qm {
@@ -122,20 +126,18 @@ class PrefixIndex {
   static constexpr int kHashBits = 13;
   static constexpr size_t kGroups = size_t{1} << kHashBits;
 
-  // Every chain starts at a link of its own, past the positions. Eight links a step, as two
-  // words of four, the chains being many and the piece short.
+  // Every chain starts at a link of its own, past the positions. Sixteen bytes a store where
+  // the machine has them, the chains being many and the piece short.
   void StartChains() {
-    if constexpr (std::endian::native == std::endian::little) {
-      constexpr uint64_t kFour = 0x0001000100010001u;
-      uint64_t low = kDocRecordSize * kFour + 0x0003000200010000u;
-      uint64_t high = low + 4 * kFour;
-      for (size_t g = 0; g < kGroups; g += 8, low += 8 * kFour, high += 8 * kFour) {
-        std::memcpy(&last_[g], &low, sizeof low);
-        std::memcpy(&last_[g + 4], &high, sizeof high);
-      }
-    } else {
-      for (size_t g = 0; g < kGroups; ++g) last_[g] = static_cast<uint16_t>(kDocRecordSize + g);
-    }
+#if defined(__SSE2__)
+    const __m128i step = _mm_set1_epi16(8);
+    __m128i links = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(kDocRecordSize)),
+                                  _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    for (size_t g = 0; g < kGroups; g += 8, links = _mm_add_epi16(links, step))
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(&last_[g]), links);
+#else
+    for (size_t g = 0; g < kGroups; ++g) last_[g] = static_cast<uint16_t>(kDocRecordSize + g);
+#endif
   }
 
   // The hash of the three bytes at `i`, loaded with the byte after them when there is one: it
@@ -150,7 +152,9 @@ class PrefixIndex {
     return GroupOf(key);
   }
 
-  static size_t GroupOf(uint32_t key) { return (key * (2654435761u << 8)) >> (32 - kHashBits); }
+  static size_t GroupOf(uint32_t key) {
+    return (key * (2654435761u << 8)) >> (32 - kHashBits);
+  }
 
   void Append(size_t i, size_t group) {
     next_[last_[group]] = static_cast<uint16_t>(i);
@@ -164,10 +168,16 @@ class PrefixIndex {
   std::array<uint16_t, kGroups> last_;
 };
 
+// Two bytes for an escaped byte are the most any input byte takes.
+using TokenBuffer = std::array<char, 2 * kDocRecordSize + 1>;
+
 // Writes tokens in their final form: a space waits to pair with the next letter, and escaped
-// bytes in a row share one literal run of up to eight.
+// bytes in a row share one literal run of up to eight. The buffer lies outside the writer, so
+// that its cursor can stay in a register rather than be reloaded after every byte stored.
 class TokenWriter {
  public:
+  explicit TokenWriter(TokenBuffer& buffer) : begin_(buffer.data()), next_(begin_) {}
+
   void Byte(uint8_t c) {
     if (space_pending_) {
       space_pending_ = false;
@@ -191,23 +201,22 @@ class TokenWriter {
 
   std::string Finish() {
     FlushSpace();
-    return std::string(out_.data(), size_);
+    return std::string(begin_, next_);
   }
 
  private:
-  static constexpr size_t kNoRun = SIZE_MAX;
   static constexpr uint8_t kMaxRun = 8;
 
   // A zero byte is escaped so that it survives: written plain it would decode as a space.
   void Plain(uint8_t c) {
     if (c >= 0x09 && c <= 0x7F) return Put(c);
-    if (run_at_ != kNoRun && out_[run_at_] < kMaxRun) {
-      ++out_[run_at_];
+    if (run_ != nullptr && *run_ < kMaxRun) {
+      ++*run_;
     } else {
-      run_at_ = size_;
-      out_[size_++] = 1;
+      run_ = next_;
+      *next_++ = 1;
     }
-    out_[size_++] = static_cast<char>(c);
+    *next_++ = static_cast<char>(c);
   }
 
   void FlushSpace() {
@@ -217,14 +226,13 @@ class TokenWriter {
   }
 
   void Put(uint8_t c) {
-    run_at_ = kNoRun;
-    out_[size_++] = static_cast<char>(c);
+    run_ = nullptr;
+    *next_++ = static_cast<char>(c);
   }
 
-  // Two bytes for an escaped byte are the most any input byte takes.
-  std::array<char, 2 * kDocRecordSize + 1> out_;
-  size_t size_ = 0;
-  size_t run_at_ = kNoRun;
+  char* begin_;
+  char* next_;
+  char* run_ = nullptr;  // the count of the literal run just written, if it was one
   bool space_pending_ = false;
 };
 
@@ -301,7 +309,8 @@ std::string CompressRecord(std::string_view piece) {
     throw Exception("A text record holds at most 4096 bytes, not " + std::to_string(piece.size()));
   const size_t n = piece.size();
   PrefixIndex index(piece);
-  TokenWriter writer;
+  TokenBuffer buffer;
+  TokenWriter writer(buffer);
   size_t head = 0;
   while (head < n) {
     // The piece's last byte always stands alone.
