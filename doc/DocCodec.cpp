@@ -87,27 +87,28 @@ class PrefixIndex {
     while (start < oldest) start = next_[start];
 
     const uint8_t* here = bytes_ + head;
-    const bool wide = head + 8 <= size_;
     size_t best_length = kMinCopy - 1;
     size_t best_position = 0;
-    if (std::endian::native == std::endian::little && wide) {
-      // Eight bytes compared at once for every candidate: a test of one byte first would
-      // branch unpredictably on text, where most candidates share two or three bytes. The
-      // best is always short of `cap`, so the length is clamped only once it beats it.
-      const uint64_t mine = Load64(here);
-      for (size_t q = start; q < head; q = next_[q]) {
-        size_t length = static_cast<size_t>(std::countr_zero(Load64(bytes_ + q) ^ mine)) / 8;
-        if (length == 8) {
-          while (length < cap && bytes_[q + length] == here[length]) ++length;
-        }
-        if (length <= best_length) continue;
-        best_length = std::min(length, cap);
-        best_position = q;
-        if (best_length == cap) break;
+#if defined(__SSE2__)
+    if (head + 16 <= size_) {
+      // On text most candidates share two or three bytes with the head in no pattern a
+      // predictor can learn, so each is measured whole, sixteen bytes at once, and the best
+      // kept by conditional moves. The bit at `cap` ends every count there.
+      const __m128i mine = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here));
+      const unsigned stop = 1u << cap;
+      for (size_t q = start; q < head && best_length < cap; q = next_[q]) {
+        const __m128i theirs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + q));
+        const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(mine, theirs)));
+        const auto length = static_cast<size_t>(std::countr_zero(~same | stop));
+        const bool longer = length > best_length;
+        best_length = longer ? length : best_length;
+        best_position = longer ? q : best_position;
       }
       if (best_length < kMinCopy) return {};
       return {head - best_position, best_length};
     }
+#endif
+    const bool wide = head + 8 <= size_;
     for (size_t q = start; q < head; q = next_[q]) {
       const uint8_t* there = bytes_ + q;
       if (there[best_length] != here[best_length]) continue;
