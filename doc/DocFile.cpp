@@ -137,12 +137,8 @@ void TDocFile::DecodeTextGroups(bool expand,
   const size_t records = static_cast<size_t>(std::max(TextRecordCount, 0));
   constexpr size_t kRecordsPerGroup = kTextPieceSize / kDocRecordSize;
   const size_t groups = (records + kRecordsPerGroup - 1) / kRecordsPerGroup;
-  const size_t threads = WorkerThreadsFor(groups);
-  const size_t ahead = 2 * threads + 1;
-  std::vector<TDecodedGroup> slots(ahead);
 
-  const auto produce = [&](size_t group) {
-    TDecodedGroup& out = slots[group % ahead];
+  const auto produce = [&](size_t group, TDecodedGroup& out) {
     // Room for the most a group can hold, so that no piece of it is ever copied to grow.
     out.display.reserve(2 + 2 * kTextPieceSize + 2 * kDocRecordSize);
     out.stored.reserve(expand ? 2 * kDocRecordSize : kTextPieceSize + kDocRecordSize);
@@ -165,8 +161,8 @@ void TDocFile::DecodeTextGroups(bool expand,
     }
     out.holds_cr = expander.HoldsCR();
   };
-  RunOrderedWork(
-      {groups, threads, ahead, produce, [&](size_t group) { use(slots[group % ahead]); }});
+  RunOrderedWorkInSlots<TDecodedGroup>(groups, true, produce,
+                                       [&](size_t, const TDecodedGroup& group) { use(group); });
 }
 
 std::string TDocFile::ReadStoredText() const {
@@ -253,20 +249,16 @@ void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress)
   // Records are compressed a group at a time on worker threads and filed in order.
   constexpr size_t kRecordsPerJob = 16;
   const size_t jobs = (count + kRecordsPerJob - 1) / kRecordsPerJob;
-  const size_t threads = Compressed ? WorkerThreadsFor(jobs) : 0;
-  const size_t ahead = 2 * threads + 1;
-  std::vector<std::vector<std::string>> slots(ahead);
   const std::string_view text(stored);
   const auto piece = [&](size_t k) { return text.substr(k * kDocRecordSize, kDocRecordSize); };
-  const auto produce = [&](size_t job) {
-    std::vector<std::string>& records = slots[job % ahead];
+  const auto produce = [&](size_t job, std::vector<std::string>& records) {
     records.clear();
     for (size_t k = job * kRecordsPerJob; k < std::min(count, (job + 1) * kRecordsPerJob); ++k)
       records.push_back(Compressed ? CompressRecord(piece(k)) : std::string(piece(k)));
   };
-  const auto file = [&](size_t job) {
+  const auto file = [&](size_t job, std::vector<std::string>& records) {
     size_t k = job * kRecordsPerJob;
-    for (std::string& record : slots[job % ahead]) {
+    for (std::string& record : records) {
       const int number = static_cast<int>(k + 2);
       SetRecord(number, std::move(record));
       SetRecordAttributes(number, kDirtyAttribute, UniqueIDOf(kFirstUniqueID + number));
@@ -274,7 +266,7 @@ void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress)
       if (progress) progress(ProgressPercent(k, count));
     }
   };
-  RunOrderedWork({jobs, threads, ahead, produce, file});
+  RunOrderedWorkInSlots<std::vector<std::string>>(jobs, Compressed, produce, file);
   // The records hold their own copy now; the file is assembled without the text beside it.
   std::string().swap(stored);
   for (const TBookmark& bookmark : Bookmarks) SetRecord(0, EncodeBookmarkRecord(bookmark));

@@ -3,6 +3,7 @@
 // calling thread, for work (decoding a book's records) whose output is written in sequence.
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace qm {
 
@@ -22,5 +23,16 @@ void RunOrderedWork(const TOrderedWork& work);
 
 // Workers worth starting for `jobs` jobs on this machine.
 size_t WorkerThreadsFor(size_t jobs);
+
+// RunOrderedWork with as many workers as are worth starting (none unless `parallel`), each job's
+// results in a Slot of the work's own, used again once they were used.
+template <typename Slot, typename Produce, typename Use>
+void RunOrderedWorkInSlots(size_t count, bool parallel, Produce produce, Use use) {
+  const size_t threads = parallel ? WorkerThreadsFor(count) : 0;
+  const size_t ahead = 2 * threads + 1;
+  std::vector<Slot> slots(ahead);
+  RunOrderedWork({count, threads, ahead, [&](size_t job) { produce(job, slots[job % ahead]); },
+                  [&](size_t job) { use(job, slots[job % ahead]); }});
+}
 
 }  // namespace qm
