@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Prompter.h"
-#include "doc/DocFile.h"
+#include "ebook/DocFile.h"
 #include "settings/Settings.h"
 
 class QAction;

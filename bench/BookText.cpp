@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <random>
 
-#include "doc/DocCodec.h"
+#include "ebook/DocCodec.h"
 #include "util/SafeFile.h"
 
 namespace qm::bench {

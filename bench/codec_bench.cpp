@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BookText.h"
-#include "doc/DocCodec.h"
-#include "doc/TextConvert.h"
+#include "ebook/DocCodec.h"
+#include "ebook/TextConvert.h"
 
 namespace qm::bench {
 namespace {
@@ -69,14 +69,14 @@ BENCHMARK(BM_DecompressBook)->Unit(benchmark::kMillisecond);
 
 void BM_ExpandLineBreaks(benchmark::State& state) {
   const std::string& text = BookText();
-  for (auto _ : state) benchmark::DoNotOptimize(ExpandLineBreaks(text));
+  for (auto _ : state) benchmark::DoNotOptimize(text::ExpandLineBreaks(text));
   state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_ExpandLineBreaks)->Unit(benchmark::kMillisecond);
 
 void BM_CollapseLineBreaks(benchmark::State& state) {
-  const std::string display = ExpandLineBreaks(BookText());
-  for (auto _ : state) benchmark::DoNotOptimize(CollapseLineBreaks(display));
+  const std::string display = text::ExpandLineBreaks(BookText());
+  for (auto _ : state) benchmark::DoNotOptimize(text::CollapseLineBreaks(display));
   state.SetBytesProcessed(state.iterations() * display.size());
 }
 BENCHMARK(BM_CollapseLineBreaks)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "bench/BookText.h"
-#include "doc/DocFile.h"
-#include "doc/TextConvert.h"
+#include "ebook/DocFile.h"
+#include "ebook/TextConvert.h"
 
 namespace qm::bench {
 namespace {
@@ -34,7 +34,7 @@ void SaveBook(const std::string& path, const std::string& display, bool compress
 
 void BM_SaveText(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
-  const std::string display = ExpandLineBreaks(BookText());
+  const std::string display = text::ExpandLineBreaks(BookText());
   ScratchBook book;
   for (auto _ : state) SaveBook(book.path(), display, compressed);
   state.SetBytesProcessed(state.iterations() * display.size());
@@ -44,7 +44,7 @@ BENCHMARK(BM_SaveText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_ReadText(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
-  const std::string display = ExpandLineBreaks(BookText());
+  const std::string display = text::ExpandLineBreaks(BookText());
   ScratchBook book;
   SaveBook(book.path(), display, compressed);
   for (auto _ : state) {
@@ -61,7 +61,7 @@ BENCHMARK(BM_ReadText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTi
 // The text command's path: pieces of display text, none of them kept.
 void BM_ReadTextChunks(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
-  const std::string display = ExpandLineBreaks(BookText());
+  const std::string display = text::ExpandLineBreaks(BookText());
   ScratchBook book;
   SaveBook(book.path(), display, compressed);
   for (auto _ : state) {

@@ -139,7 +139,7 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     auto doc = TDocFile::CreateNew(
         output, title != a.Values.end() ? title->second : FileNameOf(input), !a.Has("--plain"));
     doc->SyncOnWrite = false;  // the e-book is a copy: its text file is still there
-    MakeLineBreaksLF(bytes);
+    text::MakeLineBreaksLF(bytes);
     doc->SaveStoredText(std::move(bytes));
     return 0;
   });

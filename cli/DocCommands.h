@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/DocFile.h"
+#include "ebook/DocFile.h"
 
 int RunMakeCommand(const std::vector<std::string>& args);
 int RunTextCommand(const std::vector<std::string>& args);

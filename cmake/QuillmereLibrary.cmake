@@ -1,13 +1,15 @@
-# A core layer: every .cpp in the folder, no Qt, linked only to the layers named.
+# A core layer: the sources listed, no Qt, linked only to the layers named. Listing the sources
+# keeps a renamed or deleted file from dropping out of the build without a word.
+#   quillmere_core_library(NAME SOURCES a.cpp ... DEPENDS layer ...)
 function(quillmere_core_library name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(sources)
-    add_library(${name} STATIC ${sources})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
+  if(arg_SOURCES)
+    add_library(${name} STATIC ${arg_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${arg_DEPENDS})
   endif()
 endfunction()

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "doc/DocFile.h"
+#include "ebook/DocFile.h"
 #include "fixtures/PdbBytes.h"
 #include "util/SafeFile.h"
 

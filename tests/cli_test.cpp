@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "doc/DocFile.h"
+#include "ebook/DocFile.h"
 #include "fixtures/PdbBytes.h"
 #include "util/SafeFile.h"
 
@@ -186,7 +186,7 @@ TEST(CliText, WritesTheWholeTextToAFileOrStandardOutput) {
   const std::string text = SampleText(300000);
   WriteFixture(dir, "in.txt", text);
   ASSERT_EQ(Doc(dir, {"make", dir / "in.txt", dir / "book.pdb"}).exit_code, 0);
-  const std::string display = ExpandLineBreaks(text);
+  const std::string display = text::ExpandLineBreaks(text);
 
   const RunResult to_stdout = Doc(dir, {"text", dir / "book.pdb"});
   EXPECT_EQ(to_stdout.exit_code, 0);
@@ -313,7 +313,7 @@ TEST(CliText, AReplacedOutputKeepsItsPermissionBits) {
   const std::string output = WriteFixture(dir, "out.txt", "old text");
   std::filesystem::permissions(output, std::filesystem::perms(0640));
   ASSERT_EQ(Doc(dir, {"text", dir / "book.pdb", output}).exit_code, 0);
-  EXPECT_EQ(ReadFileBytes(output), ExpandLineBreaks(SampleText(5000)));
+  EXPECT_EQ(ReadFileBytes(output), text::ExpandLineBreaks(SampleText(5000)));
   EXPECT_EQ(std::filesystem::status(output).permissions(), std::filesystem::perms(0640));
 }
 
@@ -363,7 +363,7 @@ TEST(CliPeer, ReadsABookWrittenByTxt2PdbDoc) {
   ASSERT_EQ(RunProgram(dir, kTxt2PdbDoc, {"Peer Book", input, dir / "peer.pdb"}).exit_code, 0);
   const RunResult run = Doc(dir, {"text", dir / "peer.pdb"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_TRUE(run.out == ExpandLineBreaks(text));
+  EXPECT_TRUE(run.out == text::ExpandLineBreaks(text));
   const RunResult info = Doc(dir, {"info", dir / "peer.pdb"});
   EXPECT_EQ(InfoValue(info.out, "name"), "Peer Book");
   EXPECT_EQ(InfoValue(info.out, "text-records"), "3");

@@ -1,4 +1,4 @@
-#include "doc/DocFile.h"
+#include "ebook/DocFile.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ std::string VariedText(size_t length) {
     }
   }
   stored.resize(length);
-  return ExpandLineBreaks(stored);
+  return text::ExpandLineBreaks(stored);
 }
 
 // ---- Kinds and the header record ---------------------------------------------------------------
@@ -518,8 +518,8 @@ TEST(DocSaveText, StoredTextSavesAsItsDisplayTextDoes) {
   TempDir dir;
   std::string stored = VariedText(2 * 4096 + 5);
   stored.insert(0, "a\r\nb\rc\r\r\n");
-  const std::string display = ExpandLineBreaks(stored);
-  MakeLineBreaksLF(stored);
+  const std::string display = text::ExpandLineBreaks(stored);
+  text::MakeLineBreaksLF(stored);
   for (bool compressed : {true, false}) {
     TDocFile::CreateNew(dir / "display.pdb", "Same", compressed)->SaveText(display);
     TDocFile::CreateNew(dir / "stored.pdb", "Same", compressed)->SaveStoredText(stored);

@@ -22,7 +22,7 @@
 #include "app/QuillmereUnit.h"
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
-#include "doc/DocFile.h"
+#include "ebook/DocFile.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompter.h"
 #include "util/SafeFile.h"

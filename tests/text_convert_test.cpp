@@ -1,11 +1,11 @@
-#include "doc/TextConvert.h"
+#include "ebook/TextConvert.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace qm {
+namespace qm::text {
 namespace {
 
 using Positions = std::vector<int32_t>;
@@ -188,4 +188,4 @@ TEST(LineBreakExpanderTest, PiecesExpandAsTheWholeTextDoes) {
 }
 
 }  // namespace
-}  // namespace qm
+}  // namespace qm::text

@@ -13,8 +13,8 @@
 #include "app/QuillmereUnit.h"
 #include "app/TextArea.h"
 #include "bench/BookText.h"
-#include "doc/DocFile.h"
-#include "doc/TextConvert.h"
+#include "ebook/DocFile.h"
+#include "ebook/TextConvert.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ struct TBench {
     static char name[] = "quillmere-gui-bench";
     static char* argv[] = {name, nullptr};
     application = std::make_unique<QApplication>(argc, argv);
-    DisplayText = qm::ExpandLineBreaks(qm::bench::BookText());
+    DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
     BookPath = folder.path().toStdString() + "/bible.pdb";
     qm::TDocFile::CreateNew(BookPath, "King James Bible", true)->SaveText(DisplayText);
     TWindowStart start{folder.path().toStdString() + "/quillmere.ini",

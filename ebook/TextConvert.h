@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qm {
+namespace qm::text {
 
 // Lead bytes of a double-byte code page; null for single-byte code pages such as 1252.
 using LeadByteTable = std::array<bool, 256>;
@@ -50,4 +50,4 @@ std::string CollapseLineBreaks(std::string_view text, std::vector<int32_t>* remo
 // Drops Peanut Press codes: "\b" and the like, "\aNNN" as one byte (or "?").
 std::string RemovePeanutCodes(std::string_view text);
 
-}  // namespace qm
+}  // namespace qm::text

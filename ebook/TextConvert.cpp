@@ -1,9 +1,9 @@
-#include "doc/TextConvert.h"
+#include "ebook/TextConvert.h"
 
 #include <charconv>
 #include <cstring>
 
-namespace qm {
+namespace qm::text {
 namespace {
 
 constexpr char kCR = '\r';
@@ -239,4 +239,4 @@ std::string RemovePeanutCodes(std::string_view text) {
   return out;
 }
 
-}  // namespace qm
+}  // namespace qm::text

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "doc/DocFile.h"
+#include "ebook/DocFile.h"
 #include "util/ByteReader.h"
 
 namespace qm {
@@ -61,7 +61,7 @@ std::string TDocFile::ExpandLineBreaks(std::string_view text) {
 
 void TDocFile::ExpandLineBreaksInPlace(std::string& text) {
   std::vector<int32_t> inserted_at;
-  qm::ExpandLineBreaksInPlace(text, Bookmarks.empty() ? nullptr : &inserted_at);
+  text::ExpandLineBreaksInPlace(text, Bookmarks.empty() ? nullptr : &inserted_at);
   for (TBookmark& b : Bookmarks) {
     b.StoredPosition = b.Position;
     // Summed in 64 bits: a damaged record may hold a position near the top of the range.
@@ -72,7 +72,7 @@ void TDocFile::ExpandLineBreaksInPlace(std::string& text) {
 
 std::string TDocFile::CollapseLineBreaks(std::string_view text) {
   std::vector<int32_t> removed_at;
-  std::string stored = qm::CollapseLineBreaks(text, &removed_at);
+  std::string stored = text::CollapseLineBreaks(text, &removed_at);
   for (TBookmark& b : Bookmarks)
     b.StoredPosition = b.Position - CountBefore(removed_at, b.Position);
   return stored;

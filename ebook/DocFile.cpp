@@ -1,4 +1,4 @@
-#include "doc/DocFile.h"
+#include "ebook/DocFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +145,7 @@ void TDocFile::DecodeTextGroups(bool expand,
     out.stored.clear();
     out.display.assign("\r\n");
     out.any_text = false;
-    TLineBreakExpander expander;
+    text::TLineBreakExpander expander;
     const size_t first = group * kRecordsPerGroup;
     reader.Read(static_cast<int>(2 + first),
                 static_cast<int>(std::min(kRecordsPerGroup, records - first)), out.records);
@@ -203,7 +203,7 @@ void TDocFile::ReadTextChunks(const TTextSink& sink) const {
       throw EInvalidDocFile(kErrorReadingDoc);
     }
     text = RemovePeanutCodes(text);
-    qm::ExpandLineBreaksInPlace(text);
+    text::ExpandLineBreaksInPlace(text);
     if (!text.empty()) sink(text);
     return;
   }

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "doc/DocCodec.h"
-#include "doc/TextConvert.h"
+#include "ebook/DocCodec.h"
+#include "ebook/TextConvert.h"
 #include "palm/PalmDatabase.h"
 
 namespace qm {
@@ -79,7 +79,7 @@ class TDocFile : public TPalmPDB {
 
   static std::string CompressRecord(std::string_view piece) { return qm::CompressRecord(piece); }
   static std::string RemovePeanutCodes(std::string_view text) {
-    return qm::RemovePeanutCodes(text);
+    return text::RemovePeanutCodes(text);
   }
   // The conversions that also move the bookmarks (see TBookmark).
   std::string ExpandLineBreaks(std::string_view text);

@@ -1,4 +1,4 @@
-#include "doc/DocCodec.h"
+#include "ebook/DocCodec.h"
 
 #include <algorithm>
 #include <array>
