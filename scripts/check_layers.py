@@ -23,6 +23,8 @@ ALLOWED = {
     "app": CORE | {"dialogs"},
 }
 QT_FOLDERS = {"app", "dialogs"}
+# The dialogs ask their questions through the window's prompter, the one seam tests answer.
+EXCEPTIONS = {("dialogs", "app/Prompter.h")}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*)(/|$)")
@@ -48,7 +50,7 @@ def problems(root: pathlib.Path):
                 layer = header.split("/", 1)[0] if "/" in header else None
                 if layer is None or layer == folder or layer not in ALLOWED:
                     continue
-                if layer not in ALLOWED[folder]:
+                if layer not in ALLOWED[folder] and (folder, header) not in EXCEPTIONS:
                     seen = ", ".join(sorted(ALLOWED[folder])) or "no other layer"
                     yield f"{name}:{number}: includes {shown}: {folder} may include only {seen}"
 
