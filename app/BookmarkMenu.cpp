@@ -1,21 +1,21 @@
-// The places where the bookmark menus meet the window. The jump items themselves are built
-// by the bookmark commands; until a document holds bookmarks there are none to show.
+#include "app/BookmarkMenu.h"
+
 #include <QMenu>
 
-#include "app/QuillmereUnit.h"
+TBookmarkMenu::TBookmarkMenu(QMenu& menu, QAction& separator, QAction& more_bookmarks,
+                             QMenu& popup_copy)
+    : menu_(menu),
+      separator_(separator),
+      more_bookmarks_(more_bookmarks),
+      popup_copy_(popup_copy) {}
 
-void TfrmQuillmere::RefreshBookmarkMenu() {
-  ClearBookmarkMenu();
-  UpdateCommandState();
-}
-
-void TfrmQuillmere::ClearBookmarkMenu() {
-  BookmarkSeparator->setVisible(false);
-  MoreBookmarks1->setVisible(false);
+void TBookmarkMenu::ClearBookmarkMenu() {
+  separator_.setVisible(false);
+  more_bookmarks_.setVisible(false);
   CopyBookmarkMenuToPopup();
 }
 
-void TfrmQuillmere::CopyBookmarkMenuToPopup() {
-  Bookmark2->clear();
-  Bookmark2->menuAction()->setEnabled(!Bookmark2->isEmpty());
+void TBookmarkMenu::CopyBookmarkMenuToPopup() {
+  popup_copy_.clear();
+  popup_copy_.menuAction()->setEnabled(!popup_copy_.isEmpty());
 }

@@ -1,16 +1,18 @@
 // The life of the open document: load, new, save, save as, close, drops, and the hand-over
 // to the Database Information and Install dialogs.
 #include <QCoreApplication>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QTabWidget>
-#include <QUrl>
 #include <algorithm>
 #include <exception>
 
+#include "app/BookmarkMenu.h"
 #include "app/CodePage.h"
+#include "app/FileDrop.h"
 #include "app/FileNames.h"
+#include "app/OpenDocument.h"
 #include "app/QuillmereUnit.h"
+#include "app/RecentFilesMenu.h"
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
 
@@ -21,11 +23,20 @@ const QString kPeanutNote =
 
 }  // namespace
 
+bool TfrmQuillmere::CloseDocument() {
+  if (!document_->IsOpen()) return true;
+  if (!document_->ConfirmClose(prompter_, [this] { Save1Click(); })) return false;
+  document_->Forget();
+  recent_files_->RememberPosition(reText->SelStart());
+  recent_files_->ForgetCurrent();
+  ShowNothingOpen();
+  SetEditMode(document_->EditModeOn);
+  ClearBookmarkMenu();
+  return true;
+}
+
 void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
-  if (CurrentDoc) {
-    Close1Click();
-    if (CurrentDoc) return;
-  }
+  if (!CloseDocument()) return;
   const bool text_file = IsTextFileName(file_name);
   if (text_file) {
     LoadTextFile(file_name);
@@ -35,18 +46,18 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
 
   ShowDocumentCaption();
   sbStatus->SetPanelText(0, PathToQString(file_name));
-  AddToMRU(file_name);
-  if (position == 0 && CurrentMRUSlot != 0)
-    position = AppSettings->MRUSlot(CurrentMRUSlot).Position;
+  recent_files_->AddToMRU(file_name);
+  if (position == 0) position = recent_files_->CurrentPosition();
   RefreshBookmarkMenu();
-  CurrentDoc->ShowPeanutCodes = AppSettings->ShowPeanutCodes;
+  qm::TDocFile& doc = document_->Doc();
+  doc.ShowPeanutCodes = settings_->ShowPeanutCodes;
   if (!text_file) ReadDocText();
   reText->SetSelStart(std::clamp(position, 0, reText->TextLength()));
-  if (AppSettings->BookmarkScan) RunBookmarkScan();
-  reText->SetModified(false);
-  SetEditMode(EditModeOn);
+  if (settings_->BookmarkScan) RunBookmarkScan();
+  document_->MarkSaved();
+  SetEditMode(document_->EditModeOn);
 
-  if (CurrentDoc->Peanut && !PeanutNoteShown) {
+  if (doc.Peanut && !PeanutNoteShown) {
     prompter_.Warning(kPeanutNote);
     PeanutNoteShown = true;
   }
@@ -56,16 +67,16 @@ void TfrmQuillmere::LoadTextFile(const std::string& file_name) {
   reText->LoadFromFile(file_name);
   // The title is the name as the user reads it, in the book's own code page.
   const std::string title = qm::QStringToAnsi(PathToQString(NameOnly(file_name)));
-  CurrentDoc = qm::TDocFile::CreateNew(std::string(), title, true);
-  EditModeOn = true;
+  document_->Open(qm::TDocFile::CreateNew(std::string(), title, true));
+  document_->EditModeOn = true;
 }
 
 bool TfrmQuillmere::OpenDocFile(const std::string& file_name) {
   try {
-    CurrentDoc = qm::TDocFile::CreateFromFile(file_name);
+    document_->Open(qm::TDocFile::CreateFromFile(file_name));
     return true;
   } catch (const std::exception& error) {
-    CurrentDoc.reset();
+    document_->Forget();
     prompter_.ShowMessage(qm::AnsiToQString(error.what()));
     return false;
   }
@@ -73,14 +84,14 @@ bool TfrmQuillmere::OpenDocFile(const std::string& file_name) {
 
 void TfrmQuillmere::ReadDocText() {
   try {
-    reText->SetText(CurrentDoc->ReadText());
+    reText->SetText(document_->Doc().ReadText());
   } catch (...) {
     // The text area still holds the placeholder line. Keeping the book open would let a
     // Save write that line over the book, so it is closed before the error is shown.
-    CurrentDoc.reset();
-    CurrentMRUSlot = 0;
+    document_->Forget();
+    recent_files_->ForgetCurrent();
     ShowNothingOpen();
-    SetEditMode(EditModeOn);
+    SetEditMode(document_->EditModeOn);
     ClearBookmarkMenu();
     throw;
   }
@@ -100,45 +111,39 @@ void TfrmQuillmere::Open1Click() {
 }
 
 void TfrmQuillmere::WMDropFiles(const QMimeData& drop) {
-  for (const QUrl& url : drop.urls()) {
-    if (!url.isLocalFile()) continue;
-    const std::string file_name = QStringToPath(url.toLocalFile());
-    if (!file_name.empty()) LoadDocument(file_name, 0);
-    return;
-  }
+  const std::string file_name = FirstDroppedFile(drop);
+  if (!file_name.empty()) LoadDocument(file_name, 0);
 }
 
 void TfrmQuillmere::New1Click() {
-  if (CurrentDoc) {
-    Close1Click();
-    if (CurrentDoc) return;
-  }
+  if (!CloseDocument()) return;
   reText->Clear();
   const auto title =
       prompter_.Input(QStringLiteral("Enter Doc Title"),
                       QStringLiteral("Please enter the title for the new document"), QString());
   if (!title) return;
-  CurrentDoc = qm::TDocFile::CreateNew(std::string(), qm::QStringToAnsi(*title), true);
+  document_->Open(qm::TDocFile::CreateNew(std::string(), qm::QStringToAnsi(*title), true));
   SetEditMode(true);
-  CurrentMRUSlot = 0;
+  recent_files_->ForgetCurrent();
   setWindowTitle(QStringLiteral("Quillmere - ") + *title);
   sbStatus->SetPanelText(0, QStringLiteral("New Document"));
   ClearBookmarkMenu();
 }
 
 void TfrmQuillmere::Save1Click() {
-  if (!CurrentDoc) return;
-  if (CurrentDoc->FileName.empty()) {
+  if (!document_->IsOpen()) return;
+  qm::TDocFile& doc = document_->Doc();
+  if (doc.FileName.empty()) {
     const auto chosen = prompter_.SaveFile(dlgSave);
     if (!chosen) return;
     const std::string file_name = QStringToPath(chosen->Path);
-    CurrentDoc->SetFileName(file_name);
+    doc.SetFileName(file_name);
     dlgSave.InitialDir = PathToQString(DirectoryOf(file_name));
   }
   WriteCurrentDoc();
-  reText->SetModified(false);
-  AddToMRU(CurrentDoc->FileName);
-  sbStatus->SetPanelText(0, PathToQString(CurrentDoc->FileName));
+  document_->MarkSaved();
+  recent_files_->AddToMRU(doc.FileName);
+  sbStatus->SetPanelText(0, PathToQString(doc.FileName));
 }
 
 void TfrmQuillmere::WriteCurrentDoc() {
@@ -157,10 +162,11 @@ void TfrmQuillmere::WriteCurrentDoc() {
     JvPCEdit->setVisible(corrector_shown);
   };
   try {
-    if (IsTextFileName(CurrentDoc->FileName)) {
-      reText->SaveToFile(CurrentDoc->FileName);
+    qm::TDocFile& doc = document_->Doc();
+    if (IsTextFileName(doc.FileName)) {
+      reText->SaveToFile(doc.FileName);
     } else {
-      CurrentDoc->SaveText(reText->Text(), [this](int32_t percent) { SaveProgress(percent); });
+      doc.SaveText(reText->Text(), [this](int32_t percent) { SaveProgress(percent); });
     }
   } catch (...) {
     restore();
@@ -174,46 +180,25 @@ void TfrmQuillmere::SaveProgress(int percent) {
 }
 
 void TfrmQuillmere::SaveAs1Click() {
-  if (!CurrentDoc) return;
+  if (!document_->IsOpen()) return;
   const auto chosen = prompter_.SaveFile(dlgSave);
   if (!chosen) return;
   const std::string file_name = QStringToPath(chosen->Path);
-  CurrentDoc->SetFileName(file_name);
+  document_->Doc().SetFileName(file_name);
   Save1Click();
   dlgSave.InitialDir = PathToQString(DirectoryOf(file_name));
 }
 
 void TfrmQuillmere::Close1Click() {
-  if (!CurrentDoc) return;
-  if (reText->Modified()) {
-    switch (prompter_.Confirm(QStringLiteral("Do you want to save this Document?"))) {
-      case TConfirmAnswer::Cancel:
-        return;
-      case TConfirmAnswer::Yes:
-        Save1Click();
-        break;
-      case TConfirmAnswer::No:
-        reText->SetModified(false);
-        break;
-    }
-  }
-  if (reText->Modified()) return;
-
-  CurrentDoc.reset();
-  Properties1->setEnabled(false);
-  Close1->setEnabled(false);
-  if (CurrentMRUSlot != 0) AppSettings->MRUSlot(CurrentMRUSlot).Position = reText->SelStart();
-  ShowNothingOpen();
-  SetEditMode(EditModeOn);
-  ClearBookmarkMenu();
+  CloseDocument();
 }
 
 void TfrmQuillmere::Properties1Click() {
-  if (!CurrentDoc) return;
-  if (Dialogs.ShowDatabaseInfo) Dialogs.ShowDatabaseInfo(*CurrentDoc, EditModeOn);
+  if (!document_->IsOpen()) return;
+  if (dialogs_.ShowDatabaseInfo) dialogs_.ShowDatabaseInfo(document_->Doc(), document_->EditModeOn);
   ShowDocumentCaption();
 }
 
 void TfrmQuillmere::Install1Click() {
-  if (CurrentDoc && Dialogs.ShowInstall) Dialogs.ShowInstall(CurrentDoc->FileName);
+  if (document_->IsOpen() && dialogs_.ShowInstall) dialogs_.ShowInstall(document_->Doc().FileName);
 }

@@ -1,5 +1,6 @@
 #include "app/FileNames.h"
 
+#include <QFile>
 #include <filesystem>
 #include <system_error>
 
@@ -54,4 +55,12 @@ bool FileExists(const std::string& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::exists(path, error) &&
          !std::filesystem::is_directory(path, error);
+}
+
+QString PathToQString(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string QStringToPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the window needs to know of a file name: its kind follows the extension alone, and
 // names compare without regard to the case of A to Z.
+#include <QString>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,6 @@ std::string DirectoryOf(std::string_view path);
 std::string FullPath(const std::string& path, const std::string& base_dir);
 // An existing file, not a directory.
 bool FileExists(const std::string& path);
+// Paths in the system's encoding, as the file dialogs and the status bar show them.
+QString PathToQString(const std::string& path);
+std::string QStringToPath(const QString& path);

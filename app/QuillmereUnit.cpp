@@ -1,14 +1,26 @@
 #include "app/QuillmereUnit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <utility>
 
+#include "app/BookmarkMenu.h"
 #include "app/CodePage.h"
+#include "app/FileDrop.h"
 #include "app/FileNames.h"
+#include "app/OpenDocument.h"
+#include "app/RecentFilesMenu.h"
+#include "app/RunCommand.h"
+#include "app/ShortcutDispatcher.h"
 #include "app/StatusBar.h"
+#include "app/SystemColors.h"
 #include "app/TextArea.h"
 
 namespace {
@@ -21,25 +33,160 @@ constexpr int kDesignedLeft = 12;
 constexpr int kDesignedHeight = 432;
 constexpr int kDesignedWidth = 498;
 
+constexpr int kSmallestFontSize = 8;
+constexpr int kLargestFontSize = 64;
+
+QFont ToQFont(const qm::Font& font) {
+  QFont result(qm::AnsiToQString(font.Name), font.Size);
+  result.setBold(font.Style.Bold);
+  result.setItalic(font.Style.Italic);
+  result.setUnderline(font.Style.Underline);
+  result.setStrikeOut(font.Style.StrikeOut);
+  return result;
+}
+
+bool ClipboardHoldsText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
 }  // namespace
 
 TfrmQuillmere::TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* parent)
     : QMainWindow(parent), prompter_(prompter), start_(std::move(start)) {
   setObjectName(QStringLiteral("frmQuillmere"));
   setWindowTitle(QStringLiteral("Quillmere"));
-  CreateMainMenu();
-  CreatePopupMenu();
-  CreateSpeedBar();
+  menus_ = BuildMainMenus(*this);
+  ConnectCommands();
   CreateClientArea();
   CreateFileDialogs();
+  document_ = std::make_unique<TOpenDocument>(*reText);
+  recent_files_ = std::make_unique<TRecentFilesMenu>(
+      *menus_.File1, *menus_.MRUSeparator, [this](const std::string& file_name, int position) {
+        Run([&] { LoadDocument(file_name, position); });
+      });
+  bookmark_menu_ = std::make_unique<TBookmarkMenu>(*menus_.Bookmark1, *menus_.BookmarkSeparator,
+                                                   *menus_.MoreBookmarks1, *menus_.Bookmark2);
+  new TShortcutDispatcher(*this, [this](TMenuRule rule) { RunMenuRule(rule); });
+  new TFileDropTarget(*this, *reText->viewport(),
+                      [this](const QMimeData& drop) { Run([&] { WMDropFiles(drop); }); });
   ApplyWindowBounds(kDesignedTop, kDesignedLeft, kDesignedHeight, kDesignedWidth);
-  qApp->installEventFilter(this);
-  RunCommand([this] { FormCreate(); });
+  Run([this] { FormCreate(); });
 }
 
-TfrmQuillmere::~TfrmQuillmere() {
-  qApp->removeEventFilter(this);
+TfrmQuillmere::~TfrmQuillmere() = default;
+
+void TfrmQuillmere::ConnectCommands() {
+  using THandler = void (TfrmQuillmere::*)();
+  const std::pair<const char*, THandler> commands[] = {
+      {"New1", &TfrmQuillmere::New1Click},
+      {"Open1", &TfrmQuillmere::Open1Click},
+      {"Save1", &TfrmQuillmere::Save1Click},
+      {"SaveAs1", &TfrmQuillmere::SaveAs1Click},
+      {"Close1", &TfrmQuillmere::Close1Click},
+      {"Install1", &TfrmQuillmere::Install1Click},
+      {"Properties1", &TfrmQuillmere::Properties1Click},
+      {"Exit1", &TfrmQuillmere::Exit1Click},
+      {"Cut1", &TfrmQuillmere::Cut1Click},
+      {"Copy1", &TfrmQuillmere::Copy1Click},
+      {"Paste1", &TfrmQuillmere::Paste1Click},
+      {"SelectAll1", &TfrmQuillmere::SelectAll1Click},
+      {"WordWrap1", &TfrmQuillmere::WordWrap1Click},
+      {"EditMode1", &TfrmQuillmere::EditMode1Click},
+      {"mnuInc", &TfrmQuillmere::mnuIncClick},
+      {"mnuDec", &TfrmQuillmere::mnuDecClick},
+      {"mnuInverse", &TfrmQuillmere::mnuInverseClick},
+      {"Font1", &TfrmQuillmere::Font1Click},
+      {"Settings1", &TfrmQuillmere::Settings1Click},
+      {"About1", &TfrmQuillmere::About1Click},
+      {"Cut2", &TfrmQuillmere::Cut1Click},
+      {"Copy2", &TfrmQuillmere::Copy1Click},
+      {"Paste2", &TfrmQuillmere::Paste1Click},
+      {"EditMode2", &TfrmQuillmere::EditMode1Click},
+      {"JvSpeedItem7", &TfrmQuillmere::JvSpeedItem7Click},
+  };
+  for (const auto& [name, handler] : commands) {
+    connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this,
+            [this, handler = handler] { Run([this, handler] { (this->*handler)(); }); });
+  }
+  connect(menus_.File1, &QMenu::aboutToShow, this, [this] { Run([this] { File1Click(); }); });
+  connect(menus_.Edit1, &QMenu::aboutToShow, this, [this] { Run([this] { Edit1Click(); }); });
 }
+
+void TfrmQuillmere::CreateClientArea() {
+  auto* client = new QWidget(this);
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  reText = new TTextArea(client);
+  reText->setObjectName(QStringLiteral("reText"));
+  reText->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  reText->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(reText, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    Run([this] { pmPopupPopup(); });
+    menus_.pmPopup->popup(reText->viewport()->mapToGlobal(at));
+  });
+  layout->addWidget(reText, 1);
+
+  JvPCEdit = new QTabWidget(client);
+  JvPCEdit->setObjectName(QStringLiteral("JvPCEdit"));
+  JvPCEdit->setFixedHeight(90);
+  JvPCEdit->hide();
+  layout->addWidget(JvPCEdit);
+
+  prProgress = new QProgressBar(client);
+  prProgress->setObjectName(QStringLiteral("prProgress"));
+  prProgress->setFixedHeight(13);
+  prProgress->setRange(0, 100);
+  prProgress->setTextVisible(false);
+  prProgress->hide();
+  layout->addWidget(prProgress);
+  setCentralWidget(client);
+
+  sbStatus = new TStatusBar(this);
+  sbStatus->setObjectName(QStringLiteral("sbStatus"));
+  setStatusBar(sbStatus);
+  connect(sbStatus, &TStatusBar::Resized, this, [this] { Run([this] { sbStatusResize(); }); });
+  connect(sbStatus, &TStatusBar::MouseDown, this,
+          [this](int x) { Run([this, x] { sbStatusMouseDown(x); }); });
+}
+
+void TfrmQuillmere::CreateFileDialogs() {
+  // Patterns in both cases: file names on this system are case-sensitive.
+  dlgOpen.Caption = QStringLiteral("Open");
+  dlgOpen.Filter = QStringLiteral(
+      "Doc files (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text files (*.TXT) (*.txt *.TXT)");
+  dlgSave.Caption = QStringLiteral("Save As");
+  dlgSave.Filter = QStringLiteral(
+      "Doc file (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text file (*.TXT) (*.txt *.TXT)");
+  dlgSave.DefaultSuffix = QStringLiteral("pdb");
+}
+
+void TfrmQuillmere::Run(const std::function<void()>& command) {
+  RunCommand(prompter_, command);
+}
+
+void TfrmQuillmere::RunMenuRule(TMenuRule rule) {
+  Run([this, rule] {
+    if (rule == TMenuRule::File) File1Click();
+    if (rule == TMenuRule::Edit) Edit1Click();
+  });
+}
+
+void TfrmQuillmere::SetDialogHooks(TDialogHooks hooks) {
+  dialogs_ = std::move(hooks);
+}
+
+const qm::TDocFile* TfrmQuillmere::CurrentDoc() const {
+  return document_->Get();
+}
+
+qm::TSettings& TfrmQuillmere::AppSettings() {
+  return *settings_;
+}
+
+// Start-up and shutdown.
 
 void TfrmQuillmere::FormCreate() {
   reText->Clear();
@@ -53,11 +200,11 @@ void TfrmQuillmere::FormCreate() {
   defaults.WindowHeight = frameGeometry().height();
   defaults.WindowWidth = frameGeometry().width();
   defaults.DefaultDirectory = start_.ExecutableDir;
-  AppSettings = std::make_unique<qm::TSettings>(start_.IniFileName, defaults);
+  settings_ = std::make_unique<qm::TSettings>(start_.IniFileName, defaults);
 
   // Palm Desktop starts us with "-Desktop"; a file opened from the file manager arrives as
   // the first argument, and then the folder the user was in is the better start.
-  std::string start_dir = AppSettings->DefaultDirectory;
+  std::string start_dir = settings_->DefaultDirectory;
   if (!start_.Arguments.empty() && start_.Arguments.front() != "-Desktop" &&
       start_.CurrentDir != start_.ExecutableDir) {
     start_dir = start_.CurrentDir;
@@ -66,13 +213,13 @@ void TfrmQuillmere::FormCreate() {
   dlgSave.InitialDir = PathToQString(start_dir);
 
   ApplySettingsView();
-  ApplyWindowBounds(AppSettings->WindowTop, AppSettings->WindowLeft, AppSettings->WindowHeight,
-                    AppSettings->WindowWidth);
-  SetWordWrap(AppSettings->WordWrap);
-  SetEditMode(AppSettings->EditMode);
+  ApplyWindowBounds(settings_->WindowTop, settings_->WindowLeft, settings_->WindowHeight,
+                    settings_->WindowWidth);
+  SetWordWrap(settings_->WordWrap);
+  SetEditMode(settings_->EditMode);
 
-  CreateMRUItems();
-  UpdateMRUItems();
+  recent_files_->CreateMRUItems(*settings_);
+  recent_files_->UpdateMRUItems();
 
   // A shell hands over names relative to where the user stands; the recent-files list needs
   // the full path to find the file from anywhere.
@@ -88,19 +235,17 @@ void TfrmQuillmere::FormShow() {
 }
 
 bool TfrmQuillmere::FormClose() {
-  if (CurrentDoc) Close1Click();
-  if (CurrentDoc) return false;
-
-  FreeMRUItems();
-  if (AppSettings) {
+  if (!CloseDocument()) return false;
+  recent_files_->FreeMRUItems();
+  if (settings_) {
     const QRect bounds = frameGeometry();
-    AppSettings->WindowTop = bounds.top();
-    AppSettings->WindowLeft = bounds.left();
-    AppSettings->WindowHeight = bounds.height();
-    AppSettings->WindowWidth = bounds.width();
-    AppSettings->WordWrap = WordWrapOn;
-    AppSettings->Save();
-    AppSettings.reset();
+    settings_->WindowTop = bounds.top();
+    settings_->WindowLeft = bounds.left();
+    settings_->WindowHeight = bounds.height();
+    settings_->WindowWidth = bounds.width();
+    settings_->WordWrap = document_->WordWrapOn;
+    settings_->Save();
+    settings_.reset();
   }
   return true;
 }
@@ -115,7 +260,7 @@ void TfrmQuillmere::sbStatusResize() {
 }
 
 void TfrmQuillmere::sbStatusMouseDown(int x) {
-  if (CurrentDoc && x > sbStatus->PanelWidth(0)) SetEditMode(!EditModeOn);
+  if (document_->IsOpen() && x > sbStatus->PanelWidth(0)) SetEditMode(!document_->EditModeOn);
 }
 
 void TfrmQuillmere::showEvent(QShowEvent* event) {
@@ -126,12 +271,12 @@ void TfrmQuillmere::showEvent(QShowEvent* event) {
     bounds_before_show_.reset();
     ApplyWindowBounds(bounds.top(), bounds.left(), bounds.height(), bounds.width());
   }
-  RunCommand([this] { FormShow(); });
+  Run([this] { FormShow(); });
 }
 
 void TfrmQuillmere::closeEvent(QCloseEvent* event) {
   bool may_close = false;
-  RunCommand([&] { may_close = FormClose(); });
+  Run([&] { may_close = FormClose(); });
   if (may_close) {
     event->accept();
   } else {
@@ -148,7 +293,7 @@ void TfrmQuillmere::ApplyWindowBounds(int top, int left, int height, int width) 
 }
 
 void TfrmQuillmere::ShowDocumentCaption() {
-  setWindowTitle(QStringLiteral("Quillmere - ") + qm::AnsiToQString(CurrentDoc->Header.Name));
+  setWindowTitle(QStringLiteral("Quillmere - ") + qm::AnsiToQString(document_->Doc().Header.Name));
 }
 
 void TfrmQuillmere::ShowNothingOpen() {
@@ -157,10 +302,176 @@ void TfrmQuillmere::ShowNothingOpen() {
   sbStatus->SetPanelText(0, QString());
 }
 
-QString TfrmQuillmere::PathToQString(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
+// Command state.
+
+TCommandFacts TfrmQuillmere::CommandFacts() const {
+  const qm::TDocFile* doc = document_->Get();
+  TCommandFacts facts;
+  facts.DocumentOpen = doc != nullptr;
+  facts.EditMode = document_->EditModeOn;
+  facts.WordWrap = document_->WordWrapOn;
+  facts.Modified = document_->Modified();
+  facts.HasBookmarks = doc && !doc->Bookmarks.empty();
+  facts.DesktopInstalled = settings_ && settings_->DesktopInstalled;
+  facts.Selection = reText->SelLength() != 0;
+  facts.ClipboardText = ClipboardHoldsText();
+  facts.DocFileName = doc && IsDocFileName(doc->FileName);
+  return facts;
 }
 
-std::string TfrmQuillmere::QStringToPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
+void TfrmQuillmere::SetEditMode(bool value) {
+  document_->EditModeOn = value;
+  UpdateCommandState();
+}
+
+void TfrmQuillmere::SetWordWrap(bool value) {
+  document_->WordWrapOn = value;
+  UpdateCommandState();
+}
+
+void TfrmQuillmere::UpdateCommandState() {
+  const TCommandState s = CommandStateOf(CommandFacts());
+  TMenuItems& m = menus_;
+  m.Close1->setEnabled(s.Close);
+  m.Save1->setEnabled(s.Save);
+  m.SaveAs1->setEnabled(s.SaveAs);
+  m.Print1->setEnabled(s.Print);
+  m.Properties1->setEnabled(s.Properties);
+  m.Install1->setEnabled(s.Install);
+  m.WordWrap1->setEnabled(s.WordWrapEnabled);
+  m.WordWrap1->setChecked(s.WordWrapChecked);
+  reText->SetWordWrap(m.WordWrap1->isChecked());
+  m.EditMode1->setEnabled(s.EditModeEnabled);
+  m.EditMode1->setChecked(s.EditModeChecked);
+  m.EditMode2->setEnabled(s.EditModeEnabled);
+  m.EditMode2->setChecked(s.EditModeChecked);
+  m.Add1->setEnabled(s.AddBookmark);
+  for (QAction* item : {m.Update1, m.Rename1, m.Delete1}) item->setEnabled(s.ChangeBookmarks);
+  reText->SetReadOnly(s.TextReadOnly);
+  sbStatus->SetPanelText(1, QString::fromLatin1(s.ModePanel.data(), s.ModePanel.size()));
+  m.JvSpeedItem3->setEnabled(s.Save);
+  for (QAction* item : {m.JvSpeedItem4, m.JvSpeedItem5, m.JvSpeedItem6})
+    item->setEnabled(s.SearchButtons);
+  m.JvSpeedItem7->setEnabled(s.Corrector);
+  m.JvSpeedItem8->setEnabled(s.Print);
+  m.mnuInsert->menuAction()->setVisible(s.InsertMenuVisible);
+  for (QAction* item : {m.mnuInc, m.mnuDec, m.mnuInverse}) item->setEnabled(s.ViewCommands);
+  JvPCEdit->setEnabled(s.Corrector);
+  CopyBookmarkMenuToPopup();
+}
+
+void TfrmQuillmere::File1Click() {
+  menus_.Install1->setEnabled(InstallEnabledOnFileMenu(CommandFacts()));
+}
+
+void TfrmQuillmere::Edit1Click() {
+  const TClipboardCommands c = ClipboardCommandsOf(CommandFacts());
+  menus_.Cut1->setEnabled(c.Cut);
+  menus_.Copy1->setEnabled(c.Copy);
+  menus_.Paste1->setEnabled(c.Paste);
+}
+
+void TfrmQuillmere::pmPopupPopup() {
+  const TClipboardCommands c = ClipboardCommandsOf(CommandFacts());
+  menus_.Cut2->setEnabled(c.Cut);
+  menus_.Copy2->setEnabled(c.Copy);
+  menus_.Paste2->setEnabled(c.Paste);
+}
+
+// Bookmark menus: the jump items are built by the bookmark commands.
+
+void TfrmQuillmere::RefreshBookmarkMenu() {
+  ClearBookmarkMenu();
+  UpdateCommandState();
+}
+
+void TfrmQuillmere::ClearBookmarkMenu() {
+  bookmark_menu_->ClearBookmarkMenu();
+}
+
+void TfrmQuillmere::CopyBookmarkMenuToPopup() {
+  bookmark_menu_->CopyBookmarkMenuToPopup();
+}
+
+// View and clipboard. Font and colour changes last until the program ends; only the
+// Settings dialog changes what the next start shows.
+
+void TfrmQuillmere::ApplySettingsView() {
+  // System colours come from the desktop's palette, not from the text area's own, which
+  // Inverse colors may have changed.
+  const QPalette desktop = QGuiApplication::palette();
+  reText->setFont(ToQFont(settings_->Font));
+  SetTextColors(ToQColor(settings_->Font.Color, desktop),
+                ToQColor(settings_->BackgroundColor, desktop));
+}
+
+void TfrmQuillmere::SetTextColors(const QColor& text, const QColor& background) {
+  reText->SetTextColor(text);
+  reText->SetBackgroundColor(background);
+}
+
+void TfrmQuillmere::SetFontPointSize(int points) {
+  QFont font = reText->font();
+  font.setPointSize(points);
+  reText->setFont(font);
+}
+
+void TfrmQuillmere::EditMode1Click() {
+  SetEditMode(!document_->EditModeOn);
+}
+
+void TfrmQuillmere::WordWrap1Click() {
+  SetWordWrap(!document_->WordWrapOn);
+}
+
+void TfrmQuillmere::Cut1Click() {
+  reText->cut();
+}
+
+void TfrmQuillmere::Copy1Click() {
+  reText->copy();
+}
+
+void TfrmQuillmere::Paste1Click() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data || !data->hasText()) return;
+  // Plain text only, in the code page of the book: what is shown is what a save writes.
+  reText->SetSelText(qm::QStringToAnsi(data->text()));
+}
+
+void TfrmQuillmere::SelectAll1Click() {
+  reText->selectAll();
+}
+
+void TfrmQuillmere::Font1Click() {
+  const auto choice = prompter_.ChooseFont({reText->font(), reText->TextColor()});
+  if (!choice) return;
+  reText->setFont(choice->Font);
+  SetTextColors(choice->Color, reText->BackgroundColor());
+}
+
+void TfrmQuillmere::Settings1Click() {
+  if (dialogs_.ShowSettings && dialogs_.ShowSettings(*settings_)) ApplySettingsView();
+}
+
+void TfrmQuillmere::mnuIncClick() {
+  const int size = reText->font().pointSize();
+  if (size < kLargestFontSize) SetFontPointSize(size + 1);
+}
+
+void TfrmQuillmere::mnuDecClick() {
+  const int size = reText->font().pointSize();
+  if (size > kSmallestFontSize) SetFontPointSize(size - 1);
+}
+
+void TfrmQuillmere::mnuInverseClick() {
+  SetTextColors(reText->BackgroundColor(), reText->TextColor());
+}
+
+void TfrmQuillmere::JvSpeedItem7Click() {
+  JvPCEdit->setVisible(JvPCEdit->isHidden());
+}
+
+void TfrmQuillmere::About1Click() {
+  if (dialogs_.ShowAbout) dialogs_.ShowAbout();
 }

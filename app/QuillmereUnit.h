@@ -1,27 +1,28 @@
 #pragma once
-// The main window: the one open document, the settings object, the menus, the tool bar, the
-// text area and the status bar, and every command the user runs from them.
+// The main window: a coordinator of small parts (menus, recent files, shortcuts, the open
+// document, the command state). Its public face is the commands the user runs.
 #include <QMainWindow>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/CommandState.h"
+#include "app/MainMenus.h"
 #include "app/Prompter.h"
 #include "ebook/DocFile.h"
 #include "settings/Settings.h"
 
-class QAction;
-class QKeyEvent;
-class QMenu;
 class QMimeData;
 class QProgressBar;
 class QTabWidget;
-class QToolBar;
+class TBookmarkMenu;
+class TOpenDocument;
+class TRecentFilesMenu;
 class TStatusBar;
 class TTextArea;
+enum class TMenuRule;
 
 // What the process hands the window at start-up.
 struct TWindowStart {
@@ -45,6 +46,11 @@ class TfrmQuillmere : public QMainWindow {
   TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* parent = nullptr);
   ~TfrmQuillmere() override;
 
+  void SetDialogHooks(TDialogHooks hooks);
+  // What the window holds, for the dialogs it hands them to; null when nothing is open.
+  const qm::TDocFile* CurrentDoc() const;
+  qm::TSettings& AppSettings();
+
   // Start-up and shutdown.
   void FormCreate();
   void FormShow();
@@ -65,13 +71,6 @@ class TfrmQuillmere : public QMainWindow {
   void WMDropFiles(const QMimeData& drop);
   void SaveProgress(int percent);
 
-  // Recent files.
-  void CreateMRUItems();
-  void UpdateMRUItems();
-  void FreeMRUItems();
-  void AddToMRU(const std::string& file_name);
-  void MRUOpenClick(QAction* item);
-
   // Command state.
   void SetEditMode(bool value);
   void SetWordWrap(bool value);
@@ -80,7 +79,7 @@ class TfrmQuillmere : public QMainWindow {
   void Edit1Click();
   void pmPopupPopup();
 
-  // Bookmark menus: the jump items are built by the bookmark commands.
+  // Bookmark menus.
   void RefreshBookmarkMenu();
   void ClearBookmarkMenu();
   void CopyBookmarkMenuToPopup();
@@ -100,104 +99,48 @@ class TfrmQuillmere : public QMainWindow {
   void JvSpeedItem7Click();
   void About1Click();
 
-  // Runs a command; an error it does not catch is shown in the general error box.
-  void RunCommand(const std::function<void()>& command);
-
-  // State.
-  std::unique_ptr<qm::TDocFile> CurrentDoc;
-  std::unique_ptr<qm::TSettings> AppSettings;
-  bool EditModeOn = false;
-  bool WordWrapOn = true;
-  bool PeanutNoteShown = false;
-  int CurrentMRUSlot = 0;
-  TDialogHooks Dialogs;
-
-  // Controls.
-  QMenu* File1 = nullptr;
-  QAction *New1, *Open1, *Save1, *SaveAs1, *Close1, *N1, *Print1, *Install1, *N2, *Properties1,
-      *MRUSeparator, *N8, *Exit1;
-  QMenu* Edit1 = nullptr;
-  QAction *Cut1, *Copy1, *Paste1, *N3, *SelectAll1, *N9, *WordWrap1, *N4, *EditMode1;
-  QMenu* Search1 = nullptr;
-  QAction *Find1, *Findnext1, *Replace1;
-  QMenu* mnuInsert = nullptr;
-  QAction *mnuBookHeader, *mnuSplitter;
-  QMenu* mnuView = nullptr;
-  QAction *mnuInc, *mnuDec, *mnuInverse;
-  QMenu* Options1 = nullptr;
-  QAction *Font1, *Settings1;
-  QMenu* Bookmark1 = nullptr;
-  QAction *Add1, *Update1, *Rename1, *Delete1, *BookmarkSeparator, *MoreBookmarks1;
-  QMenu* Help1 = nullptr;
-  QAction* About1;
-
-  QMenu* pmPopup = nullptr;
-  QAction *Cut2, *Copy2, *Paste2, *N5, *Find2, *N6, *EditMode2, *N7;
-  QMenu* Bookmark2 = nullptr;
-
-  QToolBar* JvSpeedBar1 = nullptr;
-  QAction *JvSpeedItem1, *JvSpeedItem2, *JvSpeedItem3, *JvSpeedItem8, *JvSpeedItem4, *JvSpeedItem5,
-      *JvSpeedItem6, *JvSpeedItem7;
-
-  TTextArea* reText = nullptr;
-  QTabWidget* JvPCEdit = nullptr;
-  QProgressBar* prProgress = nullptr;
-  TStatusBar* sbStatus = nullptr;
-
-  TFileDialogRequest dlgOpen;
-  TFileDialogRequest dlgSave;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct TShortcut {
-    QAction* Item;
-    QKeyCombination Key;
-    void (TfrmQuillmere::*MenuOpenRule)();  // null when the item's menu has none
-  };
-
-  void CreateMainMenu();
-  void CreateFileMenu();
-  void CreateEditMenu();
-  void CreateOtherMenus();
-  void CreatePopupMenu();
-  void CreateSpeedBar();
+  void ConnectCommands();
   void CreateClientArea();
   void CreateFileDialogs();
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
-  QAction* AddSeparator(QMenu* menu, const char* name);
-  void OnClick(QAction* item, void (TfrmQuillmere::*handler)());
+  void Run(const std::function<void()>& command);
+  void RunMenuRule(TMenuRule rule);
+  TCommandFacts CommandFacts() const;
 
-  void AddShortcut(QAction* item, QKeyCombination key,
-                   void (TfrmQuillmere::*menu_open_rule)() = nullptr);
-  const TShortcut* FindShortcut(const QKeyEvent& key) const;
-  void RunShortcut(const TShortcut& shortcut);
-  bool OwnsKeyEvent(QObject* receiver) const;
-
-  static QString PathToQString(const std::string& path);
-  static std::string QStringToPath(const QString& path);
-
-  void ShowErrorBox(const std::string& message);
-  void ApplySettingsView();
-  void ApplyWindowBounds(int top, int left, int height, int width);
-  void SetTextColors(const QColor& text, const QColor& background);
-  void SetFontPointSize(int points);
-  void ShowDocumentCaption();
-  void ShowNothingOpen();
+  bool CloseDocument();
   void LoadTextFile(const std::string& file_name);
   bool OpenDocFile(const std::string& file_name);
   void ReadDocText();
   void WriteCurrentDoc();
   void RunBookmarkScan();
-  QAction* MRUItem(int slot) const;
+  void ShowDocumentCaption();
+  void ShowNothingOpen();
+
+  void ApplySettingsView();
+  void ApplyWindowBounds(int top, int left, int height, int width);
+  void SetTextColors(const QColor& text, const QColor& background);
+  void SetFontPointSize(int points);
 
   IPrompter& prompter_;
-  std::optional<QRect> bounds_before_show_;
   TWindowStart start_;
-  std::vector<TShortcut> shortcuts_;
+  TDialogHooks dialogs_;
+  std::unique_ptr<qm::TSettings> settings_;
+  bool PeanutNoteShown = false;
+
+  TMenuItems menus_{};
+  TTextArea* reText = nullptr;
+  QTabWidget* JvPCEdit = nullptr;
+  QProgressBar* prProgress = nullptr;
+  TStatusBar* sbStatus = nullptr;
+  TFileDialogRequest dlgOpen;
+  TFileDialogRequest dlgSave;
+
+  std::unique_ptr<TOpenDocument> document_;
+  std::unique_ptr<TRecentFilesMenu> recent_files_;
+  std::unique_ptr<TBookmarkMenu> bookmark_menu_;
+  std::optional<QRect> bounds_before_show_;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "app/QtPrompter.h"
 #include "app/QuillmereUnit.h"
@@ -43,7 +44,9 @@ int main(int argc, char* argv[]) {
   TAboutBox AboutBox(kHomepage, &frmQuillmere);
   // frmBookmark, frmUser
 
-  frmQuillmere.Dialogs.ShowAbout = [&AboutBox] { AboutBox.exec(); };
+  TDialogHooks hooks;
+  hooks.ShowAbout = [&AboutBox] { AboutBox.exec(); };
+  frmQuillmere.SetDialogHooks(std::move(hooks));
   frmQuillmere.show();
   return application.exec();
 }

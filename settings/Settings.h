@@ -44,12 +44,16 @@ struct Font {
 };
 
 // One slot of the recent-files list.
+// A menu item of the user interface. Only declared here: the window defines it over its
+// toolkit's own item, so the settings can point at one without knowing the toolkit.
+class TMenuItem;
+
 struct MRUEntry {
   std::string FileName;  // full path; empty marks a free entry
   int32_t Position = 0;  // caret offset in the display text, 0 at the top
   // The File-menu item that shows this entry. Created, owned and destroyed by the main
-  // window, which alone knows its type; never stored.
-  void* MenuItem = nullptr;
+  // window; never stored.
+  TMenuItem* MenuItem = nullptr;
 };
 
 inline constexpr int kMRUCount = 4;

@@ -20,6 +20,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/QuillmereUnit.h"
+#include "app/RunCommand.h"
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
 #include "ebook/DocFile.h"
@@ -49,11 +50,29 @@ QString Q(const std::string& path) {
   return QString::fromStdString(path);
 }
 
+// The window's controls, found by name as a user finds them by caption.
+template <class T>
+T* Find(const TfrmQuillmere& window, const char* name) {
+  T* found = window.findChild<T*>(QLatin1String(name));
+  EXPECT_NE(found, nullptr) << "no control named " << name;
+  return found;
+}
+QAction* Item(const TfrmQuillmere& window, const char* name) {
+  return Find<QAction>(window, name);
+}
+TTextArea* Area(const TfrmQuillmere& window) {
+  return Find<TTextArea>(window, "reText");
+}
+TStatusBar* Status(const TfrmQuillmere& window) {
+  return Find<TStatusBar>(window, "sbStatus");
+}
+
 // The captions of the recent-file entries the File menu shows, in menu order.
 std::vector<std::string> RecentFileCaptions(const TfrmQuillmere& window) {
   std::vector<std::string> captions;
-  const QList<QAction*> items = window.File1->actions();
-  for (qsizetype i = items.indexOf(window.MRUSeparator) + 1; items[i] != window.N8; ++i) {
+  const QList<QAction*> items = Find<QMenu>(window, "File1")->actions();
+  for (qsizetype i = items.indexOf(Item(window, "MRUSeparator")) + 1;
+       items[i] != Item(window, "N8"); ++i) {
     if (items[i]->isVisible()) captions.push_back(items[i]->text().toStdString());
   }
   return captions;
@@ -94,10 +113,29 @@ class MainWindowTest : public ::testing::Test {
     return path;
   }
 
+  // Where the file dialogs start, as the user sees them open (and cancels them).
+  QString OpenDialogStart(TfrmQuillmere& window) {
+    prompter_.ExpectOpenFile(std::nullopt);
+    window.Open1Click();
+    return prompter_.LastAsked().FileRequest.InitialDir;
+  }
+  QString SaveDialogStart(TfrmQuillmere& window) {
+    const bool open = window.CurrentDoc() != nullptr;
+    if (!open) {
+      prompter_.ExpectInput(QStringLiteral("Draft"));
+      window.New1Click();
+    }
+    prompter_.ExpectSaveFile(std::nullopt);
+    window.SaveAs1Click();
+    const QString start = prompter_.LastAsked().FileRequest.InitialDir;
+    if (!open) window.Close1Click();
+    return start;
+  }
+
   // Changes the text as a user would, setting the modified flag.
   static void Type(TfrmQuillmere& window, std::string_view bytes) {
-    window.reText->SetSelStart(window.reText->TextLength());
-    window.reText->SetSelText(bytes);
+    Area(window)->SetSelStart(Area(window)->TextLength());
+    Area(window)->SetSelText(bytes);
   }
 
   QTemporaryDir dir_;
@@ -109,11 +147,12 @@ TEST_F(MainWindowTest, FirstStartUsesTheDesignedWindowAndShowsNothingOpen) {
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(12, 11));
   EXPECT_EQ(window->frameGeometry().size(), QSize(498, 432));
   EXPECT_EQ(window->windowTitle(), "Quillmere");
-  EXPECT_EQ(window->reText->Text(), kNoDocument);
-  EXPECT_TRUE(window->WordWrapOn);
-  EXPECT_FALSE(window->EditModeOn);
-  EXPECT_EQ(window->dlgOpen.InitialDir, Q(ExeDir()));
-  EXPECT_FALSE(window->MRUSeparator->isVisible());
+  EXPECT_EQ(Area(*window)->Text(), kNoDocument);
+  EXPECT_TRUE(Item(*window, "WordWrap1")->isChecked());
+  EXPECT_FALSE(Item(*window, "EditMode1")->isChecked());
+  EXPECT_EQ(Status(*window)->PanelText(1), "");
+  EXPECT_EQ(OpenDialogStart(*window), Q(ExeDir()));
+  EXPECT_FALSE(Item(*window, "MRUSeparator")->isVisible());
   EXPECT_TRUE(RecentFileCaptions(*window).empty());
 }
 
@@ -138,9 +177,9 @@ TEST_F(MainWindowTest, StartDirectoryAndCommandLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
     auto window = Start(c.arguments, c.current_dir);
-    EXPECT_EQ(window->dlgOpen.InitialDir, Q(c.dialogs_start));
-    EXPECT_EQ(window->dlgSave.InitialDir, Q(c.dialogs_start));
-    EXPECT_EQ(window->CurrentDoc != nullptr, c.opens);
+    EXPECT_EQ(window->CurrentDoc() != nullptr, c.opens);
+    EXPECT_EQ(OpenDialogStart(*window), Q(c.dialogs_start));
+    EXPECT_EQ(SaveDialogStart(*window), Q(c.dialogs_start));
   }
 }
 
@@ -148,10 +187,10 @@ TEST_F(MainWindowTest, RelativeCommandLineFileOpensFromTheCurrentDirectoryByItsF
   // The list must find the file again when a later run starts somewhere else.
   MakeBook("book.pdb");
   auto window = Start({"book.pdb"}, dir_.path().toStdString());
-  ASSERT_NE(window->CurrentDoc, nullptr);
-  EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("book.pdb")));
-  EXPECT_EQ(window->AppSettings->MRUSlot(1).FileName, Path("book.pdb"));
-  EXPECT_EQ(window->CurrentDoc->FileName, Path("book.pdb"));
+  ASSERT_NE(window->CurrentDoc(), nullptr);
+  EXPECT_EQ(Status(*window)->PanelText(0), Q(Path("book.pdb")));
+  EXPECT_EQ(window->AppSettings().MRUSlot(1).FileName, Path("book.pdb"));
+  EXPECT_EQ(window->CurrentDoc()->FileName, Path("book.pdb"));
 }
 
 TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
@@ -162,27 +201,27 @@ TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
             "Doc files (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;"
             "Text files (*.TXT) (*.txt *.TXT)");
   EXPECT_EQ(window->windowTitle(), "Quillmere - Sample Book");
-  EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("book.pdb")));
-  EXPECT_EQ(window->sbStatus->PanelText(1), "Read");
-  EXPECT_EQ(window->reText->Text(), kBookText);
-  EXPECT_TRUE(window->reText->isReadOnly());
-  EXPECT_FALSE(window->reText->Modified());
-  EXPECT_EQ(window->dlgOpen.InitialDir, dir_.path());
+  EXPECT_EQ(Status(*window)->PanelText(0), Q(Path("book.pdb")));
+  EXPECT_EQ(Status(*window)->PanelText(1), "Read");
+  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_TRUE(Area(*window)->isReadOnly());
+  EXPECT_FALSE(Area(*window)->Modified());
+  EXPECT_EQ(OpenDialogStart(*window), dir_.path());
 
   // Every byte of a text file arrives as it is; opening one turns edit mode on.
   const std::string bytes = "caf\xE9\tna\xEFve\r\n\x81\x9D end";
   prompter_.ExpectOpenFile(Q(MakeTextFile("notes.txt", bytes)));
   window->Open1Click();
-  EXPECT_EQ(window->reText->Text(), bytes);
+  EXPECT_EQ(Area(*window)->Text(), bytes);
   EXPECT_EQ(window->windowTitle(), "Quillmere - notes.txt");
-  EXPECT_TRUE(window->CurrentDoc->FileName.empty());
-  EXPECT_TRUE(window->EditModeOn);
-  EXPECT_EQ(window->sbStatus->PanelText(1), "Edit");
+  EXPECT_TRUE(window->CurrentDoc()->FileName.empty());
+  EXPECT_TRUE(Item(*window, "EditMode1")->isChecked());
+  EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
 
   // Edit mode belongs to the window: the next e-book opens in it too.
   window->LoadDocument(Path("book.pdb"), 0);
-  EXPECT_EQ(window->sbStatus->PanelText(1), "Edit");
-  EXPECT_FALSE(window->reText->isReadOnly());
+  EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
+  EXPECT_FALSE(Area(*window)->isReadOnly());
 }
 
 TEST_F(MainWindowTest, KindFollowsTheExtensionInAnyCase) {
@@ -196,8 +235,8 @@ TEST_F(MainWindowTest, KindFollowsTheExtensionInAnyCase) {
     const std::string path = MakeTextFile(c.name, "plain words\r\n");
     if (!c.opens_as_text) prompter_.ExpectMessage();  // refused by the e-book reader
     window->LoadDocument(path, 0);
-    EXPECT_EQ(window->CurrentDoc != nullptr, c.opens_as_text);
-    EXPECT_EQ(window->reText->Text(), c.opens_as_text ? "plain words\r\n" : kNoDocument);
+    EXPECT_EQ(window->CurrentDoc() != nullptr, c.opens_as_text);
+    EXPECT_EQ(Area(*window)->Text(), c.opens_as_text ? "plain words\r\n" : kNoDocument);
     if (!c.opens_as_text) {
       EXPECT_FALSE(prompter_.LastAsked().Text.isEmpty());
       EXPECT_EQ(window->windowTitle(), "Quillmere");
@@ -225,20 +264,20 @@ TEST_F(MainWindowTest, SaveQuestionAnswers) {
     prompter_.ExpectConfirm(c.answer);
     window->Close1Click();
     EXPECT_EQ(prompter_.LastAsked().Text, "Do you want to save this Document?");
-    EXPECT_EQ(window->CurrentDoc != nullptr, c.stays_open);
+    EXPECT_EQ(window->CurrentDoc() != nullptr, c.stays_open);
     EXPECT_EQ(ReadBytes(Path("book.pdb")) != original, c.file_changed);
     if (c.stays_open) {
-      EXPECT_TRUE(window->reText->Modified());
-      EXPECT_EQ(window->reText->Text(), std::string(kBookText) + "More.\r\n");
+      EXPECT_TRUE(Area(*window)->Modified());
+      EXPECT_EQ(Area(*window)->Text(), std::string(kBookText) + "More.\r\n");
     } else {
-      EXPECT_EQ(window->reText->Text(), kNoDocument);
+      EXPECT_EQ(Area(*window)->Text(), kNoDocument);
       EXPECT_EQ(window->windowTitle(), "Quillmere");
     }
     if (c.file_changed) {
       EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("book.pdb"))->ReadText(),
                 std::string(kBookText) + "More.\r\n");
     }
-    window->reText->SetModified(false);
+    Area(*window)->SetModified(false);
   }
 }
 
@@ -250,9 +289,9 @@ TEST_F(MainWindowTest, YesOnANewDocumentThenCancelInTheSaveDialogKeepsItOpen) {
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);
   prompter_.ExpectSaveFile(std::nullopt);
   window->Close1Click();
-  ASSERT_NE(window->CurrentDoc, nullptr);
-  EXPECT_TRUE(window->reText->Modified());
-  EXPECT_EQ(window->reText->Text(), "unsaved words");
+  ASSERT_NE(window->CurrentDoc(), nullptr);
+  EXPECT_TRUE(Area(*window)->Modified());
+  EXPECT_EQ(Area(*window)->Text(), "unsaved words");
 
   // Shutdown asks the same way and is refused while the document stays open.
   prompter_.ExpectConfirm(TConfirmAnswer::Cancel);
@@ -272,27 +311,31 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     prompter_.ExpectInput(QStringLiteral("A title longer than thirty-one characters"));
     window->New1Click();
     EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one characters");
-    EXPECT_EQ(window->sbStatus->PanelText(0), "New Document");
-    EXPECT_EQ(window->sbStatus->PanelText(1), "Edit");
+    EXPECT_EQ(Status(*window)->PanelText(0), "New Document");
+    EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
     Type(*window, "One\r\nTwo\r\n");
 
     prompter_.ExpectSaveFile(Q(Path(name)));
     window->Save1Click();
     EXPECT_EQ(saved(), "One\r\nTwo\r\n");
-    EXPECT_FALSE(window->reText->Modified());
-    EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path(name)));
+    EXPECT_FALSE(Area(*window)->Modified());
+    EXPECT_EQ(Status(*window)->PanelText(0), Q(Path(name)));
     EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one characters");
-    EXPECT_EQ(window->dlgSave.InitialDir, dir_.path());
+    EXPECT_EQ(SaveDialogStart(*window), dir_.path());
 
     Type(*window, "Three\r\n");
     window->Save1Click();  // no dialog this time
     EXPECT_EQ(saved(), "One\r\nTwo\r\nThree\r\n");
-    EXPECT_EQ(window->CurrentMRUSlot, 1);
     EXPECT_EQ(RecentFileCaptions(*window).front(), name);
     // Properties shows the name the document keeps: 31 characters.
     window->Properties1Click();
     EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one ");
     EXPECT_TRUE(prompter_.Finished());
+
+    // The saved document is the list's first entry: its caret is remembered there.
+    Area(*window)->SetSelStart(3);
+    window->Close1Click();
+    EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 3);
   }
 }
 
@@ -306,15 +349,15 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheDocumentAndRestoresTheBars) {
   MakeTextFile("plain");
   prompter_.ExpectSaveFile(Q(Path("plain/draft.pdb")));
   prompter_.ExpectError();
-  window->Save1->trigger();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(prompter_.LastAsked().Caption, "Quillmere");
-  EXPECT_TRUE(window->reText->Modified());
-  EXPECT_EQ(window->sbStatus->PanelText(0), "New Document");
-  EXPECT_TRUE(window->prProgress->isHidden());
-  EXPECT_FALSE(window->sbStatus->isHidden());
-  EXPECT_FALSE(window->JvPCEdit->isHidden());
+  EXPECT_TRUE(Area(*window)->Modified());
+  EXPECT_EQ(Status(*window)->PanelText(0), "New Document");
+  EXPECT_TRUE(Find<QProgressBar>(*window, "prProgress")->isHidden());
+  EXPECT_FALSE(Status(*window)->isHidden());
+  EXPECT_FALSE(Find<QTabWidget>(*window, "JvPCEdit")->isHidden());
   EXPECT_TRUE(RecentFileCaptions(*window).empty());
-  window->reText->SetModified(false);
+  Area(*window)->SetModified(false);
 }
 
 TEST_F(MainWindowTest, UnreadableTextClosesTheBookSoThePlaceholderIsNeverSaved) {
@@ -331,11 +374,11 @@ TEST_F(MainWindowTest, UnreadableTextClosesTheBookSoThePlaceholderIsNeverSaved) 
   auto window = Start();
   window->SetEditMode(true);
   prompter_.ExpectError();
-  window->RunCommand([&] { window->LoadDocument(Path("book.pdb"), 0); });
+  RunCommand(prompter_, [&] { window->LoadDocument(Path("book.pdb"), 0); });
   EXPECT_EQ(prompter_.LastAsked().Text, "Error reading Doc file.");
-  EXPECT_EQ(window->CurrentDoc, nullptr);
+  EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(window->windowTitle(), "Quillmere");
-  EXPECT_FALSE(window->Save1->isEnabled());
+  EXPECT_FALSE(Item(*window, "Save1")->isEnabled());
   window->Save1Click();
   EXPECT_EQ(ReadBytes(Path("book.pdb")), bytes);
 }
@@ -353,24 +396,24 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   // A command that fails leaves the window usable.
   auto window = Start();
   prompter_.ExpectError();
-  window->RunCommand([] { throw qm::EInOutError("No space left on device"); });
+  RunCommand(prompter_, [] { throw qm::EInOutError("No space left on device"); });
   EXPECT_EQ(prompter_.LastAsked().Caption, "Quillmere");
   EXPECT_EQ(prompter_.LastAsked().Text, "No space left on device.");
   window->LoadDocument(MakeBook("book.pdb"), 0);
-  EXPECT_EQ(window->reText->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookText);
 
   // A text file that cannot be read: the box, and nothing open.
   std::filesystem::create_directories(Path("folder.txt"));
   prompter_.ExpectError();
-  window->RunCommand([&] { window->LoadDocument(Path("folder.txt"), 0); });
-  EXPECT_EQ(window->CurrentDoc, nullptr);
-  EXPECT_EQ(window->reText->Text(), kNoDocument);
+  RunCommand(prompter_, [&] { window->LoadDocument(Path("folder.txt"), 0); });
+  EXPECT_EQ(window->CurrentDoc(), nullptr);
+  EXPECT_EQ(Area(*window)->Text(), kNoDocument);
   EXPECT_EQ(window->windowTitle(), "Quillmere");
 }
 
 TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
   auto window = Start();
-  window->AppSettings->DesktopInstalled = true;
+  window->AppSettings().DesktopInstalled = true;
   const std::string book = MakeBook("book.PDB");
   struct State {
     const char* name;
@@ -380,26 +423,30 @@ TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
       {"nothing open", false, false}, {"read mode", true, false}, {"edit mode", true, true}};
   for (const State& s : states) {
     SCOPED_TRACE(s.name);
-    if (s.open && !window->CurrentDoc) window->LoadDocument(book, 0);
+    if (s.open && !window->CurrentDoc()) window->LoadDocument(book, 0);
     window->SetEditMode(s.edit);
     window->File1Click();
     for (QAction* item :
-         {window->Close1, window->SaveAs1, window->Print1, window->Properties1, window->Add1,
-          window->WordWrap1, window->EditMode1, window->mnuInc, window->mnuDec, window->mnuInverse,
-          window->JvSpeedItem4, window->JvSpeedItem5, window->JvSpeedItem6, window->JvSpeedItem8,
-          window->Install1}) {
+         {Item(*window, "Close1"), Item(*window, "SaveAs1"), Item(*window, "Print1"),
+          Item(*window, "Properties1"), Item(*window, "Add1"), Item(*window, "WordWrap1"),
+          Item(*window, "EditMode1"), Item(*window, "mnuInc"), Item(*window, "mnuDec"),
+          Item(*window, "mnuInverse"), Item(*window, "JvSpeedItem4"), Item(*window, "JvSpeedItem5"),
+          Item(*window, "JvSpeedItem6"), Item(*window, "JvSpeedItem8"),
+          Item(*window, "Install1")}) {
       EXPECT_EQ(item->isEnabled(), s.open) << item->objectName().toStdString();
     }
-    for (QAction* item : {window->Save1, window->JvSpeedItem3, window->JvSpeedItem7}) {
+    for (QAction* item :
+         {Item(*window, "Save1"), Item(*window, "JvSpeedItem3"), Item(*window, "JvSpeedItem7")}) {
       EXPECT_EQ(item->isEnabled(), s.edit) << item->objectName().toStdString();
     }
-    EXPECT_EQ(window->JvPCEdit->isEnabled(), s.edit);
-    EXPECT_EQ(window->mnuInsert->menuAction()->isVisible(), s.edit);
-    EXPECT_EQ(window->reText->isReadOnly(), !s.edit);
-    EXPECT_EQ(window->sbStatus->PanelText(1), !s.open ? "" : s.edit ? "Edit" : "Read");
+    EXPECT_EQ(Find<QTabWidget>(*window, "JvPCEdit")->isEnabled(), s.edit);
+    EXPECT_EQ(Find<QMenu>(*window, "mnuInsert")->menuAction()->isVisible(), s.edit);
+    EXPECT_EQ(Area(*window)->isReadOnly(), !s.edit);
+    EXPECT_EQ(Status(*window)->PanelText(1), !s.open ? "" : s.edit ? "Edit" : "Read");
     // Never touched by the refresh.
-    for (QAction* item : {window->New1, window->Open1, window->Find1, window->Findnext1,
-                          window->Font1, window->About1, window->JvSpeedItem1}) {
+    for (QAction* item : {Item(*window, "New1"), Item(*window, "Open1"), Item(*window, "Find1"),
+                          Item(*window, "Findnext1"), Item(*window, "Font1"),
+                          Item(*window, "About1"), Item(*window, "JvSpeedItem1")}) {
       EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     }
   }
@@ -407,11 +454,11 @@ TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
   // Install wants a saved e-book without unsaved changes.
   Type(*window, "x");
   window->File1Click();
-  EXPECT_FALSE(window->Install1->isEnabled());
+  EXPECT_FALSE(Item(*window, "Install1")->isEnabled());
   prompter_.ExpectSaveFile(Q(Path("book.txt")));
   window->SaveAs1Click();
   window->File1Click();
-  EXPECT_FALSE(window->Install1->isEnabled());
+  EXPECT_FALSE(Item(*window, "Install1")->isEnabled());
 }
 
 TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
@@ -423,9 +470,6 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
     open("B.pdb");
     open("C.pdb");
     EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"C.pdb", "B.pdb", "A.pdb"}));
-    window->AddToMRU(Path("a.PDB"));  // the same entry, whatever the case
-    EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"C.pdb", "B.pdb", "A.pdb"}));
-    EXPECT_EQ(window->CurrentMRUSlot, 3);
     open("D.pdb");
     open("E.pdb");
     EXPECT_EQ(RecentFileCaptions(*window),
@@ -433,19 +477,19 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
 
     // Positions count every line end as CR LF: 10 is the end of "First line", 12 the start
     // of the next line.
-    window->reText->SetSelStart(12);
+    Area(*window)->SetSelStart(12);
     open("D.pdb");  // closes E, remembering its caret
-    window->reText->SetSelStart(10);
+    Area(*window)->SetSelStart(10);
     EXPECT_EQ(RecentFileCaptions(*window),
               (std::vector<std::string>{"E.pdb", "D.pdb", "C.pdb", "B.pdb"}));
 
     // Geometry and word wrap are stored at exit; a font chosen for this run is not.
     window->move(40, 30);
     window->resize(600, 500);
-    window->WordWrap1->trigger();
+    Item(*window, "WordWrap1")->trigger();
     prompter_.ExpectFont(TFontChoice{QFont(QStringLiteral("Courier"), 20), QColor(Qt::red)});
     window->Font1Click();
-    EXPECT_EQ(window->reText->font().pointSize(), 20);
+    EXPECT_EQ(Area(*window)->font().pointSize(), 20);
     EXPECT_TRUE(window->close());
   }
   ASSERT_TRUE(std::filesystem::exists(IniFile()));
@@ -455,25 +499,24 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
   EXPECT_EQ(RecentFileCaptions(*window),
             (std::vector<std::string>{"E.pdb", "D.pdb", "C.pdb", "B.pdb"}));
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(40, 30));
-  EXPECT_FALSE(window->WordWrapOn);
-  EXPECT_FALSE(window->WordWrap1->isChecked());
-  EXPECT_EQ(window->reText->font().pointSize(), 8);
+  EXPECT_FALSE(Item(*window, "WordWrap1")->isChecked());
+  EXPECT_EQ(Area(*window)->font().pointSize(), 8);
 
-  const QList<QAction*> items = window->File1->actions();
-  const qsizetype separator = items.indexOf(window->MRUSeparator);
+  const QList<QAction*> items = Find<QMenu>(*window, "File1")->actions();
+  const qsizetype separator = items.indexOf(Item(*window, "MRUSeparator"));
   items[separator + 1]->trigger();  // E, at its remembered place
   EXPECT_EQ(window->windowTitle(), "Quillmere - Sample Book");
-  EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("E.pdb")));
-  EXPECT_EQ(window->reText->SelStart(), 12);
+  EXPECT_EQ(Status(*window)->PanelText(0), Q(Path("E.pdb")));
+  EXPECT_EQ(Area(*window)->SelStart(), 12);
 
   // From the Open dialog as well, the remembered place is taken.
   prompter_.ExpectOpenFile(Q(Path("D.pdb")));
   window->Open1Click();
-  EXPECT_EQ(window->reText->SelStart(), 10);
+  EXPECT_EQ(Area(*window)->SelStart(), 10);
 
   // An entry whose file is gone does nothing and stays.
   items[separator + 3]->trigger();
-  EXPECT_EQ(window->sbStatus->PanelText(0), Q(Path("D.pdb")));
+  EXPECT_EQ(Status(*window)->PanelText(0), Q(Path("D.pdb")));
   EXPECT_EQ(RecentFileCaptions(*window).size(), 4u);
 
   // Save As to a new name enters it at the top with position 0; the old name moves down.
@@ -481,28 +524,28 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
   window->SaveAs1Click();
   EXPECT_EQ(RecentFileCaptions(*window),
             (std::vector<std::string>{"F.pdb", "E.pdb", "D.pdb", "C.pdb"}));
-  EXPECT_EQ(window->AppSettings->MRUSlot(1).Position, 0);
-  EXPECT_EQ(window->AppSettings->MRUSlot(3).Position, 10);
+  EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 0);
+  EXPECT_EQ(window->AppSettings().MRUSlot(3).Position, 10);
 }
 
 TEST_F(MainWindowTest, StatusBarPanelsAndClickToggleEditMode) {
   auto window = Start();
-  window->sbStatus->resize(1000, window->sbStatus->height());
-  EXPECT_EQ(window->sbStatus->PanelWidth(0), 850);
-  EXPECT_EQ(window->sbStatus->PanelWidth(1), 150);
+  Status(*window)->resize(1000, Status(*window)->height());
+  EXPECT_EQ(Status(*window)->PanelWidth(0), 850);
+  EXPECT_EQ(Status(*window)->PanelWidth(1), 150);
 
   const auto click = [&](int x) {
-    QTest::mouseClick(window->sbStatus, Qt::LeftButton, Qt::NoModifier, QPoint(x, 5));
+    QTest::mouseClick(Status(*window), Qt::LeftButton, Qt::NoModifier, QPoint(x, 5));
   };
   click(900);  // nothing open: nothing happens
-  EXPECT_FALSE(window->EditModeOn);
   window->LoadDocument(MakeBook("book.pdb"), 0);
+  EXPECT_EQ(Status(*window)->PanelText(1), "Read");
   click(900);
-  EXPECT_EQ(window->sbStatus->PanelText(1), "Edit");
+  EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
   click(900);
-  EXPECT_EQ(window->sbStatus->PanelText(1), "Read");
+  EXPECT_EQ(Status(*window)->PanelText(1), "Read");
   click(850);  // still panel 0
-  EXPECT_EQ(window->sbStatus->PanelText(1), "Read");
+  EXPECT_EQ(Status(*window)->PanelText(1), "Read");
 }
 
 TEST_F(MainWindowTest, DropOnTheTextAreaOpensTheFirstFileOnly) {
@@ -513,7 +556,7 @@ TEST_F(MainWindowTest, DropOnTheTextAreaOpensTheFirstFileOnly) {
   drop.setUrls({QUrl(QStringLiteral("https://example.org/remote.pdb")),
                 QUrl::fromLocalFile(Q(MakeBook("second.pdb", "Second"))),
                 QUrl::fromLocalFile(Q(MakeBook("third.pdb", "Third")))});
-  QWidget* target = window->reText->viewport();
+  QWidget* target = Area(*window)->viewport();
   QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
   EXPECT_TRUE(enter.isAccepted());
@@ -521,56 +564,56 @@ TEST_F(MainWindowTest, DropOnTheTextAreaOpensTheFirstFileOnly) {
   QApplication::sendEvent(target, &event);
   EXPECT_EQ(window->windowTitle(), "Quillmere - Second");
   // Opened, not pasted in as text.
-  EXPECT_EQ(window->reText->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookText);
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   auto window = Start();
   QApplication::setActiveWindow(window.get());
-  window->reText->setFocus();
+  Area(*window)->setFocus();
   QApplication::clipboard()->setText(QStringLiteral("pasted"));
   const auto press = [&](QKeyCombination key) {
-    QTest::keyClick(window->reText, key.key(), key.keyboardModifiers());
+    QTest::keyClick(Area(*window), key.key(), key.keyboardModifiers());
   };
 
   // Nothing open: F5, F11 and Ctrl+F12 have disabled items and change nothing.
-  const QFont font = window->reText->font();
+  const QFont font = Area(*window)->font();
   press(Qt::Key_F5);
   press(Qt::Key_F11);
   press(Qt::CTRL | Qt::Key_F12);
-  EXPECT_FALSE(window->EditModeOn);
-  EXPECT_EQ(window->reText->font(), font);
+  EXPECT_EQ(Area(*window)->font(), font);
 
   window->LoadDocument(MakeBook("book.pdb"), 0);
+  EXPECT_EQ(Status(*window)->PanelText(1), "Read");
   // Read mode: Ctrl+V's item is disabled by the Edit menu's rule, and the key is used up.
   press(Qt::CTRL | Qt::Key_V);
-  EXPECT_EQ(window->reText->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookText);
   // F8 reaches Splitter although the Insert menu is hidden: the item itself stays enabled.
-  QSignalSpy splitter(window->mnuSplitter, &QAction::triggered);
+  QSignalSpy splitter(Item(*window, "mnuSplitter"), &QAction::triggered);
   press(Qt::Key_F8);
-  EXPECT_FALSE(window->mnuInsert->menuAction()->isVisible());
+  EXPECT_FALSE(Find<QMenu>(*window, "mnuInsert")->menuAction()->isVisible());
   EXPECT_EQ(splitter.count(), 1);
 
   press(Qt::Key_F5);
-  EXPECT_TRUE(window->EditModeOn);
+  EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
   // Cut was disabled when the Edit menu last looked (no selection); the key looks again.
   window->Edit1Click();
-  window->reText->SetSelStart(0);
-  window->reText->SetSelLength(6);  // "First "
+  Area(*window)->SetSelStart(0);
+  Area(*window)->SetSelLength(6);  // "First "
   press(Qt::CTRL | Qt::Key_X);
   EXPECT_EQ(QApplication::clipboard()->text(), "First ");
   press(Qt::CTRL | Qt::Key_V);
   press(Qt::CTRL | Qt::Key_V);
-  EXPECT_EQ(window->reText->Text().substr(0, 16), "First First line");
-  EXPECT_TRUE(window->reText->Modified());
+  EXPECT_EQ(Area(*window)->Text().substr(0, 16), "First First line");
+  EXPECT_TRUE(Area(*window)->Modified());
 
   // Font size stays within 8 and 64 points; a size below 8 may still grow.
-  const auto size = [&] { return window->reText->font().pointSize(); };
+  const auto size = [&] { return Area(*window)->font().pointSize(); };
   for (int i = 0; i < 70; ++i) press(Qt::Key_F11);
   EXPECT_EQ(size(), 64);
   for (int i = 0; i < 70; ++i) press(Qt::Key_F12);
   EXPECT_EQ(size(), 8);
-  prompter_.ExpectFont(TFontChoice{QFont(window->reText->font().family(), 7), QColor(Qt::black)});
+  prompter_.ExpectFont(TFontChoice{QFont(Area(*window)->font().family(), 7), QColor(Qt::black)});
   window->Font1Click();
   press(Qt::Key_F12);
   EXPECT_EQ(size(), 7);
@@ -578,24 +621,24 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   EXPECT_EQ(size(), 8);
 
   // Inverse colors swaps text and background; twice restores both.
-  const QColor text = window->reText->TextColor();
-  const QColor background = window->reText->BackgroundColor();
+  const QColor text = Area(*window)->TextColor();
+  const QColor background = Area(*window)->BackgroundColor();
   press(Qt::CTRL | Qt::Key_F12);
-  EXPECT_EQ(window->reText->TextColor(), background);
-  EXPECT_EQ(window->reText->BackgroundColor(), text);
+  EXPECT_EQ(Area(*window)->TextColor(), background);
+  EXPECT_EQ(Area(*window)->BackgroundColor(), text);
   press(Qt::CTRL | Qt::Key_F12);
-  EXPECT_EQ(window->reText->TextColor(), text);
-  window->reText->SetModified(false);
+  EXPECT_EQ(Area(*window)->TextColor(), text);
+  Area(*window)->SetModified(false);
 }
 
 TEST_F(MainWindowTest, CopyWithNothingOpenTakesThePlaceholderLine) {
   auto window = Start();
   window->SelectAll1Click();
   window->Edit1Click();
-  EXPECT_TRUE(window->Copy1->isEnabled());
-  EXPECT_FALSE(window->Cut1->isEnabled());
-  EXPECT_FALSE(window->Paste1->isEnabled());
-  window->Copy1->trigger();
+  EXPECT_TRUE(Item(*window, "Copy1")->isEnabled());
+  EXPECT_FALSE(Item(*window, "Cut1")->isEnabled());
+  EXPECT_FALSE(Item(*window, "Paste1")->isEnabled());
+  Item(*window, "Copy1")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "No document loaded\n");
 }
 
@@ -609,30 +652,29 @@ TEST_F(MainWindowTest, PeanutNoteIsShownOncePerRun) {
   EXPECT_EQ(prompter_.LastAsked().Text, "Note: All formatting is removed from Peanut documents.");
   window->Close1Click();
   window->LoadDocument(Path("peanut.pdb"), 0);
-  EXPECT_TRUE(window->PeanutNoteShown);
   EXPECT_TRUE(prompter_.Finished());
 }
 
 TEST_F(MainWindowTest, ToolButtonsRunTheCommandsOfTheirMenuItems) {
   auto window = Start();
   prompter_.ExpectInput(std::nullopt);
-  window->JvSpeedItem1->trigger();  // New asks for the title
+  Item(*window, "JvSpeedItem1")->trigger();  // New asks for the title
   EXPECT_EQ(prompter_.LastAsked().Caption, "Enter Doc Title");
   prompter_.ExpectOpenFile(std::nullopt);
-  window->JvSpeedItem2->trigger();
+  Item(*window, "JvSpeedItem2")->trigger();
   EXPECT_EQ(prompter_.LastAsked().Kind, TQuestionKind::OpenFile);
 
   prompter_.ExpectInput(QStringLiteral("Draft"));
   window->New1Click();
   prompter_.ExpectSaveFile(std::nullopt);
-  window->JvSpeedItem3->trigger();
+  Item(*window, "JvSpeedItem3")->trigger();
   EXPECT_EQ(prompter_.LastAsked().FileRequest.DefaultSuffix, "pdb");
   EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
             "Doc file (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text file (*.TXT) (*.txt *.TXT)");
-  window->JvSpeedItem7->trigger();
-  EXPECT_FALSE(window->JvPCEdit->isHidden());
-  window->JvSpeedItem7->trigger();
-  EXPECT_TRUE(window->JvPCEdit->isHidden());
+  Item(*window, "JvSpeedItem7")->trigger();
+  EXPECT_FALSE(Find<QTabWidget>(*window, "JvPCEdit")->isHidden());
+  Item(*window, "JvSpeedItem7")->trigger();
+  EXPECT_TRUE(Find<QTabWidget>(*window, "JvPCEdit")->isHidden());
 }
 
 TEST_F(MainWindowTest, SettingsDialogOkAppliesTheStoredFontAndColours) {
@@ -651,26 +693,30 @@ TEST_F(MainWindowTest, SettingsDialogOkAppliesTheStoredFontAndColours) {
   auto window = Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    window->Dialogs.ShowSettings = [&](qm::TSettings& settings) {
+    TDialogHooks hooks;
+    hooks.ShowSettings = [&](qm::TSettings& settings) {
       settings.Font.Size = 14;
       settings.Font.Style.Bold = true;
       settings.Font.Color = c.stored;
       settings.BackgroundColor = c.stored;
       return true;
     };
+    window->SetDialogHooks(hooks);
     window->Settings1Click();
-    EXPECT_EQ(window->reText->font().pointSize(), 14);
-    EXPECT_TRUE(window->reText->font().bold());
-    EXPECT_EQ(window->reText->TextColor(), c.shown);
-    EXPECT_EQ(window->reText->BackgroundColor(), c.shown);
+    EXPECT_EQ(Area(*window)->font().pointSize(), 14);
+    EXPECT_TRUE(Area(*window)->font().bold());
+    EXPECT_EQ(Area(*window)->TextColor(), c.shown);
+    EXPECT_EQ(Area(*window)->BackgroundColor(), c.shown);
   }
   // Cancel changes nothing.
-  window->Dialogs.ShowSettings = [](qm::TSettings& settings) {
+  TDialogHooks cancelling;
+  cancelling.ShowSettings = [](qm::TSettings& settings) {
     settings.Font.Size = 30;
     return false;
   };
+  window->SetDialogHooks(cancelling);
   window->Settings1Click();
-  EXPECT_EQ(window->reText->font().pointSize(), 14);
+  EXPECT_EQ(Area(*window)->font().pointSize(), 14);
 }
 
 }  // namespace

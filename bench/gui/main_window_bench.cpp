@@ -64,7 +64,7 @@ struct TBench {
                        folder.path().toStdString(),
                        {}};
     window = std::make_unique<TfrmQuillmere>(prompter, start);
-    window->AppSettings->BookmarkScan = false;
+    window->AppSettings().BookmarkScan = false;
     window->show();
     QApplication::processEvents();
   }
@@ -82,6 +82,10 @@ TBench& Bench() {
   return bench;
 }
 
+TTextArea* Area() {
+  return Bench().window->findChild<TTextArea*>(QStringLiteral("reText"));
+}
+
 void Context(benchmark::State& state) {
   state.SetLabel(qm::bench::BookSource() + ", " + std::to_string(Bench().DisplayText.size()) +
                  " bytes");
@@ -96,7 +100,7 @@ void BM_LoadDocumentToTextShown(benchmark::State& state) {
     bench.window->LoadDocument(bench.BookPath, 0);
     QApplication::processEvents();  // laid out and painted
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    if (bench.window->reText->TextLength() != static_cast<int>(bench.DisplayText.size()) ||
+    if (Area()->TextLength() != static_cast<int>(bench.DisplayText.size()) ||
         bench.prompter.Asked) {
       state.SkipWithError("the book was not shown");
       break;
@@ -112,10 +116,10 @@ void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
   TBench& bench = Bench();
   // Alike in all that affects layout: font, width, wrapping, scroll bars.
   QPlainTextEdit edit;
-  edit.setFont(bench.window->reText->font());
-  edit.setLineWrapMode(bench.window->reText->lineWrapMode());
+  edit.setFont(Area()->font());
+  edit.setLineWrapMode(Area()->lineWrapMode());
   edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  edit.resize(bench.window->reText->size());
+  edit.resize(Area()->size());
   edit.show();
   QString text = QString::fromLatin1(bench.DisplayText);
   text.remove(QLatin1Char('\r'));
@@ -144,7 +148,7 @@ BENCHMARK(BM_ReadBookText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TextAreaSetText(benchmark::State& state) {
   TBench& bench = Bench();
-  TTextArea& area = *bench.window->reText;
+  TTextArea& area = *Area();
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();

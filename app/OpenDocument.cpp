@@ -1,0 +1,39 @@
+#include "app/OpenDocument.h"
+
+#include "app/Prompter.h"
+#include "app/TextArea.h"
+
+void TOpenDocument::Open(std::unique_ptr<qm::TDocFile> doc) {
+  doc_ = std::move(doc);
+  bookmarks_changed_ = false;
+}
+
+void TOpenDocument::Forget() {
+  doc_.reset();
+  bookmarks_changed_ = false;
+}
+
+bool TOpenDocument::Modified() const {
+  return text_.Modified() || bookmarks_changed_;
+}
+
+void TOpenDocument::MarkSaved() {
+  text_.SetModified(false);
+  bookmarks_changed_ = false;
+}
+
+bool TOpenDocument::ConfirmClose(IPrompter& prompter, const std::function<void()>& save) {
+  if (!doc_) return true;
+  if (!Modified()) return true;
+  switch (prompter.Confirm(QStringLiteral("Do you want to save this Document?"))) {
+    case TConfirmAnswer::Cancel:
+      return false;
+    case TConfirmAnswer::Yes:
+      save();
+      return !Modified();
+    case TConfirmAnswer::No:
+      MarkSaved();
+      return true;
+  }
+  return false;
+}

@@ -1,0 +1,15 @@
+#include "app/RunCommand.h"
+
+#include <exception>
+
+#include "app/CodePage.h"
+#include "app/ErrorBox.h"
+#include "app/Prompter.h"
+
+void RunCommand(IPrompter& prompter, const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    prompter.Error(QStringLiteral("Quillmere"), qm::AnsiToQString(ErrorBoxText(error.what())));
+  }
+}
