@@ -26,7 +26,8 @@ bool InstallEnabledOnFileMenu(const TCommandFacts& f) {
   return f.DocumentOpen && f.DocFileName && !f.Modified && f.DesktopInstalled;
 }
 
-TClipboardCommands ClipboardCommandsOf(const TCommandFacts& f) {
-  return {f.EditMode && f.Selection && f.DocumentOpen, f.Selection,
-          f.EditMode && f.DocumentOpen && f.ClipboardText};
+TEditCommands EditCommandsOf(const TCommandFacts& f) {
+  const bool editable = f.EditMode && f.DocumentOpen;
+  return {editable && f.UndoAvailable, editable && f.RedoAvailable, editable && f.Selection,
+          f.Selection, editable && f.ClipboardText};
 }

@@ -13,6 +13,8 @@ struct TCommandFacts {
   bool Selection = false;         // the text area's selection is not empty
   bool ClipboardText = false;     // the clipboard holds text
   bool DocFileName = false;       // the document's file is saved under ".pdb" or ".prc"
+  bool UndoAvailable = false;     // the text area can undo an edit
+  bool RedoAvailable = false;     // ... or redo one
 };
 
 // The refresh run after every change of document, edit mode or word wrap.
@@ -34,7 +36,7 @@ TCommandState CommandStateOf(const TCommandFacts& facts);
 bool InstallEnabledOnFileMenu(const TCommandFacts& facts);
 
 // The rules of the Edit menu and the context menu as they drop down.
-struct TClipboardCommands {
-  bool Cut, Copy, Paste;
+struct TEditCommands {
+  bool Undo, Redo, Cut, Copy, Paste;
 };
-TClipboardCommands ClipboardCommandsOf(const TCommandFacts& facts);
+TEditCommands EditCommandsOf(const TCommandFacts& facts);

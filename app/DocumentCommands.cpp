@@ -134,11 +134,10 @@ void TfrmQuillmere::Save1Click() {
   if (!document_->IsOpen()) return;
   qm::TDocFile& doc = document_->Doc();
   if (doc.FileName.empty()) {
-    const auto chosen = prompter_.SaveFile(dlgSave);
-    if (!chosen) return;
-    const std::string file_name = QStringToPath(chosen->Path);
-    doc.SetFileName(file_name);
-    dlgSave.InitialDir = PathToQString(DirectoryOf(file_name));
+    const auto file_name = AskSaveFileName();
+    if (!file_name) return;
+    doc.SetFileName(*file_name);
+    dlgSave.InitialDir = PathToQString(DirectoryOf(*file_name));
   }
   WriteCurrentDoc();
   document_->MarkSaved();
@@ -181,12 +180,26 @@ void TfrmQuillmere::SaveProgress(int percent) {
 
 void TfrmQuillmere::SaveAs1Click() {
   if (!document_->IsOpen()) return;
-  const auto chosen = prompter_.SaveFile(dlgSave);
-  if (!chosen) return;
-  const std::string file_name = QStringToPath(chosen->Path);
-  document_->Doc().SetFileName(file_name);
+  const auto file_name = AskSaveFileName();
+  if (!file_name) return;
+  document_->Doc().SetFileName(*file_name);
   Save1Click();
-  dlgSave.InitialDir = PathToQString(DirectoryOf(file_name));
+  dlgSave.InitialDir = PathToQString(DirectoryOf(*file_name));
+}
+
+std::optional<std::string> TfrmQuillmere::AskSaveFileName() {
+  const std::string& current = document_->Doc().FileName;
+  dlgSave.FileName = current.empty() ? QString() : PathToQString(NameOnly(current));
+  const auto chosen = prompter_.SaveFile(dlgSave);
+  if (!chosen) return std::nullopt;
+  const std::string file_name = QStringToPath(chosen->Path);
+  // Losing a file to a slip of the mouse is worse than one more question.
+  if (FileExists(file_name) && !SameFile(file_name, current)) {
+    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                 .arg(PathToQString(NameOnly(file_name)));
+    if (prompter_.Confirm(question) != TConfirmAnswer::Yes) return std::nullopt;
+  }
+  return file_name;
 }
 
 void TfrmQuillmere::Close1Click() {

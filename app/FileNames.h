@@ -18,6 +18,9 @@ std::string NameOnly(std::string_view path);
 std::string DirectoryOf(std::string_view path);
 // `path` as a full path: a relative one is taken from `base_dir`.
 std::string FullPath(const std::string& path, const std::string& base_dir);
+// One file: the same name, or two names of one existing file (a link, a path through a
+// linked folder). Names that differ only in case are two files here.
+bool SameFile(const std::string& a, const std::string& b);
 // An existing file, not a directory.
 bool FileExists(const std::string& path);
 // Paths in the system's encoding, as the file dialogs and the status bar show them.

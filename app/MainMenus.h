@@ -11,7 +11,7 @@ class QToolBar;
 struct TMenuItems {
   QMenu *File1, *Edit1, *mnuInsert, *Bookmark1, *pmPopup, *Bookmark2;
   QAction *Save1, *SaveAs1, *Close1, *Print1, *Install1, *Properties1, *MRUSeparator;
-  QAction *Cut1, *Copy1, *Paste1, *WordWrap1, *EditMode1;
+  QAction *Undo1, *Redo1, *Cut1, *Copy1, *Paste1, *WordWrap1, *EditMode1;
   QAction *Cut2, *Copy2, *Paste2, *EditMode2;
   QAction *Add1, *Update1, *Rename1, *Delete1, *BookmarkSeparator, *MoreBookmarks1;
   QAction *mnuInc, *mnuDec, *mnuInverse;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -91,6 +92,9 @@ void TfrmQuillmere::ConnectCommands() {
       {"Copy1", &TfrmQuillmere::Copy1Click},
       {"Paste1", &TfrmQuillmere::Paste1Click},
       {"SelectAll1", &TfrmQuillmere::SelectAll1Click},
+      {"Undo1", &TfrmQuillmere::Undo1Click},
+      {"Redo1", &TfrmQuillmere::Redo1Click},
+      {"UserGuide1", &TfrmQuillmere::UserGuide1Click},
       {"WordWrap1", &TfrmQuillmere::WordWrap1Click},
       {"EditMode1", &TfrmQuillmere::EditMode1Click},
       {"mnuInc", &TfrmQuillmere::mnuIncClick},
@@ -121,7 +125,8 @@ void TfrmQuillmere::CreateClientArea() {
 
   reText = new TTextArea(client);
   reText->setObjectName(QStringLiteral("reText"));
-  reText->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  // The desktop's own text font until the settings name another.
+  reText->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
   reText->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(reText, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     Run([this] { pmPopupPopup(); });
@@ -153,13 +158,15 @@ void TfrmQuillmere::CreateClientArea() {
 }
 
 void TfrmQuillmere::CreateFileDialogs() {
-  // Patterns in both cases: file names on this system are case-sensitive.
+  // File names are case-sensitive here, so each pattern spells out every case.
   dlgOpen.Caption = QStringLiteral("Open");
   dlgOpen.Filter = QStringLiteral(
-      "Doc files (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text files (*.TXT) (*.txt *.TXT)");
+      "Doc files (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
+      "Text files (*.TXT) (*.[tT][xX][tT]);;All files (*)");
   dlgSave.Caption = QStringLiteral("Save As");
   dlgSave.Filter = QStringLiteral(
-      "Doc file (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text file (*.TXT) (*.txt *.TXT)");
+      "Doc file (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
+      "Text file (*.TXT) (*.[tT][xX][tT]);;All files (*)");
   dlgSave.DefaultSuffix = QStringLiteral("pdb");
 }
 
@@ -199,7 +206,7 @@ void TfrmQuillmere::FormCreate() {
   defaults.WindowLeft = frameGeometry().left();
   defaults.WindowHeight = frameGeometry().height();
   defaults.WindowWidth = frameGeometry().width();
-  defaults.DefaultDirectory = start_.ExecutableDir;
+  defaults.DefaultDirectory = start_.DocumentsDir;
   settings_ = std::make_unique<qm::TSettings>(start_.IniFileName, defaults);
 
   // Palm Desktop starts us with "-Desktop"; a file opened from the file manager arrives as
@@ -316,6 +323,8 @@ TCommandFacts TfrmQuillmere::CommandFacts() const {
   facts.Selection = reText->SelLength() != 0;
   facts.ClipboardText = ClipboardHoldsText();
   facts.DocFileName = doc && IsDocFileName(doc->FileName);
+  facts.UndoAvailable = reText->document()->isUndoAvailable();
+  facts.RedoAvailable = reText->document()->isRedoAvailable();
   return facts;
 }
 
@@ -365,14 +374,16 @@ void TfrmQuillmere::File1Click() {
 }
 
 void TfrmQuillmere::Edit1Click() {
-  const TClipboardCommands c = ClipboardCommandsOf(CommandFacts());
+  const TEditCommands c = EditCommandsOf(CommandFacts());
+  menus_.Undo1->setEnabled(c.Undo);
+  menus_.Redo1->setEnabled(c.Redo);
   menus_.Cut1->setEnabled(c.Cut);
   menus_.Copy1->setEnabled(c.Copy);
   menus_.Paste1->setEnabled(c.Paste);
 }
 
 void TfrmQuillmere::pmPopupPopup() {
-  const TClipboardCommands c = ClipboardCommandsOf(CommandFacts());
+  const TEditCommands c = EditCommandsOf(CommandFacts());
   menus_.Cut2->setEnabled(c.Cut);
   menus_.Copy2->setEnabled(c.Copy);
   menus_.Paste2->setEnabled(c.Paste);
@@ -443,6 +454,14 @@ void TfrmQuillmere::SelectAll1Click() {
   reText->selectAll();
 }
 
+void TfrmQuillmere::Undo1Click() {
+  reText->undo();
+}
+
+void TfrmQuillmere::Redo1Click() {
+  reText->redo();
+}
+
 void TfrmQuillmere::Font1Click() {
   const auto choice = prompter_.ChooseFont({reText->font(), reText->TextColor()});
   if (!choice) return;
@@ -470,6 +489,15 @@ void TfrmQuillmere::mnuInverseClick() {
 
 void TfrmQuillmere::JvSpeedItem7Click() {
   JvPCEdit->setVisible(JvPCEdit->isHidden());
+}
+
+void TfrmQuillmere::UserGuide1Click() {
+  if (!FileExists(start_.UserGuide)) {
+    prompter_.ShowMessage(QStringLiteral("The user guide is not installed: ") +
+                          PathToQString(start_.UserGuide));
+    return;
+  }
+  LoadDocument(start_.UserGuide, 0);
 }
 
 void TfrmQuillmere::About1Click() {

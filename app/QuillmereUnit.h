@@ -29,6 +29,8 @@ struct TWindowStart {
   std::string IniFileName;
   std::string ExecutableDir;
   std::string CurrentDir;
+  std::string DocumentsDir;            // where the file dialogs start by default
+  std::string UserGuide;               // the user guide e-book, opened by F1
   std::vector<std::string> Arguments;  // without the program's own name
 };
 
@@ -91,12 +93,15 @@ class TfrmQuillmere : public QMainWindow {
   void Copy1Click();
   void Paste1Click();
   void SelectAll1Click();
+  void Undo1Click();
+  void Redo1Click();
   void Font1Click();
   void Settings1Click();
   void mnuIncClick();
   void mnuDecClick();
   void mnuInverseClick();
   void JvSpeedItem7Click();
+  void UserGuide1Click();
   void About1Click();
 
  protected:
@@ -107,6 +112,7 @@ class TfrmQuillmere : public QMainWindow {
   void ConnectCommands();
   void CreateClientArea();
   void CreateFileDialogs();
+  std::optional<std::string> AskSaveFileName();
   void Run(const std::function<void()>& command);
   void RunMenuRule(TMenuRule rule);
   TCommandFacts CommandFacts() const;

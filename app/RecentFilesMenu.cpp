@@ -55,7 +55,7 @@ void TRecentFilesMenu::FreeMRUItems() {
 void TRecentFilesMenu::AddToMRU(const std::string& file_name) {
   int found = 0;
   for (int slot = 1; slot <= qm::kMRUCount && found == 0; ++slot) {
-    if (SameText(settings_->MRUSlot(slot).FileName, file_name)) found = slot;
+    if (SameFile(settings_->MRUSlot(slot).FileName, file_name)) found = slot;
   }
   if (found == 0) {
     // The entries move down; the menu items stay with their slots.

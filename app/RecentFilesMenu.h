@@ -29,7 +29,8 @@ class TRecentFilesMenu {
   void CreateMRUItems(qm::TSettings& settings);
   void UpdateMRUItems();
   void FreeMRUItems();
-  // Enters the file at the top, unless it is listed already; it becomes the current entry.
+  // Enters the file at the top, unless it is listed already (by any of its names); it
+  // becomes the current entry.
   void AddToMRU(const std::string& file_name);
   void MRUOpenClick(QAction* item);
 

@@ -14,7 +14,9 @@ struct TKey {
   bool AnyModifier;
 };
 
-// Find next has no menu shortcut: Ctrl+N belongs to New, and F3 works in the text area.
+// Find next has no menu shortcut: Ctrl+N belongs to New, and F3 works in the text area. An
+// item's first key is the one its menu shows; the keys a Linux desktop's users expect follow
+// where no other key of ours takes them.
 constexpr TKey kKeys[] = {
     {"New1", Qt::CTRL | Qt::Key_N, TMenuRule::File, false},
     {"Open1", Qt::CTRL | Qt::Key_O, TMenuRule::File, false},
@@ -29,6 +31,17 @@ constexpr TKey kKeys[] = {
     {"mnuInc", QKeyCombination(Qt::Key_F11), TMenuRule::None, false},
     {"mnuDec", QKeyCombination(Qt::Key_F12), TMenuRule::None, false},
     {"mnuInverse", Qt::CTRL | Qt::Key_F12, TMenuRule::None, false},
+    {"Save1", Qt::CTRL | Qt::Key_S, TMenuRule::None, false},
+    {"SaveAs1", Qt::CTRL | Qt::SHIFT | Qt::Key_S, TMenuRule::None, false},
+    {"Close1", Qt::CTRL | Qt::Key_W, TMenuRule::None, false},
+    {"Exit1", Qt::CTRL | Qt::Key_Q, TMenuRule::None, false},
+    {"Undo1", Qt::CTRL | Qt::Key_Z, TMenuRule::Edit, false},
+    {"Redo1", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, TMenuRule::Edit, false},
+    {"mnuInc", Qt::CTRL | Qt::Key_Equal, TMenuRule::None, false},
+    {"mnuInc", Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, TMenuRule::None, false},
+    {"mnuInc", Qt::CTRL | Qt::Key_Plus, TMenuRule::None, false},
+    {"mnuDec", Qt::CTRL | Qt::Key_Minus, TMenuRule::None, false},
+    {"UserGuide1", QKeyCombination(Qt::Key_F1), TMenuRule::None, false},
 };
 
 constexpr Qt::KeyboardModifiers kChords =
@@ -42,7 +55,7 @@ TShortcutDispatcher::TShortcutDispatcher(QWidget& window, std::function<void(TMe
     auto* item = window.findChild<QAction*>(QLatin1String(key.Item));
     if (!item) continue;
     // The menu shows the key; this dispatcher is what runs it.
-    item->setShortcut(QKeySequence(key.Key));
+    if (item->shortcut().isEmpty()) item->setShortcut(QKeySequence(key.Key));
     bindings_.push_back({item, key.Key, key.Rule, key.AnyModifier});
   }
   qApp->installEventFilter(this);

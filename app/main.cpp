@@ -1,6 +1,9 @@
 // The program: the application object, its windows created once in order, the message loop.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -16,12 +19,32 @@ namespace {
 // Where the About box's link leads; not yet a setting of its own.
 const QString kHomepage = QStringLiteral("https://quillmere.example.org/");
 
+// The user's documents folder (XDG), else the home folder.
+std::string DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+  return QFile::encodeName(folder).toStdString();
+}
+
+// Installed beside the program's data, or in the build tree's data folder.
+std::string UserGuidePath(const std::string& executable_dir) {
+  const std::filesystem::path bin(executable_dir);
+  for (const auto& candidate : {bin.parent_path() / "share/quillmere/user-guide.pdb",
+                                bin.parent_path() / "data/user-guide.pdb"}) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+  }
+  return (bin.parent_path() / "share/quillmere/user-guide.pdb").string();
+}
+
 TWindowStart StartOfThisProcess(int argc, char* argv[]) {
   TWindowStart start;
   start.ExecutableDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
   start.IniFileName = qm::IniFilePath(start.ExecutableDir);
   std::error_code error;
   start.CurrentDir = std::filesystem::current_path(error).string();
+  start.DocumentsDir = DocumentsFolder();
+  start.UserGuide = UserGuidePath(start.ExecutableDir);
   for (int i = 1; i < argc; ++i) start.Arguments.emplace_back(argv[i]);
   return start;
 }

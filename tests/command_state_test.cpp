@@ -77,6 +77,22 @@ TEST(CommandStateTest, InstallWantsASavedEbookWithoutChangesAndPalmDesktop) {
   EXPECT_FALSE(InstallEnabledOnFileMenu(Facts(false, false)));
 }
 
+TEST(CommandStateTest, UndoAndRedoOnlyWhereTheTextIsEditable) {
+  struct Case {
+    bool open, edit, available, enabled;
+  } cases[] = {{true, true, true, true},
+               {true, false, true, false},
+               {false, true, true, false},
+               {true, true, false, false}};
+  for (const Case& c : cases) {
+    TCommandFacts facts = Facts(c.open, c.edit);
+    facts.UndoAvailable = facts.RedoAvailable = c.available;
+    const TEditCommands commands = EditCommandsOf(facts);
+    EXPECT_EQ(commands.Undo, c.enabled) << c.open << c.edit << c.available;
+    EXPECT_EQ(commands.Redo, c.enabled) << c.open << c.edit << c.available;
+  }
+}
+
 TEST(CommandStateTest, ClipboardCommandsFollowEditModeSelectionAndClipboard) {
   struct Case {
     bool open, edit, selection, clipboard;
@@ -91,7 +107,7 @@ TEST(CommandStateTest, ClipboardCommandsFollowEditModeSelectionAndClipboard) {
     TCommandFacts facts = Facts(c.open, c.edit);
     facts.Selection = c.selection;
     facts.ClipboardText = c.clipboard;
-    const TClipboardCommands commands = ClipboardCommandsOf(facts);
+    const TEditCommands commands = EditCommandsOf(facts);
     EXPECT_EQ(commands.Cut, c.cut);
     EXPECT_EQ(commands.Copy, c.copy);
     EXPECT_EQ(commands.Paste, c.paste);

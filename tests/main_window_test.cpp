@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -89,12 +90,14 @@ class MainWindowTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
   std::string ExeDir() const { return Path("bin"); }
+  std::string Documents() const { return Path("Documents"); }
+  std::string UserGuide() const { return Path("share/user-guide.pdb"); }
   std::string IniFile() const { return Path("bin/quillmere.ini"); }
 
   std::unique_ptr<TfrmQuillmere> Start(std::vector<std::string> arguments = {},
                                        std::string current_dir = {}) {
-    TWindowStart start{IniFile(), ExeDir(), current_dir.empty() ? ExeDir() : current_dir,
-                       std::move(arguments)};
+    TWindowStart start{IniFile(),   ExeDir(),    current_dir.empty() ? ExeDir() : current_dir,
+                       Documents(), UserGuide(), std::move(arguments)};
     auto window = std::make_unique<TfrmQuillmere>(prompter_, std::move(start));
     window->show();
     return window;
@@ -151,7 +154,7 @@ TEST_F(MainWindowTest, FirstStartUsesTheDesignedWindowAndShowsNothingOpen) {
   EXPECT_TRUE(Item(*window, "WordWrap1")->isChecked());
   EXPECT_FALSE(Item(*window, "EditMode1")->isChecked());
   EXPECT_EQ(Status(*window)->PanelText(1), "");
-  EXPECT_EQ(OpenDialogStart(*window), Q(ExeDir()));
+  EXPECT_EQ(OpenDialogStart(*window), Q(Documents()));
   EXPECT_FALSE(Item(*window, "MRUSeparator")->isVisible());
   EXPECT_TRUE(RecentFileCaptions(*window).empty());
 }
@@ -166,11 +169,11 @@ TEST_F(MainWindowTest, StartDirectoryAndCommandLine) {
     std::string dialogs_start;
     bool opens;
   } cases[] = {
-      {{}, elsewhere, ExeDir(), false},
-      {{"-Desktop"}, elsewhere, ExeDir(), false},
+      {{}, elsewhere, Documents(), false},
+      {{"-Desktop"}, elsewhere, Documents(), false},
       {{"-desktop"}, elsewhere, elsewhere, false},  // compared with regard to case
       {{book}, elsewhere, elsewhere, true},
-      {{book}, ExeDir(), ExeDir(), true},
+      {{book}, ExeDir(), Documents(), true},
       {{Path("missing.pdb")}, elsewhere, elsewhere, false},
       {{elsewhere}, elsewhere, elsewhere, false},  // a folder is no file to open
   };
@@ -198,8 +201,8 @@ TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   prompter_.ExpectOpenFile(Q(MakeBook("book.pdb")));
   window->Open1Click();
   EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
-            "Doc files (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;"
-            "Text files (*.TXT) (*.txt *.TXT)");
+            "Doc files (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
+            "Text files (*.TXT) (*.[tT][xX][tT]);;All files (*)");
   EXPECT_EQ(window->windowTitle(), "Quillmere - Sample Book");
   EXPECT_EQ(Status(*window)->PanelText(0), Q(Path("book.pdb")));
   EXPECT_EQ(Status(*window)->PanelText(1), "Read");
@@ -500,7 +503,7 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
             (std::vector<std::string>{"E.pdb", "D.pdb", "C.pdb", "B.pdb"}));
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(40, 30));
   EXPECT_FALSE(Item(*window, "WordWrap1")->isChecked());
-  EXPECT_EQ(Area(*window)->font().pointSize(), 8);
+  EXPECT_EQ(Area(*window)->font(), QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 
   const QList<QAction*> items = Find<QMenu>(*window, "File1")->actions();
   const qsizetype separator = items.indexOf(Item(*window, "MRUSeparator"));
@@ -670,7 +673,8 @@ TEST_F(MainWindowTest, ToolButtonsRunTheCommandsOfTheirMenuItems) {
   Item(*window, "JvSpeedItem3")->trigger();
   EXPECT_EQ(prompter_.LastAsked().FileRequest.DefaultSuffix, "pdb");
   EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
-            "Doc file (*.PDB, *.PRC) (*.pdb *.prc *.PDB *.PRC);;Text file (*.TXT) (*.txt *.TXT)");
+            "Doc file (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
+            "Text file (*.TXT) (*.[tT][xX][tT]);;All files (*)");
   Item(*window, "JvSpeedItem7")->trigger();
   EXPECT_FALSE(Find<QTabWidget>(*window, "JvPCEdit")->isHidden());
   Item(*window, "JvSpeedItem7")->trigger();
@@ -717,6 +721,82 @@ TEST_F(MainWindowTest, SettingsDialogOkAppliesTheStoredFontAndColours) {
   window->SetDialogHooks(cancelling);
   window->Settings1Click();
   EXPECT_EQ(Area(*window)->font().pointSize(), 14);
+}
+
+TEST_F(MainWindowTest, SaveAsOffersTheCurrentNameAndAsksBeforeReplacingAnotherFile) {
+  const std::string other = MakeBook("other.pdb", "Other");
+  const std::string other_bytes = ReadBytes(other);
+  auto window = Start();
+  window->LoadDocument(MakeBook("book.pdb"), 0);
+
+  struct Case {
+    TConfirmAnswer answer;
+    bool replaced;
+  } cases[] = {
+      {TConfirmAnswer::No, false}, {TConfirmAnswer::Cancel, false}, {TConfirmAnswer::Yes, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    prompter_.ExpectSaveFile(Q(other));
+    prompter_.ExpectConfirm(c.answer);
+    window->SaveAs1Click();
+    EXPECT_EQ(prompter_.Asked()[prompter_.Asked().size() - 2].FileRequest.FileName, "book.pdb");
+    EXPECT_EQ(prompter_.LastAsked().Text, "other.pdb already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadBytes(other) != other_bytes, c.replaced);
+    EXPECT_EQ(Status(*window)->PanelText(0), Q(c.replaced ? other : Path("book.pdb")));
+  }
+  // The document's own file is saved without a question, through any of its names.
+  std::filesystem::create_symlink(other, Path("link.pdb"));
+  prompter_.ExpectSaveFile(Q(Path("link.pdb")));
+  window->SaveAs1Click();
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+TEST_F(MainWindowTest, LinuxKeysUndoRedoAndTheUserGuide) {
+  auto window = Start();
+  QApplication::setActiveWindow(window.get());
+  Area(*window)->setFocus();
+  const auto press = [&](QKeyCombination key) {
+    QTest::keyClick(Area(*window), key.key(), key.keyboardModifiers());
+  };
+  window->LoadDocument(MakeTextFile("notes.txt", "one\r\n"), 0);
+  Type(*window, "two");
+  press(Qt::CTRL | Qt::Key_Z);
+  EXPECT_EQ(Area(*window)->Text(), "one\r\n");
+  press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+  EXPECT_EQ(Area(*window)->Text(), "one\r\ntwo");
+  prompter_.ExpectSaveFile(Q(Path("saved.txt")));
+  press(Qt::CTRL | Qt::Key_S);
+  EXPECT_EQ(ReadBytes(Path("saved.txt")), "one\r\ntwo");
+  const int size = Area(*window)->font().pointSize();
+  press(Qt::CTRL | Qt::Key_Equal);
+  EXPECT_EQ(Area(*window)->font().pointSize(), size + 1);
+  press(Qt::CTRL | Qt::Key_Minus);
+  EXPECT_EQ(Area(*window)->font().pointSize(), size);
+  press(Qt::CTRL | Qt::Key_W);
+  EXPECT_EQ(window->CurrentDoc(), nullptr);
+
+  // In read mode there is nothing to undo.
+  window->LoadDocument(MakeBook("book.pdb"), 0);
+  window->SetEditMode(false);
+  window->Edit1Click();
+  EXPECT_FALSE(Item(*window, "Undo1")->isEnabled());
+
+  prompter_.ExpectMessage();
+  press(Qt::Key_F1);
+  EXPECT_EQ(prompter_.LastAsked().Text, "The user guide is not installed: " + Q(UserGuide()));
+  std::filesystem::create_directories(Path("share"));
+  MakeBook("share/user-guide.pdb", "Quillmere User Guide");
+  press(Qt::Key_F1);
+  EXPECT_EQ(window->windowTitle(), "Quillmere - Quillmere User Guide");
+}
+
+TEST_F(MainWindowTest, RecentFilesTellNamesThatDifferInCaseApartButNotLinks) {
+  auto window = Start();
+  window->LoadDocument(MakeBook("Book.pdb", "Upper"), 0);
+  window->LoadDocument(MakeBook("book.pdb", "Lower"), 0);
+  std::filesystem::create_symlink(Path("book.pdb"), Path("alias.pdb"));
+  window->LoadDocument(Path("alias.pdb"), 0);
+  EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"book.pdb", "Book.pdb"}));
 }
 
 }  // namespace

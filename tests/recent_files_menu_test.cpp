@@ -39,7 +39,7 @@ class RecentFilesMenuTest : public ::testing::Test {
   TRecentFilesMenu recent_{menu_, *menu_.addSeparator(), [](const std::string&, int) {}};
 };
 
-TEST_F(RecentFilesMenuTest, ListedFileBecomesCurrentWhateverItsCaseAndKeepsItsPlace) {
+TEST_F(RecentFilesMenuTest, ListedFileBecomesCurrentAndKeepsItsPlace) {
   recent_.CreateMRUItems(settings_);
   recent_.UpdateMRUItems();
   EXPECT_FALSE(separator_->isVisible());
@@ -48,7 +48,7 @@ TEST_F(RecentFilesMenuTest, ListedFileBecomesCurrentWhateverItsCaseAndKeepsItsPl
   EXPECT_EQ(Captions(), (std::vector<std::string>{"C && D.pdb", "B.pdb", "A.pdb"}));
   EXPECT_TRUE(separator_->isVisible());
 
-  recent_.AddToMRU("/books/a.PDB");
+  recent_.AddToMRU("/books/A.pdb");
   EXPECT_EQ(recent_.CurrentMRUSlot(), 3);
   EXPECT_EQ(Captions(), (std::vector<std::string>{"C && D.pdb", "B.pdb", "A.pdb"}));
   recent_.RememberPosition(42);
