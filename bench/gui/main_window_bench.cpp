@@ -59,10 +59,9 @@ struct TBench {
     DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
     BookPath = folder.path().toStdString() + "/bible.pdb";
     qm::TDocFile::CreateNew(BookPath, "King James Bible", true)->SaveText(DisplayText);
-    TWindowStart start{folder.path().toStdString() + "/quillmere.ini",
-                       folder.path().toStdString(),
-                       folder.path().toStdString(),
-                       {}};
+    TWindowStart start;
+    start.IniFileName = folder.path().toStdString() + "/quillmere.ini";
+    start.ExecutableDir = start.CurrentDir = start.DocumentsDir = folder.path().toStdString();
     window = std::make_unique<TfrmQuillmere>(prompter, start);
     window->AppSettings().BookmarkScan = false;
     window->show();
