@@ -10,6 +10,7 @@
 #include "desktop/WineServer.h"
 #include "desktop/WineText.h"
 #include "util/ByteReader.h"
+#include "util/PathNames.h"
 #include "util/SafeFile.h"
 
 namespace qm {
@@ -146,7 +147,7 @@ bool TUserData::InstallFile(int index, const std::string& path) const {
   if (!folder) return false;
   ::mkdir(folder->c_str(), 0777);  // usually there already
 
-  const std::string file_name = path.substr(path.find_last_of('/') + 1);
+  const std::string file_name = FileNameOf(path);
   if (file_name.empty()) return false;
   try {
     // A temporary file renamed into place: a failed copy leaves the earlier one whole.

@@ -6,6 +6,8 @@
 
 #include "desktop/WineServer.h"
 #include "desktop/WineText.h"
+#include "util/Ascii.h"
+#include "util/PathNames.h"
 #include "util/SafeFile.h"
 
 namespace qm {
@@ -22,13 +24,6 @@ std::string_view WithoutCR(std::string_view line) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 void SkipBlanks(std::string_view text, size_t& pos) {
@@ -578,11 +573,7 @@ std::optional<RegistryDocument> TryLoad(const std::string& file) {
 // A running wineserver holds this registry in memory and would overwrite the file on its next
 // save, so nothing is written while one runs for the file's prefix.
 void RefuseWhileWineRuns(const std::string& registry_file) {
-  const size_t slash = registry_file.rfind('/');
-  const std::string prefix = slash == std::string::npos ? std::string(".")
-                             : slash == 0               ? std::string("/")
-                                                        : registry_file.substr(0, slash);
-  if (WineServerRunning(prefix)) throw EWineRunning();
+  if (WineServerRunning(FolderOrCurrent(registry_file))) throw EWineRunning();
 }
 
 // Loads, changes and writes back, or raises ERegistryError with `failure` and changes nothing.

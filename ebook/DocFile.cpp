@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/Ascii.h"
 #include "util/ByteReader.h"
 #include "util/OrderedWork.h"
 
@@ -17,12 +18,6 @@ constexpr int32_t kPeanutRecordSize = 4096;
 constexpr size_t kTitleLength = 31;
 
 const char kErrorReadingDoc[] = "Error reading Doc file";
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 std::array<uint8_t, 3> UniqueIDOf(uint32_t id) {
   return {static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "util/ByteReader.h"
+#include "util/Calendar.h"
 #include "util/ReadOnlyFile.h"
 #include "util/SafeFile.h"
 
@@ -15,7 +16,6 @@ namespace qm {
 namespace {
 
 constexpr uint32_t kSecondsFrom1899To1970 = 2209161600u;  // 25569 days
-constexpr int32_t kDaysFrom1899To1970 = 25569;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr size_t kMaxRecords = 65535;
 
@@ -73,14 +73,8 @@ TDateTime NowAsDateTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  // Days from 1970-01-01 of the local calendar date (proleptic Gregorian).
-  const int y = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
-  const int m = local.tm_mon + 1;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int year_of_era = y - era * 400;
-  const int day_of_year = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  const int64_t days = int64_t{era} * 146097 + day_of_era - 719468;
+  const int64_t days = DaysFromCivil({local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                      static_cast<unsigned>(local.tm_mday)});
   const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
   return static_cast<double>(days + kDaysFrom1899To1970) + seconds / kSecondsPerDay;
 }

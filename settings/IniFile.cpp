@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "util/Ascii.h"
 #include "util/SafeFile.h"
 
 namespace qm {
@@ -22,17 +23,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
 }
 
 bool IsQuote(char c) {
@@ -63,13 +53,6 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
   const size_t eq = line.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
   return KeyLine{Trim(line.substr(0, eq)), eq + 1};
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Whether `text` is [sign] digits [point digits] [e [sign] digits], at least one mantissa
@@ -223,7 +206,7 @@ std::optional<IniFile::Span> IniFile::FindSection(std::string_view section) cons
   const std::string_view wanted = Trim(section);
   for (size_t i = 0; i < lines_.size(); ++i) {
     const auto name = SectionName(lines_[i].text);
-    if (!name || !SameName(*name, wanted)) continue;
+    if (!name || !SameAsciiText(*name, wanted)) continue;
     size_t end = i + 1;
     while (end < lines_.size() && !SectionName(lines_[end].text)) ++end;
     return Span{i, end};
@@ -235,7 +218,7 @@ std::optional<size_t> IniFile::FindKey(const Span& span, std::string_view key) c
   const std::string_view wanted = Trim(key);
   for (size_t i = span.header + 1; i < span.end; ++i) {
     const auto parsed = ParseKeyLine(lines_[i].text);
-    if (parsed && SameName(parsed->key, wanted)) return i;
+    if (parsed && SameAsciiText(parsed->key, wanted)) return i;
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 
 #include "settings/IniFile.h"
 #include "util/Exception.h"
+#include "util/PathNames.h"
 
 namespace qm {
 
@@ -39,12 +40,6 @@ std::string RecentFileKey(int n) {
 std::string WithoutTrailingSlash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return WithoutTrailingSlash(path.substr(0, slash + 1));
 }
 
 bool Exists(const std::string& path) {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,9 +13,12 @@
 
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
+#include "util/Ascii.h"
 #include "util/ByteReader.h"
+#include "util/Calendar.h"
 #include "util/Exception.h"
 #include "util/OrderedWork.h"
+#include "util/PathNames.h"
 #include "util/SafeFile.h"
 
 using qm::testing::TempDir;
@@ -172,6 +176,97 @@ TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {
 }
 
 // ---- Ordered work ------------------------------------------------------------------------------
+
+TEST(SafeFile, WriteAllReportsARefusedDescriptor) {
+  TempDir dir;
+  const std::string path = dir / "read-only-descriptor";
+  WriteFileAtomically(path, "kept", false);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  errno = 0;
+  EXPECT_FALSE(WriteAll(fd, "lost"));
+  EXPECT_EQ(errno, EBADF);
+  ::close(fd);
+  EXPECT_EQ(ReadFileBytes(path), "kept");
+}
+
+TEST(PathNames, SplitsFolderAndName) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* current;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"book.pdb", "", ".", "book.pdb"},
+      {"", "", ".", ""},
+      {"/book.pdb", "/", "/", "book.pdb"},
+      {"//book.pdb", "/", "/", "book.pdb"},
+      {"/home/u/book.pdb", "/home/u", "/home/u", "book.pdb"},
+      {"home//u///book.pdb", "home//u", "home//u", "book.pdb"},
+      {"/home/u/", "/home/u", "/home/u", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(FolderOrCurrent(c.path), c.current) << c.path;
+    EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+  }
+}
+
+TEST(Ascii, FoldsOnlyAsciiLetters) {
+  EXPECT_TRUE(SameAsciiText("Book.PDB", "book.pdb"));
+  EXPECT_FALSE(SameAsciiText("book.pdb", "book.pd"));
+  // Code page letters above 127 and the neighbours of the letter ranges stay as they are.
+  EXPECT_FALSE(SameAsciiText("\xe9", "\xc9"));
+  EXPECT_FALSE(SameAsciiText("@[`{", "`{@["));
+  EXPECT_EQ(UpperAscii(std::string("a\xe9z@[`{")), "A\xe9Z@[`{");
+  EXPECT_EQ(LowerAscii('Q'), 'q');
+  EXPECT_EQ(LowerAscii('\xc9'), '\xc9');
+}
+
+TEST(Ascii, HexDigitValues) {
+  const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'f', 15},   {'A', 10},
+                                        {'F', 15}, {'g', -1}, {'G', -1}, {'/', -1},   {':', -1},
+                                        {'@', -1}, {'`', -1}, {' ', -1}, {'\xb0', -1}};
+  for (const auto& [c, value] : cases) EXPECT_EQ(HexDigit(c), value) << c;
+}
+
+TEST(Calendar, KnownDatesAndTheirDayCounts) {
+  struct Case {
+    TCivilDate date;
+    int64_t days;
+  };
+  const Case cases[] = {
+      {{1970, 1, 1}, 0},       {{1899, 12, 30}, -kDaysFrom1899To1970},
+      {{1904, 1, 1}, -24107},  // the Palm epoch
+      {{2000, 2, 29}, 11016},  {{2000, 3, 1}, 11017},
+      {{1900, 3, 1}, -25508},  // 1900 has no leap day
+      {{2040, 2, 6}, 25603},   {{0, 3, 1}, -719468},
+      {{-1, 12, 31}, -719529},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DaysFromCivil(c.date), c.days) << c.date.Year << "-" << c.date.Month;
+    const TCivilDate back = CivilFromDays(c.days);
+    EXPECT_EQ(back.Year, c.date.Year) << c.days;
+    EXPECT_EQ(back.Month, c.date.Month) << c.days;
+    EXPECT_EQ(back.Day, c.date.Day) << c.days;
+  }
+}
+
+TEST(Calendar, EveryDayRoundTripsAndFollowsTheDayBefore) {
+  TCivilDate before = CivilFromDays(-800001);
+  for (int64_t days = -800000; days <= 800000; ++days) {
+    const TCivilDate date = CivilFromDays(days);
+    ASSERT_EQ(DaysFromCivil(date), days);
+    const bool next_day =
+        date.Year == before.Year && date.Month == before.Month && date.Day == before.Day + 1;
+    const bool next_month =
+        date.Day == 1 && (date.Month == before.Month + 1 ||
+                          (date.Month == 1 && before.Month == 12 && date.Year == before.Year + 1));
+    ASSERT_TRUE(next_day || next_month) << days;
+    before = date;
+  }
+}
 
 TEST(OrderedWork, UsesEveryResultOnceInOrderWhileLaterJobsRun) {
   struct Case {

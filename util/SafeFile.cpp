@@ -11,6 +11,7 @@
 #include <string>
 
 #include "util/Exception.h"
+#include "util/PathNames.h"
 
 namespace qm {
 
@@ -24,12 +25,13 @@ namespace {
   throw EInOutError(what + " \"" + path + "\": " + SystemErrorText(err));
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+mode_t ModeForNewFile() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
+
+}  // namespace
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -42,14 +44,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-mode_t ModeForNewFile() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
 
 std::string ReadFileBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -104,7 +98,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, bool sync)
   }
   mode_ = exists ? (existing.st_mode & 07777) : ModeForNewFile();
   replaces_ = exists;
-  temp_ = FolderOf(path_) + "/.quillmere-XXXXXX";
+  temp_ = FolderOrCurrent(path_) + "/.quillmere-XXXXXX";
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) ThrowFileError("Cannot create file", requested_path_, errno);
 }

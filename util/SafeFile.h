@@ -43,6 +43,10 @@ class AtomicFileWriter {
   bool replaces_ = false;  // the target existed as a regular file
 };
 
+// Writes all of `bytes` to the open descriptor, again after a signal interrupts it; false with
+// errno set when the system refuses.
+bool WriteAll(int fd, std::string_view bytes);
+
 // The system's wording for an errno value, e.g. "No space left on device".
 std::string SystemErrorText(int error_number);
 
