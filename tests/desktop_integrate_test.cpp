@@ -8,7 +8,6 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 #include "cli/DesktopCommands.h"
@@ -17,6 +16,7 @@
 #include "desktop/WineServer.h"
 #include "support/FakeWineServer.h"
 #include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
 #include "support/WorkingFolderGuard.h"
 #include "util/SafeFile.h"
 
@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 using namespace qm;
 
 using qm::testing::FileSizeLimit;
+using qm::testing::TempDir;
 
 namespace {
 
@@ -180,9 +181,7 @@ const std::string kRegistryStart =
 class PalmPrefix : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm-palm-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    root_ = pattern;
+    root_ = dir_.path();
     palm_ = root_ / "drive_c" / "Palm";
     registry_ = root_ / "user.reg";
     book_ = root_ / "drive_c" / "Books" / "story.pdb";
@@ -198,10 +197,7 @@ class PalmPrefix : public ::testing::Test {
     fs::create_directories(server_root_);
     SetWineTempRoots({server_root_.string()});
   }
-  void TearDown() override {
-    SetWineTempRoots({});
-    fs::remove_all(root_);
-  }
+  void TearDown() override { SetWineTempRoots({}); }
 
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -217,6 +213,7 @@ class PalmPrefix : public ::testing::Test {
   }
   std::string Prefix() const { return root_.string(); }
 
+  TempDir dir_;
   fs::path root_;
   fs::path server_root_;
   fs::path palm_;
