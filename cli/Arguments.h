@@ -2,16 +2,17 @@
 // The converter's command-line options: flags, options taking a value, and operands.
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "util/Exception.h"
 
 namespace qm::cli {
 
 // Wrong usage; the message says what was wrong.
-class UsageError : public std::runtime_error {
+class UsageError : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
 struct KnownOptions {
