@@ -25,7 +25,7 @@ template <typename Body>
 int Guarded(const char* synopsis, Body body) {
   try {
     return body();
-  } catch (const UsageError& wrong) {
+  } catch (const EUsageError& wrong) {
     std::cerr << UsageText(wrong.what(), synopsis);
     return kUsage;
   } catch (const std::exception& error) {
@@ -107,7 +107,7 @@ using namespace qm::cli;
 
 int RunMakeCommand(const std::vector<std::string>& args) {
   return Guarded(kMakeSynopsis, [&] {
-    const Arguments a = ParseArguments(args, {{"--plain"}, {"--title"}}, 2, 2);
+    const TArguments a = ParseArguments(args, {{"--plain"}, {"--title"}}, 2, 2);
     if (a.Has("--help")) return PrintHelp();
     const std::string& input = a.Operands[0];
     const std::string& output = a.Operands[1];
@@ -127,13 +127,13 @@ int RunMakeCommand(const std::vector<std::string>& args) {
 
 int RunTextCommand(const std::vector<std::string>& args) {
   return Guarded(kTextSynopsis, [&] {
-    const Arguments a = ParseArguments(args, {{"--peanut-codes"}, {}}, 1, 2);
+    const TArguments a = ParseArguments(args, {{"--peanut-codes"}, {}}, 1, 2);
     if (a.Has("--help")) return PrintHelp();
     auto doc = TDocFile::CreateFromFile(a.Operands[0]);
     doc->ShowPeanutCodes = a.Has("--peanut-codes");
     if (a.Operands.size() == 2) {
       // Made at the first piece, so that a book failing within it touches no file at all.
-      std::optional<AtomicFileWriter> output;
+      std::optional<TAtomicFileWriter> output;
       const auto open = [&] {
         if (!output) output.emplace(a.Operands[1], false);  // a copy: the e-book is still there
       };
@@ -152,7 +152,7 @@ int RunTextCommand(const std::vector<std::string>& args) {
 
 int RunInfoCommand(const std::vector<std::string>& args) {
   return Guarded(kInfoSynopsis, [&] {
-    const Arguments a = ParseArguments(args, {}, 1, 1);
+    const TArguments a = ParseArguments(args, {}, 1, 1);
     if (a.Has("--help")) return PrintHelp();
     auto doc = TDocFile::CreateFromFile(a.Operands[0]);
     doc->ReadText();  // bookmark positions become display positions

@@ -44,7 +44,7 @@ size_t CommonPrefix(const uint8_t* a, const uint8_t* b, size_t cap, bool wide) {
   return std::min(n, cap);
 }
 
-struct Copy {
+struct TCopy {
   size_t distance = 0;
   size_t length = 0;
 };
@@ -52,9 +52,9 @@ struct Copy {
 // The positions of one piece chained by a hash of the three bytes starting there, each chain in
 // increasing order: the candidates for a head are the links of its chain before the head itself,
 // and following them oldest first makes the first to reach a length the leftmost one.
-class PrefixIndex {
+class TPrefixIndex {
  public:
-  explicit PrefixIndex(std::string_view piece)
+  explicit TPrefixIndex(std::string_view piece)
       : bytes_(reinterpret_cast<const uint8_t*>(piece.data())),
         size_(piece.size()),
         indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
@@ -74,7 +74,7 @@ class PrefixIndex {
 
   // The copy the greedy rule takes at `head`: the longest prefix of the rest, up to `cap`,
   // occurring at a position of the window, the leftmost among equally long ones.
-  Copy FindCopy(size_t head, size_t cap) {
+  TCopy FindCopy(size_t head, size_t cap) {
     if (cap < kMinCopy) return {};
     // Positions only ever leave the window, so a chain's start moves for good. The chain holds
     // `head` itself, which ends the walk; most heads of a text find nothing before it.
@@ -170,14 +170,14 @@ class PrefixIndex {
 };
 
 // Two bytes for an escaped byte are the most any input byte takes.
-using TokenBuffer = std::array<char, 2 * kDocRecordSize + 1>;
+using TTokenBuffer = std::array<char, 2 * kDocRecordSize + 1>;
 
 // Writes tokens in their final form: a space waits to pair with the next letter, and escaped
 // bytes in a row share one literal run of up to eight. The buffer lies outside the writer, so
 // that its cursor can stay in a register rather than be reloaded after every byte stored.
-class TokenWriter {
+class TTokenWriter {
  public:
-  explicit TokenWriter(TokenBuffer& buffer) : begin_(buffer.data()), next_(begin_) {}
+  explicit TTokenWriter(TTokenBuffer& buffer) : begin_(buffer.data()), next_(begin_) {}
 
   void Byte(uint8_t c) {
     if (space_pending_) {
@@ -250,9 +250,9 @@ size_t PlainLiteralsAt(const uint8_t* p) {
 }
 
 // The bytes a single-byte token stands for, padded to the 16 bytes every fast step copies.
-using Expansion = std::array<uint8_t, 16>;
-constexpr std::array<Expansion, 256> kExpansion = [] {
-  std::array<Expansion, 256> table{};
+using TExpansion = std::array<uint8_t, 16>;
+constexpr std::array<TExpansion, 256> kExpansion = [] {
+  std::array<TExpansion, 256> table{};
   for (unsigned c = 0; c < 256; ++c) {
     table[c][0] = c >= 0xC0 || c == 0x00 ? ' ' : static_cast<uint8_t>(c);
     table[c][1] = static_cast<uint8_t>(c ^ 0x80);
@@ -271,13 +271,13 @@ void Move16(char* dst, const char* src) {
 }
 
 // Where decoding stands; `in` is null once the record proved damaged.
-struct DecodeState {
+struct TDecodeState {
   const uint8_t* in;
   size_t pos;
 };
 
 // One token of any kind, every byte checked. `out` has room for kDecodeSlack bytes at pos.
-DecodeState CarefulStep(DecodeState s, const uint8_t* in_end, char* out, size_t start) {
+TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end, char* out, size_t start) {
   const uint8_t c = *s.in++;
   if (c >= 0x09 && c <= 0x7F) {
     out[s.pos++] = static_cast<char>(c);
@@ -309,14 +309,14 @@ std::string CompressRecord(std::string_view piece) {
   if (piece.size() > kDocRecordSize)
     throw Exception("A text record holds at most 4096 bytes, not " + std::to_string(piece.size()));
   const size_t n = piece.size();
-  PrefixIndex index(piece);
-  TokenBuffer buffer;
-  TokenWriter writer(buffer);
+  TPrefixIndex index(piece);
+  TTokenBuffer buffer;
+  TTokenWriter writer(buffer);
   size_t head = 0;
   while (head < n) {
     // The piece's last byte always stands alone.
     const size_t cap = std::min(kMaxCopy, n - 1 - head);
-    const Copy copy = index.FindCopy(head, cap);
+    const TCopy copy = index.FindCopy(head, cap);
     if (copy.length != 0) {
       writer.BackReference(copy.distance, copy.length);
       head += copy.length;
@@ -376,7 +376,7 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
       limit = out.size() - kDecodeSlack;
       continue;
     }
-    const DecodeState next = CarefulStep({in, pos}, in_end, o, start);
+    const TDecodeState next = CarefulStep({in, pos}, in_end, o, start);
     pos = next.pos;
     if (!next.in) {
       sound = false;

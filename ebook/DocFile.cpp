@@ -68,7 +68,7 @@ std::unique_ptr<TDocFile> TDocFile::CreateFromFile(const std::string& path) {
   // A header record too short for the fields the kind uses is damaged: reading zeros in
   // their place would take text records for bookmarks, or the other way round.
   const std::string record = doc->ReadRecord(1);
-  ByteReader in(record);
+  TByteReader in(record);
   in.Skip(1);
   doc->Compressed = (in.U8() & 0x02) != 0;
   in.Seek(8);

@@ -21,11 +21,11 @@ constexpr size_t kMaxRecords = 65535;
 
 const char kHeaderCorrupt[] = "Invalid Palm database: record headers corrupt";
 
-struct AttributeBit {
+struct TAttributeBit {
   bool TPDBHeader::*flag;
   uint16_t bit;
 };
-constexpr AttributeBit kAttributeBits[] = {
+constexpr TAttributeBit kAttributeBits[] = {
     {&TPDBHeader::ReadOnly, 0x0002},   {&TPDBHeader::Dirty, 0x0004},
     {&TPDBHeader::Backup, 0x0008},     {&TPDBHeader::Overwrite, 0x0010},
     {&TPDBHeader::ForceReset, 0x0020}, {&TPDBHeader::NoBeam, 0x0040},
@@ -80,7 +80,7 @@ TDateTime NowAsDateTime() {
 }
 
 TPDBHeader DecodeHeader(std::string_view block) {
-  ByteReader in(block);
+  TByteReader in(block);
   TPDBHeader h;
   h.Name = in.ZeroTerminated(32);
   SetHeaderAttributes(h, in.U16BE());
@@ -128,7 +128,7 @@ void TPalmDatabase::ReadHeader() {
   const char kReadError[] = "Error reading file";
   std::string block;
   {
-    const ReadOnlyFile file(FileName);
+    const TReadOnlyFile file(FileName);
     if (!file.IsOpen()) throw EInvalidPalmDatabase(kReadError);
     const int64_t size = file.Size();
     // A size that does not fit FileSize could not be described by the record list either.
@@ -153,7 +153,7 @@ TPalmPDB::~TPalmPDB() {
 }
 
 void TPalmPDB::ReadRecordList() {
-  const ReadOnlyFile file(FileName);
+  const TReadOnlyFile file(FileName);
   if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
   const int64_t file_size = file.Size();
   if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
@@ -165,7 +165,7 @@ void TPalmPDB::ReadRecordList() {
   if (!file.ReadAt(kPDBHeaderSize, count * kPDBRecordEntrySize, list))
     ThrowReadError(FileName, SystemErrorText(errno));
 
-  ByteReader in(list);
+  TByteReader in(list);
   std::vector<TPDBRecordHeader> records;
   records.reserve(count);
   for (size_t i = 0; i < count; ++i) {
@@ -208,7 +208,7 @@ const TPDBRecordHeader& TPalmPDB::CheckedRecord(int number, int64_t file_size) c
 
 std::string TPalmPDB::ReadRecord(int number) const {
   if (number < 1 || number > RecordCount()) ThrowListIndexError(number - 1);
-  const ReadOnlyFile file(FileName);
+  const TReadOnlyFile file(FileName);
   if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
   const int64_t file_size = file.Size();
   if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
@@ -248,7 +248,7 @@ TRecordRun TPalmPDB::ReadRecords(int first, int count) const {
 
 TRecordReader::TRecordReader(const TPalmPDB& db, int first, int count)
     : db_(db),
-      file_(std::make_unique<ReadOnlyFile>(db.FileName)),
+      file_(std::make_unique<TReadOnlyFile>(db.FileName)),
       first_(first),
       end_(int64_t{first} + std::max(count, 0)) {
   if (count <= 0) return;

@@ -91,7 +91,7 @@ const MRUEntry& TSettings::MRUSlot(int n) const {
 }
 
 void TSettings::Load() {
-  const IniFile ini = IniFile::Load(IniFileName);
+  const TIniFile ini = TIniFile::Load(IniFileName);
 
   const std::string folder = defaults_.DefaultDirectory.empty()
                                  ? FolderOf(IniFileName)
@@ -104,7 +104,7 @@ void TSettings::Load() {
     entry.Position = ini.ReadInteger(kLastOpenPositions, RecentFileKey(n), 0);
   }
 
-  Font = qm::Font{};
+  Font = TFont{};
   Font.Name = ini.ReadString(kFont, "Name", defaults_.FontName);
   Font.Size = ini.ReadInteger(kFont, "Size", defaults_.FontSize);
   Font.Color = ini.ReadInteger(kFont, "Color", defaults_.FontColor);
@@ -131,7 +131,7 @@ void TSettings::Load() {
 
 void TSettings::Save() {
   // Start from the file as it is now, so lines added by hand while the program ran survive.
-  std::optional<IniFile> ini = IniFile::LoadForUpdate(IniFileName);
+  std::optional<TIniFile> ini = TIniFile::LoadForUpdate(IniFileName);
   if (!ini) return;
 
   // Each entry is a unit: a write that fails abandons the rest of its entry only.

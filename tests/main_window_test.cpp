@@ -89,11 +89,11 @@ class MainWindowTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
   std::string ExeDir() const { return Path("bin"); }
-  std::string IniFile() const { return Path("bin/quillmere.ini"); }
+  std::string TIniFile() const { return Path("bin/quillmere.ini"); }
 
   std::unique_ptr<TfrmQuillmere> Start(std::vector<std::string> arguments = {},
                                        std::string current_dir = {}) {
-    TWindowStart start{IniFile(), ExeDir(), current_dir.empty() ? ExeDir() : current_dir,
+    TWindowStart start{TIniFile(), ExeDir(), current_dir.empty() ? ExeDir() : current_dir,
                        std::move(arguments)};
     auto window = std::make_unique<TfrmQuillmere>(prompter_, std::move(start));
     window->show();
@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, YesOnANewDocumentThenCancelInTheSaveDialogKeepsItOpen) {
   prompter_.ExpectConfirm(TConfirmAnswer::Cancel);
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(window->isVisible());
-  EXPECT_FALSE(std::filesystem::exists(IniFile()));
+  EXPECT_FALSE(std::filesystem::exists(TIniFile()));
 }
 
 TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
@@ -492,7 +492,7 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
     EXPECT_EQ(Area(*window)->font().pointSize(), 20);
     EXPECT_TRUE(window->close());
   }
-  ASSERT_TRUE(std::filesystem::exists(IniFile()));
+  ASSERT_TRUE(std::filesystem::exists(TIniFile()));
   std::filesystem::remove(Path("C.pdb"));
 
   auto window = Start();

@@ -21,7 +21,7 @@
 #include "util/PathNames.h"
 #include "util/SafeFile.h"
 
-using qm::testing::TempDir;
+using qm::testing::TTempDir;
 
 namespace fs = std::filesystem;
 using namespace qm;
@@ -30,18 +30,18 @@ namespace {
 
 TEST(ByteReader, ReadsBigAndLittleEndianFields) {
   const std::string data("\x12\x34\x56\x78\x9a\xbc", 6);
-  ByteReader be(data);
+  TByteReader be(data);
   EXPECT_EQ(be.U16BE(), 0x1234);
   EXPECT_EQ(be.U32BE(), 0x56789abcu);
   EXPECT_TRUE(be.ok());
-  ByteReader le(data);
+  TByteReader le(data);
   EXPECT_EQ(le.U32LE(), 0x78563412u);
   EXPECT_EQ(le.U16LE(), 0xbc9a);
 }
 
 TEST(ByteReader, ReadPastTheEndIsStickyAndYieldsZeros) {
   const std::string data("\x01\x02\x03", 3);
-  ByteReader r(data);
+  TByteReader r(data);
   EXPECT_EQ(r.U32BE(), 0u);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.U8(), 0);  // nothing more is read once failed
@@ -53,14 +53,14 @@ TEST(ByteReader, ZeroTerminatedFieldStopsAtFirstZero) {
       "ab\0cd"
       "efgh",
       9);
-  ByteReader r(data);
+  TByteReader r(data);
   EXPECT_EQ(r.ZeroTerminated(5), "ab");
   EXPECT_EQ(r.ZeroTerminated(4), "efgh");
   EXPECT_TRUE(r.ok());
 }
 
 TEST(SafeFile, WritesAndReadsBackEveryByte) {
-  TempDir dir;
+  TTempDir dir;
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
   WriteFileAtomically(dir / "f.bin", bytes);
@@ -70,7 +70,7 @@ TEST(SafeFile, WritesAndReadsBackEveryByte) {
 }
 
 TEST(SafeFile, APipeOrDeviceTargetIsWrittenIntoNotReplaced) {
-  TempDir dir;
+  TTempDir dir;
   const std::string fifo = dir / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string bytes(100000, 'p');
@@ -87,7 +87,7 @@ TEST(SafeFile, APipeOrDeviceTargetIsWrittenIntoNotReplaced) {
 }
 
 TEST(SafeFile, ReadsFilesOfAnySizeWhole) {
-  TempDir dir;
+  TTempDir dir;
   for (const size_t size : {size_t{0}, size_t{1}, size_t{65536}, size_t{200001}}) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
@@ -101,7 +101,7 @@ TEST(SafeFile, ReadsFilesOfAnySizeWhole) {
 }
 
 TEST(SafeFile, KeepsTheTargetsPermissionBits) {
-  TempDir dir;
+  TTempDir dir;
   const std::string path = dir / "book.pdb";
   WriteFileAtomically(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -114,7 +114,7 @@ TEST(SafeFile, KeepsTheTargetsPermissionBits) {
 
 TEST(SafeFile, ReplacesAFileWholeWithOrWithoutTheFlush) {
   for (const bool sync : {true, false}) {
-    TempDir dir;
+    TTempDir dir;
     const std::string path = dir / "book.txt";
     WriteFileAtomically(path, "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -133,7 +133,7 @@ TEST(SafeFile, ReplacesAFileWholeWithOrWithoutTheFlush) {
 }
 
 TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
-  TempDir dir;
+  TTempDir dir;
   const std::string target = dir / "target";
   fs::create_directory(target);  // renaming a file over a folder fails
   std::ofstream(target + "/inside") << "keep";
@@ -146,7 +146,7 @@ TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST(SafeFile, MissingFileAndMissingFolderRaiseInOutError) {
-  TempDir dir;
+  TTempDir dir;
   EXPECT_THROW(ReadFileBytes(dir / "absent"), EInOutError);
   EXPECT_THROW(WriteFileAtomically(dir / "no/such/folder/f", "x"), EInOutError);
 }
@@ -156,7 +156,7 @@ bool RaisesInOutErrorAsOrdinaryUser(const std::function<void()>& write) {
 }
 
 TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
-  TempDir dir;
+  TTempDir dir;
   const std::string path = dir / "book.pdb";
   WriteFileAtomically(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
@@ -167,7 +167,7 @@ TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
 }
 
 TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {
-  TempDir dir;
+  TTempDir dir;
   WriteFileAtomically(dir / "real", "old");
   fs::create_symlink(dir / "real", dir / "link");
   WriteFileAtomically(dir / "link", "new");
@@ -178,7 +178,7 @@ TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {
 // ---- Ordered work ------------------------------------------------------------------------------
 
 TEST(SafeFile, WriteAllReportsARefusedDescriptor) {
-  TempDir dir;
+  TTempDir dir;
   const std::string path = dir / "read-only-descriptor";
   WriteFileAtomically(path, "kept", false);
   const int fd = ::open(path.c_str(), O_RDONLY);

@@ -72,12 +72,12 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync) {
-  AtomicFileWriter writer(path, sync);
+  TAtomicFileWriter writer(path, sync);
   writer.Write(bytes);
   writer.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path, bool sync)
+TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync)
     : requested_path_(path), path_(path), sync_(sync) {
   // Replace what a symbolic link points at, not the link itself.
   if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -103,12 +103,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, bool sync)
   if (fd_ < 0) ThrowFileError("Cannot create file", requested_path_, errno);
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
+TAtomicFileWriter::~TAtomicFileWriter() {
   if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void AtomicFileWriter::Fail(int error_number) {
+void TAtomicFileWriter::Fail(int error_number) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
@@ -116,12 +116,12 @@ void AtomicFileWriter::Fail(int error_number) {
   ThrowFileError("Cannot write file", requested_path_, error_number);
 }
 
-void AtomicFileWriter::Write(std::string_view bytes) {
+void TAtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
   if (!WriteAll(fd_, bytes)) Fail(errno);
 }
 
-void AtomicFileWriter::Commit() {
+void TAtomicFileWriter::Commit() {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
   if (!temp_.empty()) {
     if (sync_ && ::fsync(fd_) != 0) Fail(errno);
@@ -135,7 +135,7 @@ void AtomicFileWriter::Commit() {
   temp_.clear();
 }
 
-bool AtomicFileWriter::SwapWithTarget() {
+bool TAtomicFileWriter::SwapWithTarget() {
   // Renaming over a file makes ext4 write the new one out before the rename returns, its guard
   // for programs that never flush. A copy that skips the flush has chosen not to wait, so the
   // names are swapped instead and the old file removed; the system writes the new one later.
