@@ -1,6 +1,5 @@
 #include "settings/Settings.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,11 +36,6 @@ std::string RecentFileKey(int n) {
   return key;
 }
 
-std::string WithoutTrailingSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
@@ -52,12 +46,6 @@ void MakeFolders(const std::string& folder) {
   if (folder.empty() || Exists(folder)) return;
   MakeFolders(FolderOf(folder));
   ::mkdir(folder.c_str(), 0700);
-}
-
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "";
 }
 
 }  // namespace
@@ -95,7 +83,7 @@ void TSettings::Load() {
 
   const std::string folder = defaults_.DefaultDirectory.empty()
                                  ? FolderOf(IniFileName)
-                                 : WithoutTrailingSlash(defaults_.DefaultDirectory);
+                                 : WithoutTrailingSlashes(defaults_.DefaultDirectory);
   DefaultDirectory = ini.ReadString(kGeneral, "DefaultDirectory", folder);
 
   for (int n = 1; n <= kMRUCount; ++n) {
@@ -175,7 +163,7 @@ void TSettings::Save() {
 std::string IniFilePath(const std::string& executable_dir) {
   if (const char* named = std::getenv("QUILLMERE_INI"); named && *named) return named;
 
-  const std::string folder = WithoutTrailingSlash(executable_dir);
+  const std::string folder = WithoutTrailingSlashes(executable_dir);
   const std::string beside =
       folder.empty() ? kIniName : (folder == "/" ? "" : folder) + "/" + kIniName;
   if (Exists(beside) || (!folder.empty() && ::access(folder.c_str(), W_OK) == 0)) return beside;
@@ -187,9 +175,9 @@ std::string IniFilePath(const std::string& executable_dir) {
   } else {
     const std::string home = HomeFolder();
     if (home.empty()) return beside;
-    config = WithoutTrailingSlash(home) + "/.config";
+    config = WithoutTrailingSlashes(home) + "/.config";
   }
-  return WithoutTrailingSlash(config) + "/quillmere/" + kIniName;
+  return WithoutTrailingSlashes(config) + "/quillmere/" + kIniName;
 }
 
 }  // namespace qm

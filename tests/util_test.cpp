@@ -213,6 +213,12 @@ TEST(PathNames, SplitsFolderAndName) {
   }
 }
 
+TEST(PathNames, WithoutTrailingSlashesKeepsTheRoot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/u///", "/home/u"}, {"/home/u", "/home/u"}, {"///", "/"}, {"/", "/"}, {"", ""}};
+  for (const auto& [path, kept] : cases) EXPECT_EQ(WithoutTrailingSlashes(path), kept) << path;
+}
+
 TEST(Ascii, FoldsOnlyAsciiLetters) {
   EXPECT_TRUE(SameAsciiText("Book.PDB", "book.pdb"));
   EXPECT_FALSE(SameAsciiText("book.pdb", "book.pd"));

@@ -1,5 +1,10 @@
 #include "util/PathNames.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace qm {
 
 std::string FileNameOf(std::string_view path) {
@@ -17,6 +22,17 @@ std::string FolderOf(std::string_view path) {
 std::string FolderOrCurrent(std::string_view path) {
   std::string folder = FolderOf(path);
   return folder.empty() ? std::string(".") : folder;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return "";
 }
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 #pragma once
-// Splitting a '/'-separated path into its folder and its name, as text: nothing here touches
-// the file system.
+// '/'-separated paths as text: their folder and name parts, taken apart without asking the
+// file system; and the user's home folder.
 #include <string>
 #include <string_view>
 
@@ -15,5 +15,11 @@ std::string FolderOf(std::string_view path);
 
 // FolderOf, but "." for a bare name: the folder to open or create files in.
 std::string FolderOrCurrent(std::string_view path);
+
+// The path without the slashes that end it; "/" stays as it is.
+std::string WithoutTrailingSlashes(std::string path);
+
+// $HOME when set, else the user's entry in the password database, else nothing.
+std::string HomeFolder();
 
 }  // namespace qm
