@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/WineText.h"
+#include "util/Ascii.h"
 #include "util/PathNames.h"
 
 namespace qm {
@@ -78,7 +79,7 @@ std::optional<std::string> HostPathFor(std::string_view windows_path, const std:
     start = stop + 1;
   }
 
-  const char letter = static_cast<char>(windows_path[0] | 0x20);
+  const char letter = LowerAscii(windows_path[0]);
   std::string path = prefix + "/dosdevices/" + letter + ":";
   for (const std::string& name : names) path = ChildPath(path, name);
   return path;
