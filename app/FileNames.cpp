@@ -4,13 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
+#include "util/Ascii.h"
+#include "util/PathNames.h"
 
 std::string ExtensionOf(std::string_view path) {
   const std::string name = NameOnly(path);
@@ -19,11 +14,7 @@ std::string ExtensionOf(std::string_view path) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  }
-  return true;
+  return qm::SameAsciiText(a, b);
 }
 
 bool IsTextFileName(std::string_view path) {
@@ -36,14 +27,11 @@ bool IsDocFileName(std::string_view path) {
 }
 
 std::string NameOnly(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return qm::FileNameOf(path);
 }
 
 std::string DirectoryOf(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {};
-  return std::string(path.substr(0, slash == 0 ? 1 : slash));
+  return qm::FolderOf(path);
 }
 
 std::string FullPath(const std::string& path, const std::string& base_dir) {

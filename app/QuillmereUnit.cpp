@@ -37,7 +37,7 @@ constexpr int kDesignedWidth = 498;
 constexpr int kSmallestFontSize = 8;
 constexpr int kLargestFontSize = 64;
 
-QFont ToQFont(const qm::Font& font) {
+QFont ToQFont(const qm::TFont& font) {
   QFont result(qm::AnsiToQString(font.Name), font.Size);
   result.setBold(font.Style.Bold);
   result.setItalic(font.Style.Italic);

@@ -70,14 +70,14 @@ std::string Generated() {
   return text;
 }
 
-struct Book {
+struct TBook {
   std::string text;
   std::string source;
 };
 
-const Book& TheBook() {
-  static const Book book = [] {
-    Book b;
+const TBook& TheBook() {
+  static const TBook book = [] {
+    TBook b;
     if (b.text = FromEnvironment(); !b.text.empty()) {
       b.source = std::getenv("QUILLMERE_BENCH_TEXT");
     } else if (b.text = FromBibleProgram(); !b.text.empty()) {

@@ -12,12 +12,12 @@ namespace qm::bench {
 namespace {
 
 // A scratch e-book path, removed when the benchmark ends.
-class ScratchBook {
+class TScratchBook {
  public:
-  ScratchBook()
+  TScratchBook()
       : path_(std::filesystem::temp_directory_path() /
               ("quillmere-bench-" + std::to_string(getpid()) + ".pdb")) {}
-  ~ScratchBook() {
+  ~TScratchBook() {
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
   }
@@ -35,7 +35,7 @@ void SaveBook(const std::string& path, const std::string& display, bool compress
 void BM_SaveText(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
   const std::string display = text::ExpandLineBreaks(BookText());
-  ScratchBook book;
+  TScratchBook book;
   for (auto _ : state) SaveBook(book.path(), display, compressed);
   state.SetBytesProcessed(state.iterations() * display.size());
   state.SetLabel(compressed ? "compressed" : "plain");
@@ -45,7 +45,7 @@ BENCHMARK(BM_SaveText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_ReadText(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
   const std::string display = text::ExpandLineBreaks(BookText());
-  ScratchBook book;
+  TScratchBook book;
   SaveBook(book.path(), display, compressed);
   for (auto _ : state) {
     auto doc = TDocFile::CreateFromFile(book.path());
@@ -62,7 +62,7 @@ BENCHMARK(BM_ReadText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_ReadTextChunks(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
   const std::string display = text::ExpandLineBreaks(BookText());
-  ScratchBook book;
+  TScratchBook book;
   SaveBook(book.path(), display, compressed);
   for (auto _ : state) {
     auto doc = TDocFile::CreateFromFile(book.path());

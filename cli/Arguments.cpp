@@ -2,9 +2,9 @@
 
 namespace qm::cli {
 
-Arguments ParseArguments(const std::vector<std::string>& args, const KnownOptions& known,
-                         size_t min_operands, size_t max_operands) {
-  Arguments out;
+TArguments ParseArguments(const std::vector<std::string>& args, const TKnownOptions& known,
+                          size_t min_operands, size_t max_operands) {
+  TArguments out;
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -25,17 +25,17 @@ Arguments ParseArguments(const std::vector<std::string>& args, const KnownOption
       } else if (i + 1 < args.size()) {
         out.Values[name] = args[++i];
       } else {
-        throw UsageError("option " + name + " needs a value");
+        throw EUsageError("option " + name + " needs a value");
       }
     } else if ((known.Flags.count(arg) || arg == "--help") && equals == std::string::npos) {
       out.Flags.insert(arg);
     } else {
-      throw UsageError("unknown option " + arg);
+      throw EUsageError("unknown option " + arg);
     }
   }
   if (out.Has("--help")) return out;
-  if (out.Operands.size() < min_operands) throw UsageError("missing operand");
-  if (out.Operands.size() > max_operands) throw UsageError("too many operands");
+  if (out.Operands.size() < min_operands) throw EUsageError("missing operand");
+  if (out.Operands.size() > max_operands) throw EUsageError("too many operands");
   return out;
 }
 

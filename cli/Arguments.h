@@ -2,24 +2,25 @@
 // The converter's command-line options: flags, options taking a value, and operands.
 #include <map>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "util/Exception.h"
 
 namespace qm::cli {
 
 // Wrong usage; the message says what was wrong.
-class UsageError : public std::runtime_error {
+class EUsageError : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
-struct KnownOptions {
+struct TKnownOptions {
   std::set<std::string> Flags;      // e.g. "--plain"
   std::set<std::string> WithValue;  // e.g. "--title", given as "--title X" or "--title=X"
 };
 
-struct Arguments {
+struct TArguments {
   std::set<std::string> Flags;
   std::map<std::string, std::string> Values;
   std::vector<std::string> Operands;
@@ -28,9 +29,9 @@ struct Arguments {
 };
 
 // Options may stand anywhere among the operands; "--" ends them. "--help" is always a flag.
-// Raises UsageError for an unknown option or a missing value, and when the number of
+// Raises EUsageError for an unknown option or a missing value, and when the number of
 // operands is outside [min_operands, max_operands].
-Arguments ParseArguments(const std::vector<std::string>& args, const KnownOptions& known,
-                         size_t min_operands, size_t max_operands);
+TArguments ParseArguments(const std::vector<std::string>& args, const TKnownOptions& known,
+                          size_t min_operands, size_t max_operands);
 
 }  // namespace qm::cli

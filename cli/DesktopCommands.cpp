@@ -17,13 +17,13 @@ int Usage(const char* synopsis) {
   return kUsage;
 }
 
-struct InstallRequest {
+struct TInstallRequest {
   std::optional<std::string> UserName;
   std::vector<std::string> Books;
 };
 
-std::optional<InstallRequest> ParseInstallArgs(const std::vector<std::string>& args) {
-  InstallRequest request;
+std::optional<TInstallRequest> ParseInstallArgs(const std::vector<std::string>& args) {
+  TInstallRequest request;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--user") {
       if (i + 1 == args.size() || request.UserName) return std::nullopt;
@@ -65,7 +65,7 @@ int RunUsersCommand(const std::vector<std::string>& args) {
 }
 
 int RunInstallCommand(const std::vector<std::string>& args) {
-  const std::optional<InstallRequest> request = ParseInstallArgs(args);
+  const std::optional<TInstallRequest> request = ParseInstallArgs(args);
   if (!request) return Usage("install [--user NAME] BOOK...");
   try {
     const qm::TUserData users;

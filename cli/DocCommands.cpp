@@ -9,6 +9,8 @@
 #include "cli/Arguments.h"
 #include "cli/Output.h"
 #include "cli/Usage.h"
+#include "util/Calendar.h"
+#include "util/PathNames.h"
 #include "util/SafeFile.h"
 
 namespace qm::cli {
@@ -23,7 +25,7 @@ template <typename Body>
 int Guarded(const char* synopsis, Body body) {
   try {
     return body();
-  } catch (const UsageError& wrong) {
+  } catch (const EUsageError& wrong) {
     std::cerr << UsageText(wrong.what(), synopsis);
     return kUsage;
   } catch (const std::exception& error) {
@@ -37,11 +39,6 @@ int PrintHelp() {
   return 0;
 }
 
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void Line(std::string& out, const char* key, const std::string& value) {
   out += key;
   out += ": ";
@@ -53,33 +50,16 @@ std::string Decimal(int64_t value) {
   return std::to_string(value);
 }
 
-// Civil date of a day count from 1970-01-01 (proleptic Gregorian).
-void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day) {
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const unsigned day_of_era = static_cast<unsigned>(days - era * 146097);
-  const unsigned year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const unsigned day_of_year =
-      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const unsigned mp = (5 * day_of_year + 2) / 153;
-  day = day_of_year - (153 * mp + 2) / 5 + 1;
-  month = mp < 10 ? mp + 3 : mp - 9;
-  year = static_cast<int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
-}
-
 }  // namespace
 
 std::string FormatDateTime(TDateTime value) {
   const int64_t seconds = std::llround(value * 86400.0);
   const int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
   const int64_t of_day = seconds - days * 86400;
-  int64_t year = 0;
-  unsigned month = 0, day = 0;
-  CivilFromDays(days - 25569, year, month, day);
+  const TCivilDate date = CivilFromDays(days - kDaysFrom1899To1970);
   char text[64];
-  std::snprintf(text, sizeof text, "%04" PRId64 "-%02u-%02u %02d:%02d:%02d", year, month, day,
-                static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60),
+  std::snprintf(text, sizeof text, "%04" PRId64 "-%02u-%02u %02d:%02d:%02d", date.Year, date.Month,
+                date.Day, static_cast<int>(of_day / 3600), static_cast<int>(of_day / 60 % 60),
                 static_cast<int>(of_day % 60));
   return text;
 }
@@ -127,7 +107,7 @@ using namespace qm::cli;
 
 int RunMakeCommand(const std::vector<std::string>& args) {
   return Guarded(kMakeSynopsis, [&] {
-    const Arguments a = ParseArguments(args, {{"--plain"}, {"--title"}}, 2, 2);
+    const TArguments a = ParseArguments(args, {{"--plain"}, {"--title"}}, 2, 2);
     if (a.Has("--help")) return PrintHelp();
     const std::string& input = a.Operands[0];
     const std::string& output = a.Operands[1];
@@ -147,13 +127,13 @@ int RunMakeCommand(const std::vector<std::string>& args) {
 
 int RunTextCommand(const std::vector<std::string>& args) {
   return Guarded(kTextSynopsis, [&] {
-    const Arguments a = ParseArguments(args, {{"--peanut-codes"}, {}}, 1, 2);
+    const TArguments a = ParseArguments(args, {{"--peanut-codes"}, {}}, 1, 2);
     if (a.Has("--help")) return PrintHelp();
     auto doc = TDocFile::CreateFromFile(a.Operands[0]);
     doc->ShowPeanutCodes = a.Has("--peanut-codes");
     if (a.Operands.size() == 2) {
       // Made at the first piece, so that a book failing within it touches no file at all.
-      std::optional<AtomicFileWriter> output;
+      std::optional<TAtomicFileWriter> output;
       const auto open = [&] {
         if (!output) output.emplace(a.Operands[1], false);  // a copy: the e-book is still there
       };
@@ -172,7 +152,7 @@ int RunTextCommand(const std::vector<std::string>& args) {
 
 int RunInfoCommand(const std::vector<std::string>& args) {
   return Guarded(kInfoSynopsis, [&] {
-    const Arguments a = ParseArguments(args, {}, 1, 1);
+    const TArguments a = ParseArguments(args, {}, 1, 1);
     if (a.Has("--help")) return PrintHelp();
     auto doc = TDocFile::CreateFromFile(a.Operands[0]);
     doc->ReadText();  // bookmark positions become display positions

@@ -10,14 +10,14 @@
 
 namespace {
 
-using Command = int (*)(const std::vector<std::string>&);
+using TCommand = int (*)(const std::vector<std::string>&);
 
-struct NamedCommand {
+struct TNamedCommand {
   const char* name;
-  Command run;
+  TCommand run;
 };
 
-constexpr NamedCommand kCommands[] = {
+constexpr TNamedCommand kCommands[] = {
     {"make", RunMakeCommand},   {"text", RunTextCommand},       {"info", RunInfoCommand},
     {"users", RunUsersCommand}, {"install", RunInstallCommand},
 };
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  for (const NamedCommand& c : kCommands)
+  for (const TNamedCommand& c : kCommands)
     if (command == c.name) return c.run({args.begin() + 1, args.end()});
   std::cerr << qm::cli::UsageText("unknown command \"" + command + "\"");
   return 2;

@@ -10,14 +10,8 @@
 namespace qm::cli {
 
 void WriteStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EInOutError("Cannot write to standard output: " + SystemErrorText(errno));
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+  if (!WriteAll(STDOUT_FILENO, bytes))
+    throw EInOutError("Cannot write to standard output: " + SystemErrorText(errno));
 }
 
 }  // namespace qm::cli

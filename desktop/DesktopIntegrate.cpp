@@ -10,6 +10,7 @@
 #include "desktop/WineServer.h"
 #include "desktop/WineText.h"
 #include "util/ByteReader.h"
+#include "util/PathNames.h"
 #include "util/SafeFile.h"
 
 namespace qm {
@@ -19,8 +20,8 @@ namespace {
 constexpr uint32_t kDocCreator = 0x52454164;  // "REAd", first character most significant
 constexpr size_t kUsersFileFirstEntry = 13;
 
-std::optional<RegKey> OpenVendorKey(const std::string& wine_prefix) {
-  const RegKey root = RegKey::Root(UserRegistryFile(wine_prefix));
+std::optional<TRegKey> OpenVendorKey(const std::string& wine_prefix) {
+  const TRegKey root = TRegKey::Root(UserRegistryFile(wine_prefix));
   for (const char* vendor : kVendorKeys)
     if (auto key = root.OpenExisting(vendor)) return key;
   return std::nullopt;
@@ -36,7 +37,7 @@ bool StoreField(char (&field)[32], std::string_view text) {
 
 // Passes over the Palm Desktop's own data up to the marker 01 80. A 01 always takes the byte
 // after it along, so 01 01 80 is not a marker.
-void SkipToMarker(ByteReader& reader) {
+void SkipToMarker(TByteReader& reader) {
   while (reader.ok()) {
     if (reader.U8() == 0x01 && reader.U8() == 0x80) return;
   }
@@ -48,11 +49,11 @@ std::string FieldText(const char* field, size_t width) {
 
 }  // namespace
 
-std::optional<UsersFile> DecodeUsersFile(std::string_view bytes, std::string_view last_user_name) {
-  ByteReader reader(bytes);
+std::optional<TUsersFile> DecodeUsersFile(std::string_view bytes, std::string_view last_user_name) {
+  TByteReader reader(bytes);
   const uint8_t count = reader.U8();
   if (!reader.ok()) return std::nullopt;
-  UsersFile file;
+  TUsersFile file;
   if (count == 0) return file;
   file.Users.reserve(count);
   reader.Seek(kUsersFileFirstEntry);
@@ -83,7 +84,7 @@ bool IsSafeFolderName(std::string_view name) {
 TUserData::TUserData() : TUserData(WinePrefix()) {}
 
 TUserData::TUserData(std::string wine_prefix) : FWinePrefix(std::move(wine_prefix)) {
-  std::optional<RegKey> vendor = OpenVendorKey(FWinePrefix);
+  std::optional<TRegKey> vendor = OpenVendorKey(FWinePrefix);
   if (!vendor) throw EPalmDesktopError();
   if (auto preferences = vendor->OpenExisting("Pilot Desktop\\Preferences")) {
     preferences->ReadString("LastUserName", FLastUserName, sizeof FLastUserName);
@@ -105,7 +106,7 @@ void TUserData::ReadUsersFile() {
   const std::string windows_path = DesktopPath() + "\\users.dat";
   const std::optional<std::string> path = HostPathFor(windows_path, FWinePrefix);
   if (!path) throw EInOutError("Cannot open file \"" + windows_path + "\": not on a drive");
-  const std::optional<UsersFile> file =
+  const std::optional<TUsersFile> file =
       DecodeUsersFile(ReadFileBytes(*path), FieldText(FLastUserName, sizeof FLastUserName));
   if (!file) throw EInOutError("Cannot read file \"" + *path + "\": unexpected end of file");
   FUsers = file->Users;
@@ -146,7 +147,7 @@ bool TUserData::InstallFile(int index, const std::string& path) const {
   if (!folder) return false;
   ::mkdir(folder->c_str(), 0777);  // usually there already
 
-  const std::string file_name = path.substr(path.find_last_of('/') + 1);
+  const std::string file_name = FileNameOf(path);
   if (file_name.empty()) return false;
   try {
     // A temporary file renamed into place: a failed copy leaves the earlier one whole.
@@ -155,7 +156,7 @@ bool TUserData::InstallFile(int index, const std::string& path) const {
     return false;
   }
 
-  std::optional<RegKey> vendor = OpenVendorKey(FWinePrefix);
+  std::optional<TRegKey> vendor = OpenVendorKey(FWinePrefix);
   if (!vendor) throw EPalmDesktopError();
   bool queued = false;
   if (auto hotsync = vendor->OpenExisting("Pilot Desktop\\HotSync Manager")) {
@@ -176,8 +177,8 @@ bool TUserData::InstallFile(int index, const std::string& path) const {
 namespace {
 
 // The key the add-on key lives below: "Pilot Desktop" when it exists, else the vendor key.
-RegKey OpenAddOnParent(const std::string& wine_prefix) {
-  std::optional<RegKey> vendor = OpenVendorKey(wine_prefix);
+TRegKey OpenAddOnParent(const std::string& wine_prefix) {
+  std::optional<TRegKey> vendor = OpenVendorKey(wine_prefix);
   if (!vendor) throw EPalmDesktopError();
   if (auto pilot_desktop = vendor->OpenExisting("Pilot Desktop")) {
     vendor->Close();
@@ -193,8 +194,8 @@ void RegisterAddOn() {
 }
 
 void RegisterAddOn(const std::string& wine_prefix, const std::string& executable) {
-  RegKey parent = OpenAddOnParent(wine_prefix);
-  RegKey add_on = parent.OpenOrCreate(kAddOnKey);
+  TRegKey parent = OpenAddOnParent(wine_prefix);
+  TRegKey add_on = parent.OpenOrCreate(kAddOnKey);
   parent.Close();
   add_on.WriteString("Arguments", "-Desktop");
   add_on.WriteDword("Creator", kDocCreator);
@@ -210,7 +211,7 @@ void UnregisterAddOn() {
 }
 
 void UnregisterAddOn(const std::string& wine_prefix) {
-  RegKey parent = OpenAddOnParent(wine_prefix);
+  TRegKey parent = OpenAddOnParent(wine_prefix);
   parent.DeleteKeyTree(kAddOnKey);
   parent.Close();
 }

@@ -31,7 +31,7 @@ struct PalmUser {
   bool UserDirectoryFits = true;
 };
 
-struct UsersFile {
+struct TUsersFile {
   std::vector<PalmUser> Users;
   int32_t LastUserIndex = 0;
 };
@@ -39,7 +39,7 @@ struct UsersFile {
 // The entries of users.dat (numbers little-endian). `last_user_name` picks LastUserIndex: the
 // last entry whose name equals it byte for byte, else 0. Nothing when the bytes end before the
 // count, an entry or a marker is complete.
-std::optional<UsersFile> DecodeUsersFile(std::string_view bytes, std::string_view last_user_name);
+std::optional<TUsersFile> DecodeUsersFile(std::string_view bytes, std::string_view last_user_name);
 
 // A folder name that stays inside the Palm Desktop folder: no path separator, no drive, not "..".
 bool IsSafeFolderName(std::string_view name);

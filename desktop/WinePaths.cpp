@@ -1,7 +1,6 @@
 #include "desktop/WinePaths.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,21 +9,12 @@
 #include <vector>
 
 #include "desktop/WineText.h"
+#include "util/Ascii.h"
+#include "util/PathNames.h"
 
 namespace qm {
 
 namespace {
-
-std::string WithoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-  return "/";
-}
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -40,7 +30,8 @@ bool IsDriveLetter(char c) {
 std::string WinePrefix() {
   if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
     return WithoutTrailingSlashes(prefix);
-  return WithoutTrailingSlashes(HomeFolder()) + "/.wine";
+  const std::string home = HomeFolder();
+  return (home.empty() ? std::string("/") : WithoutTrailingSlashes(home)) + "/.wine";
 }
 
 std::string UserRegistryFile(const std::string& prefix) {
@@ -88,7 +79,7 @@ std::optional<std::string> HostPathFor(std::string_view windows_path, const std:
     start = stop + 1;
   }
 
-  const char letter = static_cast<char>(windows_path[0] | 0x20);
+  const char letter = LowerAscii(windows_path[0]);
   std::string path = prefix + "/dosdevices/" + letter + ":";
   for (const std::string& name : names) path = ChildPath(path, name);
   return path;

@@ -6,6 +6,8 @@
 
 #include "desktop/WineServer.h"
 #include "desktop/WineText.h"
+#include "util/Ascii.h"
+#include "util/PathNames.h"
 #include "util/SafeFile.h"
 
 namespace qm {
@@ -22,13 +24,6 @@ std::string_view WithoutCR(std::string_view line) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 void SkipBlanks(std::string_view text, size_t& pos) {
@@ -206,15 +201,15 @@ std::optional<std::string> ParseHexData(const std::vector<std::string>& lines, s
   }
 }
 
-struct ParsedValue {
+struct TParsedValue {
   std::u16string Name;
-  RegValue Value;
+  TRegValue Value;
   size_t ExtraLines = 0;
 };
 
-std::optional<ParsedValue> ParseValue(const std::vector<std::string>& lines, size_t index) {
+std::optional<TParsedValue> ParseValue(const std::vector<std::string>& lines, size_t index) {
   const std::string_view line = WithoutCR(lines[index]);
-  ParsedValue parsed;
+  TParsedValue parsed;
   size_t pos = 1;
   if (line[0] == '"') {
     auto name = ParseEscaped(line, pos, '"');
@@ -280,7 +275,7 @@ std::optional<ParsedValue> ParseValue(const std::vector<std::string>& lines, siz
 }
 
 // Wine's dump of one value, with its line breaks in long hex data.
-std::vector<std::string> ValueLines(std::u16string_view name, const RegValue& value) {
+std::vector<std::string> ValueLines(std::u16string_view name, const TRegValue& value) {
   std::string line = name.empty() ? "@=" : "\"" + Escaped(name, "\"\"") + "\"=";
   const std::string& data = value.Data;
   const bool terminated_text = data.size() >= 2 && data.size() % 2 == 0 &&
@@ -345,29 +340,29 @@ std::string HeaderLine(const std::u16string& path, std::time_t now) {
 
 }  // namespace
 
-RegValue StringValue(std::u16string_view text) {
+TRegValue StringValue(std::u16string_view text) {
   std::u16string terminated(text);
   terminated.push_back(0);
   return {kRegSz, LittleEndianUtf16(terminated)};
 }
 
-RegValue DwordValue(uint32_t number) {
+TRegValue DwordValue(uint32_t number) {
   std::string bytes(4, '\0');
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(number >> (8 * i));
   return {kRegDword, bytes};
 }
 
-std::optional<std::u16string> TextOf(const RegValue& value) {
+std::optional<std::u16string> TextOf(const TRegValue& value) {
   if (value.Type != kRegSz && value.Type != kRegExpandSz) return std::nullopt;
   std::u16string text = Utf16OfLittleEndian(value.Data);
   if (!text.empty() && text.back() == 0) text.pop_back();
   return text;
 }
 
-// ---- RegistryDocument ----
+// ---- TRegistryDocument ----
 
-RegistryDocument RegistryDocument::Parse(std::string text) {
-  RegistryDocument doc;
+TRegistryDocument TRegistryDocument::Parse(std::string text) {
+  TRegistryDocument doc;
   size_t start = 0;
   while (start < text.size()) {
     size_t stop = text.find('\n', start);
@@ -385,7 +380,7 @@ RegistryDocument RegistryDocument::Parse(std::string text) {
   return doc;
 }
 
-std::string RegistryDocument::Text() const {
+std::string TRegistryDocument::Text() const {
   std::string text;
   for (size_t i = 0; i < lines_.size(); ++i) {
     text += lines_[i];
@@ -394,7 +389,7 @@ std::string RegistryDocument::Text() const {
   return text;
 }
 
-void RegistryDocument::Index() {
+void TRegistryDocument::Index() {
   sections_.clear();
   for (size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = WithoutCR(lines_[i]);
@@ -404,7 +399,7 @@ void RegistryDocument::Index() {
       auto path = ParseEscaped(line, pos, ']');
       if (!path) continue;
       if (!sections_.empty()) sections_.back().EndLine = i;
-      Section section;
+      TSection section;
       section.FoldedPath = FoldCase(NormalPath(*path));
       section.HeaderLine = i;
       section.HeaderEnd = pos - 1;
@@ -420,22 +415,22 @@ void RegistryDocument::Index() {
   if (!sections_.empty()) sections_.back().EndLine = lines_.size();
 }
 
-bool RegistryDocument::KeyExists(std::string_view path) const {
+bool TRegistryDocument::KeyExists(std::string_view path) const {
   const std::u16string folded = FoldCase(NormalPath(path));
   if (folded.empty()) return true;
-  return std::any_of(sections_.begin(), sections_.end(), [&](const Section& section) {
+  return std::any_of(sections_.begin(), sections_.end(), [&](const TSection& section) {
     return IsAtOrBelow(section.FoldedPath, folded);
   });
 }
 
-const RegistryDocument::ValueEntry* RegistryDocument::FindEntry(const std::u16string& folded_path,
-                                                                const std::u16string& folded_name,
-                                                                const Section** owner) const {
+const TRegistryDocument::TValueEntry* TRegistryDocument::FindEntry(
+    const std::u16string& folded_path, const std::u16string& folded_name,
+    const TSection** owner) const {
   // Wine merges repeated sections and values: the last one read counts.
-  const ValueEntry* found = nullptr;
-  for (const Section& section : sections_) {
+  const TValueEntry* found = nullptr;
+  for (const TSection& section : sections_) {
     if (section.FoldedPath != folded_path) continue;
-    for (const ValueEntry& entry : section.Values) {
+    for (const TValueEntry& entry : section.Values) {
       if (entry.FoldedName != folded_name) continue;
       found = &entry;
       if (owner) *owner = &section;
@@ -444,22 +439,22 @@ const RegistryDocument::ValueEntry* RegistryDocument::FindEntry(const std::u16st
   return found;
 }
 
-std::optional<RegValue> RegistryDocument::FindValue(std::string_view path,
-                                                    std::string_view name) const {
-  const ValueEntry* entry =
+std::optional<TRegValue> TRegistryDocument::FindValue(std::string_view path,
+                                                      std::string_view name) const {
+  const TValueEntry* entry =
       FindEntry(FoldCase(NormalPath(path)), FoldCase(Utf16FromCp1252(name)), nullptr);
   if (!entry) return std::nullopt;
   return entry->Value;
 }
 
-void RegistryDocument::AppendSection(const std::u16string& path, std::time_t now) {
+void TRegistryDocument::AppendSection(const std::u16string& path, std::time_t now) {
   if (!lines_.empty() && !WithoutCR(lines_.back()).empty()) lines_.emplace_back();
   lines_.push_back(HeaderLine(path, now));
   lines_.push_back(FileTimeText(now));
   final_newline_ = true;
 }
 
-void RegistryDocument::Stamp(const Section& section, std::time_t now) {
+void TRegistryDocument::Stamp(const TSection& section, std::time_t now) {
   std::string& header = lines_[section.HeaderLine];
   header =
       header.substr(0, section.HeaderEnd + 1) + " " + std::to_string(static_cast<long long>(now));
@@ -467,17 +462,17 @@ void RegistryDocument::Stamp(const Section& section, std::time_t now) {
     if (StartsWith(lines_[i], "#time=")) lines_[i] = FileTimeText(now);
 }
 
-void RegistryDocument::CreateKey(std::string_view path, std::time_t now) {
+void TRegistryDocument::CreateKey(std::string_view path, std::time_t now) {
   if (KeyExists(path)) return;
   AppendSection(NormalPath(path), now);
   Index();
 }
 
-void RegistryDocument::SetValue(std::string_view path, std::u16string_view name,
-                                const RegValue& value, std::time_t now) {
+void TRegistryDocument::SetValue(std::string_view path, std::u16string_view name,
+                                 const TRegValue& value, std::time_t now) {
   const std::u16string folded_path = FoldCase(NormalPath(path));
-  const Section* owner = nullptr;
-  if (const ValueEntry* entry = FindEntry(folded_path, FoldCase(name), &owner)) {
+  const TSection* owner = nullptr;
+  if (const TValueEntry* entry = FindEntry(folded_path, FoldCase(name), &owner)) {
     // The name keeps the spelling the file already has.
     const std::u16string stored_name = [&] {
       size_t pos = 1;
@@ -497,13 +492,13 @@ void RegistryDocument::SetValue(std::string_view path, std::u16string_view name,
     return;
   }
 
-  auto last_section = [&]() -> const Section* {
-    const Section* found = nullptr;
-    for (const Section& section : sections_)
+  auto last_section = [&]() -> const TSection* {
+    const TSection* found = nullptr;
+    for (const TSection& section : sections_)
       if (section.FoldedPath == folded_path) found = &section;
     return found;
   };
-  const Section* section = last_section();
+  const TSection* section = last_section();
   if (!section) {
     AppendSection(NormalPath(path), now);
     Index();
@@ -511,7 +506,7 @@ void RegistryDocument::SetValue(std::string_view path, std::u16string_view name,
   }
   size_t at = section->HeaderLine + 1;
   if (!section->Values.empty()) {
-    const ValueEntry& last = section->Values.back();
+    const TValueEntry& last = section->Values.back();
     at = last.FirstLine + last.LineCount;
   } else {
     while (at < section->EndLine && StartsWith(lines_[at], "#")) ++at;
@@ -523,12 +518,12 @@ void RegistryDocument::SetValue(std::string_view path, std::u16string_view name,
   Index();
 }
 
-bool RegistryDocument::DeleteTree(std::string_view path, std::time_t now) {
+bool TRegistryDocument::DeleteTree(std::string_view path, std::time_t now) {
   const std::u16string normal = NormalPath(path);
   const std::u16string folded = FoldCase(normal);
   if (folded.empty()) return false;
-  std::vector<const Section*> doomed;
-  for (const Section& section : sections_)
+  std::vector<const TSection*> doomed;
+  for (const TSection& section : sections_)
     if (IsAtOrBelow(section.FoldedPath, folded)) doomed.push_back(&section);
   if (doomed.empty()) return false;
 
@@ -563,13 +558,13 @@ bool RegistryDocument::DeleteTree(std::string_view path, std::time_t now) {
   return true;
 }
 
-// ---- RegKey ----
+// ---- TRegKey ----
 
 namespace {
 
-std::optional<RegistryDocument> TryLoad(const std::string& file) {
+std::optional<TRegistryDocument> TryLoad(const std::string& file) {
   try {
-    return RegistryDocument::Parse(ReadFileBytes(file));
+    return TRegistryDocument::Parse(ReadFileBytes(file));
   } catch (const Exception&) {
     return std::nullopt;
   }
@@ -578,17 +573,13 @@ std::optional<RegistryDocument> TryLoad(const std::string& file) {
 // A running wineserver holds this registry in memory and would overwrite the file on its next
 // save, so nothing is written while one runs for the file's prefix.
 void RefuseWhileWineRuns(const std::string& registry_file) {
-  const size_t slash = registry_file.rfind('/');
-  const std::string prefix = slash == std::string::npos ? std::string(".")
-                             : slash == 0               ? std::string("/")
-                                                        : registry_file.substr(0, slash);
-  if (WineServerRunning(prefix)) throw EWineRunning();
+  if (WineServerRunning(FolderOrCurrent(registry_file))) throw EWineRunning();
 }
 
 // Loads, changes and writes back, or raises ERegistryError with `failure` and changes nothing.
 template <typename Change>
 void ChangeFile(const std::string& file, const std::string& failure, Change change) {
-  std::optional<RegistryDocument> doc = TryLoad(file);
+  std::optional<TRegistryDocument> doc = TryLoad(file);
   if (!doc) throw ERegistryError(failure);
   change(*doc);
   try {
@@ -600,43 +591,44 @@ void ChangeFile(const std::string& file, const std::string& failure, Change chan
 
 }  // namespace
 
-RegKey RegKey::Root(std::string registry_file) {
-  return RegKey(std::move(registry_file), "");
+TRegKey TRegKey::Root(std::string registry_file) {
+  return TRegKey(std::move(registry_file), "");
 }
 
-std::string RegKey::Below(std::string_view subkey) const {
+std::string TRegKey::Below(std::string_view subkey) const {
   if (path_.empty()) return std::string(subkey);
   return path_ + "\\" + std::string(subkey);
 }
 
-std::optional<RegKey> RegKey::OpenExisting(std::string_view subkey) const {
+std::optional<TRegKey> TRegKey::OpenExisting(std::string_view subkey) const {
   if (!open_) return std::nullopt;
-  const std::optional<RegistryDocument> doc = TryLoad(file_);
+  const std::optional<TRegistryDocument> doc = TryLoad(file_);
   const std::string path = Below(subkey);
   if (!doc || !doc->KeyExists(path)) return std::nullopt;
-  return RegKey(file_, path);
+  return TRegKey(file_, path);
 }
 
-RegKey RegKey::OpenOrCreate(std::string_view subkey) const {
+TRegKey TRegKey::OpenOrCreate(std::string_view subkey) const {
   const std::string path = Below(subkey);
   const std::string failure = "Failed to create key " + std::string(subkey);
   if (!open_) throw ERegistryError(failure);
   RefuseWhileWineRuns(file_);
-  const std::optional<RegistryDocument> doc = TryLoad(file_);
+  const std::optional<TRegistryDocument> doc = TryLoad(file_);
   if (!doc || !doc->KeyExists(path))
-    ChangeFile(file_, failure, [&](RegistryDocument& d) { d.CreateKey(path, std::time(nullptr)); });
-  return RegKey(file_, path);
+    ChangeFile(file_, failure,
+               [&](TRegistryDocument& d) { d.CreateKey(path, std::time(nullptr)); });
+  return TRegKey(file_, path);
 }
 
-std::optional<RegValue> RegKey::ReadValue(std::string_view name) const {
+std::optional<TRegValue> TRegKey::ReadValue(std::string_view name) const {
   if (!open_) return std::nullopt;
-  const std::optional<RegistryDocument> doc = TryLoad(file_);
+  const std::optional<TRegistryDocument> doc = TryLoad(file_);
   if (!doc) return std::nullopt;
   return doc->FindValue(path_, name);
 }
 
-bool RegKey::ReadString(std::string_view name, char* buffer, size_t size) const {
-  const std::optional<RegValue> value = ReadValue(name);
+bool TRegKey::ReadString(std::string_view name, char* buffer, size_t size) const {
+  const std::optional<TRegValue> value = ReadValue(name);
   if (!value) return false;
   const std::optional<std::u16string> text = TextOf(*value);
   if (!text) return false;
@@ -647,27 +639,27 @@ bool RegKey::ReadString(std::string_view name, char* buffer, size_t size) const 
   return true;
 }
 
-void RegKey::WriteValue(std::string_view name, const RegValue& value) {
+void TRegKey::WriteValue(std::string_view name, const TRegValue& value) {
   const std::string failure = "Failed to set data for '" + std::string(name) + "'";
   if (!open_) throw ERegistryError(failure);
   RefuseWhileWineRuns(file_);
-  ChangeFile(file_, failure, [&](RegistryDocument& doc) {
+  ChangeFile(file_, failure, [&](TRegistryDocument& doc) {
     doc.SetValue(path_, Utf16FromCp1252(name), value, std::time(nullptr));
   });
 }
 
-void RegKey::WriteString(std::string_view name, std::string_view cp1252_text) {
+void TRegKey::WriteString(std::string_view name, std::string_view cp1252_text) {
   WriteValue(name, StringValue(Utf16FromCp1252(cp1252_text)));
 }
 
-void RegKey::WriteDword(std::string_view name, uint32_t number) {
+void TRegKey::WriteDword(std::string_view name, uint32_t number) {
   WriteValue(name, DwordValue(number));
 }
 
-bool RegKey::DeleteKeyTree(std::string_view subkey) const {
+bool TRegKey::DeleteKeyTree(std::string_view subkey) const {
   if (!open_) return false;
   RefuseWhileWineRuns(file_);
-  std::optional<RegistryDocument> doc = TryLoad(file_);
+  std::optional<TRegistryDocument> doc = TryLoad(file_);
   if (!doc || !doc->DeleteTree(Below(subkey), std::time(nullptr))) return false;
   try {
     WriteFileAtomically(file_, doc->Text());

@@ -34,7 +34,7 @@ std::string EncodeBookmarkRecord(const TBookmark& bookmark) {
 }
 
 TBookmark DecodeBookmarkRecord(std::string_view record) {
-  ByteReader in(record);
+  TByteReader in(record);
   std::string name = in.ZeroTerminated(kBookmarkNameSize);
   const int32_t position = static_cast<int32_t>(in.U32BE());
   if (!in.ok()) throw EInvalidDocFile("Error reading Doc file");

@@ -44,26 +44,27 @@ size_t CommonPrefix(const uint8_t* a, const uint8_t* b, size_t cap, bool wide) {
   return std::min(n, cap);
 }
 
-struct Copy {
+struct TCopy {
   size_t distance = 0;
   size_t length = 0;
 };
 
-// The positions of one piece chained by a hash of the three bytes starting there, each chain in
-// increasing order: the candidates for a head are the links of its chain before the head itself,
-// and following them oldest first makes the first to reach a length the leftmost one.
-class PrefixIndex {
+// Every position of a piece, linked into one chain per hash of the three bytes starting there.
+// Only a position on the head's chain can start a copy for it, so the search skips most of the
+// window. The chains hold positions in increasing order: walked from the oldest, the first
+// candidate to reach a length is the leftmost one, which is the one the format's encoders take.
+class TPrefixIndex {
  public:
-  explicit PrefixIndex(std::string_view piece)
+  explicit TPrefixIndex(std::string_view piece)
       : bytes_(reinterpret_cast<const uint8_t*>(piece.data())),
         size_(piece.size()),
         indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
-    // Each chain starts at a link of its own past the positions, so appending needs no test.
     StartChains();
     const size_t loadable = size_ >= 4 ? size_ - 3 : 0;  // four bytes from each
     size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
-      // Two positions a step: the loop's own count is a fair share of so short a body.
+      // Two positions an iteration: the body is so short that the loop's own counting and
+      // branching would otherwise cost about as much as the appends.
       for (; i + 1 < loadable; i += 2) {
         Append(i, GroupOf(Load32(bytes_ + i)));
         Append(i + 1, GroupOf(Load32(bytes_ + i + 1)));
@@ -74,11 +75,13 @@ class PrefixIndex {
 
   // The copy the greedy rule takes at `head`: the longest prefix of the rest, up to `cap`,
   // occurring at a position of the window, the leftmost among equally long ones.
-  Copy FindCopy(size_t head, size_t cap) {
+  TCopy FindCopy(size_t head, size_t cap) {
     if (cap < kMinCopy) return {};
-    // Positions only ever leave the window, so a chain's start moves for good. The chain holds
-    // `head` itself, which ends the walk; most heads of a text find nothing before it.
-    // A head with a copy of three bytes ahead has a fourth byte to load with them.
+    // Heads only move forward, so a position that left the window never comes back: the chain's
+    // start is advanced past it for good and later heads do not walk over it again. The chain
+    // holds `head` itself, so the walk needs no end test of its own; most heads of a text meet
+    // it first and have no copy. A cap of three or more means the head has a fourth byte after
+    // the three, so the four-byte load stays inside the piece.
     uint16_t& start = next_[kDocRecordSize + (std::endian::native == std::endian::little
                                                   ? GroupOf(Load32(bytes_ + head))
                                                   : Group(head))];
@@ -127,8 +130,9 @@ class PrefixIndex {
   static constexpr int kHashBits = 13;
   static constexpr size_t kGroups = size_t{1} << kHashBits;
 
-  // Every chain starts at a link of its own, past the positions. Sixteen bytes a store where
-  // the machine has them, the chains being many and the piece short.
+  // Each chain's last link starts as its own slot above the positions in `next_`, so Append
+  // treats an empty chain like any other and needs no test. With 8192 chains for a piece of at
+  // most 4096 bytes this set-up is a visible share of a record's time, hence eight slots a store.
   void StartChains() {
 #if defined(__SSE2__)
     const __m128i step = _mm_set1_epi16(8);
@@ -141,8 +145,9 @@ class PrefixIndex {
 #endif
   }
 
-  // The hash of the three bytes at `i`, loaded with the byte after them when there is one: it
-  // drops out of the product, whose multiplier's low byte is zero.
+  // The hash of the three bytes at `i`. Where four bytes can be loaded at once they are; the
+  // fourth does not change the hash, because it lands in the top byte of the key and the
+  // multiplier's low byte is zero, which pushes it out of the 32-bit product.
   size_t Group(size_t i) const {
     uint32_t key;
     if (std::endian::native == std::endian::little && i + 4 <= size_) {
@@ -164,20 +169,21 @@ class PrefixIndex {
 
   const uint8_t* bytes_;
   size_t size_;
-  size_t indexed_;                                       // positions with three bytes after them
-  std::array<uint16_t, kDocRecordSize + kGroups> next_;  // then each chain's first link
-  std::array<uint16_t, kGroups> last_;
+  size_t indexed_;  // positions that have three bytes to hash
+  // next_[i]: the position after i on its chain; next_[kDocRecordSize + g]: chain g's first.
+  std::array<uint16_t, kDocRecordSize + kGroups> next_;
+  std::array<uint16_t, kGroups> last_;  // each chain's last link, its own slot while empty
 };
 
 // Two bytes for an escaped byte are the most any input byte takes.
-using TokenBuffer = std::array<char, 2 * kDocRecordSize + 1>;
+using TTokenBuffer = std::array<char, 2 * kDocRecordSize + 1>;
 
 // Writes tokens in their final form: a space waits to pair with the next letter, and escaped
 // bytes in a row share one literal run of up to eight. The buffer lies outside the writer, so
 // that its cursor can stay in a register rather than be reloaded after every byte stored.
-class TokenWriter {
+class TTokenWriter {
  public:
-  explicit TokenWriter(TokenBuffer& buffer) : begin_(buffer.data()), next_(begin_) {}
+  explicit TTokenWriter(TTokenBuffer& buffer) : begin_(buffer.data()), next_(begin_) {}
 
   void Byte(uint8_t c) {
     if (space_pending_) {
@@ -238,6 +244,8 @@ class TokenWriter {
 };
 
 constexpr size_t kDecodeSlack = 32;  // the most a fast step writes: 8 literals, then 16
+// A fast step reads up to ten bytes of input unchecked: eight tested as literals, then a
+// two-byte token.
 constexpr ptrdiff_t kLookahead = 16;
 
 // How many of the eight bytes at `p` are plain literals (0x09 to 0x7F) before the first that
@@ -245,14 +253,16 @@ constexpr ptrdiff_t kLookahead = 16;
 size_t PlainLiteralsAt(const uint8_t* p) {
   const uint64_t v = Load64(p);
   constexpr uint64_t kHigh = 0x8080808080808080u;
-  const uint64_t plain = (v + 0x7777777777777777u) & ~v & kHigh;  // b + 0x77 >= 0x80: b >= 9
+  // A byte's high bit is set by adding 0x77 exactly when it is 9 or more, and `~v` drops the
+  // bytes that had it set already (0x80 and up).
+  const uint64_t plain = (v + 0x7777777777777777u) & ~v & kHigh;
   return static_cast<size_t>(std::countr_zero(~plain & kHigh)) / 8;
 }
 
 // The bytes a single-byte token stands for, padded to the 16 bytes every fast step copies.
-using Expansion = std::array<uint8_t, 16>;
-constexpr std::array<Expansion, 256> kExpansion = [] {
-  std::array<Expansion, 256> table{};
+using TExpansion = std::array<uint8_t, 16>;
+constexpr std::array<TExpansion, 256> kExpansion = [] {
+  std::array<TExpansion, 256> table{};
   for (unsigned c = 0; c < 256; ++c) {
     table[c][0] = c >= 0xC0 || c == 0x00 ? ' ' : static_cast<uint8_t>(c);
     table[c][1] = static_cast<uint8_t>(c ^ 0x80);
@@ -271,13 +281,13 @@ void Move16(char* dst, const char* src) {
 }
 
 // Where decoding stands; `in` is null once the record proved damaged.
-struct DecodeState {
+struct TDecodeState {
   const uint8_t* in;
   size_t pos;
 };
 
 // One token of any kind, every byte checked. `out` has room for kDecodeSlack bytes at pos.
-DecodeState CarefulStep(DecodeState s, const uint8_t* in_end, char* out, size_t start) {
+TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end, char* out, size_t start) {
   const uint8_t c = *s.in++;
   if (c >= 0x09 && c <= 0x7F) {
     out[s.pos++] = static_cast<char>(c);
@@ -309,14 +319,15 @@ std::string CompressRecord(std::string_view piece) {
   if (piece.size() > kDocRecordSize)
     throw Exception("A text record holds at most 4096 bytes, not " + std::to_string(piece.size()));
   const size_t n = piece.size();
-  PrefixIndex index(piece);
-  TokenBuffer buffer;
-  TokenWriter writer(buffer);
+  TPrefixIndex index(piece);
+  TTokenBuffer buffer;
+  TTokenWriter writer(buffer);
   size_t head = 0;
   while (head < n) {
-    // The piece's last byte always stands alone.
+    // A copy never takes the piece's last byte: the established encoders cut their match test
+    // there, and the records must come out as theirs do, byte for byte.
     const size_t cap = std::min(kMaxCopy, n - 1 - head);
-    const Copy copy = index.FindCopy(head, cap);
+    const TCopy copy = index.FindCopy(head, cap);
     if (copy.length != 0) {
       writer.BackReference(copy.distance, copy.length);
       head += copy.length;
@@ -338,7 +349,6 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
 
   const uint8_t* in = reinterpret_cast<const uint8_t*>(record.data());
   const uint8_t* const in_end = in + record.size();
-  // Up to here a token's two bytes can be loaded without a check.
   const uint8_t* const fast_end = record.size() > kLookahead ? in_end - kLookahead : in;
   size_t pos = start;
   bool sound = true;
@@ -358,7 +368,11 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
       const size_t distance = (w & 0x3FFF) >> 3;
       const bool copy = (c & 0xC0) == 0x80;
       const bool run = c - 1 < 8;
+      // A literal run has a count to check against the end; a copy under eight bytes back
+      // overlaps what Move16 has not yet written; a copy reaching before the record is damage.
+      // Those go the careful way.
       if (run | (copy & ((distance < 8) | (distance > pos - start)))) break;
+      // A copy reads from the output, any other token from its expansion: picked by mask.
       const uintptr_t mask = uintptr_t{0} - copy;
       const auto from_output = reinterpret_cast<uintptr_t>(o + pos) - distance;
       const auto from_table = reinterpret_cast<uintptr_t>(kExpansion[c].data());
@@ -376,7 +390,7 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
       limit = out.size() - kDecodeSlack;
       continue;
     }
-    const DecodeState next = CarefulStep({in, pos}, in_end, o, start);
+    const TDecodeState next = CarefulStep({in, pos}, in_end, o, start);
     pos = next.pos;
     if (!next.in) {
       sound = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/Ascii.h"
 #include "util/ByteReader.h"
 #include "util/OrderedWork.h"
 
@@ -17,12 +18,6 @@ constexpr int32_t kPeanutRecordSize = 4096;
 constexpr size_t kTitleLength = 31;
 
 const char kErrorReadingDoc[] = "Error reading Doc file";
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 std::array<uint8_t, 3> UniqueIDOf(uint32_t id) {
   return {static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
@@ -73,7 +68,7 @@ std::unique_ptr<TDocFile> TDocFile::CreateFromFile(const std::string& path) {
   // A header record too short for the fields the kind uses is damaged: reading zeros in
   // their place would take text records for bookmarks, or the other way round.
   const std::string record = doc->ReadRecord(1);
-  ByteReader in(record);
+  TByteReader in(record);
   in.Skip(1);
   doc->Compressed = (in.U8() & 0x02) != 0;
   in.Seek(8);

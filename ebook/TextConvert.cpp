@@ -13,7 +13,7 @@ void Note(std::vector<int32_t>* positions, size_t at) {
   if (positions) positions->push_back(static_cast<int32_t>(at));
 }
 
-bool IsLead(const LeadByteTable* lead_bytes, char c) {
+bool IsLead(const TLeadByteTable* lead_bytes, char c) {
   return lead_bytes && (*lead_bytes)[static_cast<uint8_t>(c)];
 }
 
@@ -64,7 +64,7 @@ std::string ExpandLineFeeds(std::string_view text, std::vector<int32_t>* inserte
 }  // namespace
 
 void ExpandLineBreaksInPlace(std::string& text, std::vector<int32_t>* inserted_at,
-                             const LeadByteTable* lead_bytes) {
+                             const TLeadByteTable* lead_bytes) {
   if (lead_bytes || text.find(kCR) != std::string::npos) {
     text = ExpandLineBreaks(text, inserted_at, lead_bytes);
     return;
@@ -169,7 +169,7 @@ void TLineBreakExpander::Finish(std::string& out) {
 }
 
 std::string ExpandLineBreaks(std::string_view text, std::vector<int32_t>* inserted_at,
-                             const LeadByteTable* lead_bytes) {
+                             const TLeadByteTable* lead_bytes) {
   if (!lead_bytes && text.find(kCR) == std::string_view::npos)
     return ExpandLineFeeds(text, inserted_at);
   std::string out;

@@ -10,18 +10,18 @@
 namespace qm::text {
 
 // Lead bytes of a double-byte code page; null for single-byte code pages such as 1252.
-using LeadByteTable = std::array<bool, 256>;
+using TLeadByteTable = std::array<bool, 256>;
 
 // CR LF stays; a lone LF or lone CR becomes CR LF. A lead byte and its trail byte are never
 // taken for a line break. `inserted_at`, when given, receives in ascending order the position
 // (in `text`) of every LF or CR that received a CR.
 std::string ExpandLineBreaks(std::string_view text, std::vector<int32_t>* inserted_at = nullptr,
-                             const LeadByteTable* lead_bytes = nullptr);
+                             const TLeadByteTable* lead_bytes = nullptr);
 
 // The same in place: LF-only text grows within its own buffer (whose capacity, when reserved
 // beforehand, spares a copy); other text is converted as above.
 void ExpandLineBreaksInPlace(std::string& text, std::vector<int32_t>* inserted_at = nullptr,
-                             const LeadByteTable* lead_bytes = nullptr);
+                             const TLeadByteTable* lead_bytes = nullptr);
 
 // ExpandLineBreaks (single-byte code pages) over a text that arrives in pieces: the pieces'
 // outputs, joined, are ExpandLineBreaks of the pieces joined. A CR at the end of a piece is held

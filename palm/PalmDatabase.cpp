@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "util/ByteReader.h"
+#include "util/Calendar.h"
 #include "util/ReadOnlyFile.h"
 #include "util/SafeFile.h"
 
@@ -15,17 +16,16 @@ namespace qm {
 namespace {
 
 constexpr uint32_t kSecondsFrom1899To1970 = 2209161600u;  // 25569 days
-constexpr int32_t kDaysFrom1899To1970 = 25569;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr size_t kMaxRecords = 65535;
 
 const char kHeaderCorrupt[] = "Invalid Palm database: record headers corrupt";
 
-struct AttributeBit {
+struct TAttributeBit {
   bool TPDBHeader::*flag;
   uint16_t bit;
 };
-constexpr AttributeBit kAttributeBits[] = {
+constexpr TAttributeBit kAttributeBits[] = {
     {&TPDBHeader::ReadOnly, 0x0002},   {&TPDBHeader::Dirty, 0x0004},
     {&TPDBHeader::Backup, 0x0008},     {&TPDBHeader::Overwrite, 0x0010},
     {&TPDBHeader::ForceReset, 0x0020}, {&TPDBHeader::NoBeam, 0x0040},
@@ -73,20 +73,14 @@ TDateTime NowAsDateTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  // Days from 1970-01-01 of the local calendar date (proleptic Gregorian).
-  const int y = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
-  const int m = local.tm_mon + 1;
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int year_of_era = y - era * 400;
-  const int day_of_year = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
-  const int day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  const int64_t days = int64_t{era} * 146097 + day_of_era - 719468;
+  const int64_t days = DaysFromCivil({local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                      static_cast<unsigned>(local.tm_mday)});
   const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
   return static_cast<double>(days + kDaysFrom1899To1970) + seconds / kSecondsPerDay;
 }
 
 TPDBHeader DecodeHeader(std::string_view block) {
-  ByteReader in(block);
+  TByteReader in(block);
   TPDBHeader h;
   h.Name = in.ZeroTerminated(32);
   SetHeaderAttributes(h, in.U16BE());
@@ -134,7 +128,7 @@ void TPalmDatabase::ReadHeader() {
   const char kReadError[] = "Error reading file";
   std::string block;
   {
-    const ReadOnlyFile file(FileName);
+    const TReadOnlyFile file(FileName);
     if (!file.IsOpen()) throw EInvalidPalmDatabase(kReadError);
     const int64_t size = file.Size();
     // A size that does not fit FileSize could not be described by the record list either.
@@ -159,7 +153,7 @@ TPalmPDB::~TPalmPDB() {
 }
 
 void TPalmPDB::ReadRecordList() {
-  const ReadOnlyFile file(FileName);
+  const TReadOnlyFile file(FileName);
   if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
   const int64_t file_size = file.Size();
   if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
@@ -171,7 +165,7 @@ void TPalmPDB::ReadRecordList() {
   if (!file.ReadAt(kPDBHeaderSize, count * kPDBRecordEntrySize, list))
     ThrowReadError(FileName, SystemErrorText(errno));
 
-  ByteReader in(list);
+  TByteReader in(list);
   std::vector<TPDBRecordHeader> records;
   records.reserve(count);
   for (size_t i = 0; i < count; ++i) {
@@ -214,7 +208,7 @@ const TPDBRecordHeader& TPalmPDB::CheckedRecord(int number, int64_t file_size) c
 
 std::string TPalmPDB::ReadRecord(int number) const {
   if (number < 1 || number > RecordCount()) ThrowListIndexError(number - 1);
-  const ReadOnlyFile file(FileName);
+  const TReadOnlyFile file(FileName);
   if (!file.IsOpen()) ThrowReadError(FileName, SystemErrorText(errno));
   const int64_t file_size = file.Size();
   if (file_size < 0) ThrowReadError(FileName, SystemErrorText(errno));
@@ -254,7 +248,7 @@ TRecordRun TPalmPDB::ReadRecords(int first, int count) const {
 
 TRecordReader::TRecordReader(const TPalmPDB& db, int first, int count)
     : db_(db),
-      file_(std::make_unique<ReadOnlyFile>(db.FileName)),
+      file_(std::make_unique<TReadOnlyFile>(db.FileName)),
       first_(first),
       end_(int64_t{first} + std::max(count, 0)) {
   if (count <= 0) return;

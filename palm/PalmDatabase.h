@@ -137,7 +137,7 @@ class TPalmPDB : public TPalmDatabase {
   const TPDBRecordHeader& CheckedRecord(int number, int64_t file_size) const;
 };
 
-class ReadOnlyFile;
+class TReadOnlyFile;
 
 // A database's records read from its file opened once; Read may run on several threads at once.
 class TRecordReader {
@@ -150,7 +150,7 @@ class TRecordReader {
 
  private:
   const TPalmPDB& db_;
-  std::unique_ptr<ReadOnlyFile> file_;
+  std::unique_ptr<TReadOnlyFile> file_;
   int first_;
   int64_t end_;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "util/Ascii.h"
 #include "util/SafeFile.h"
 
 namespace qm {
@@ -22,17 +23,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
 }
 
 bool IsQuote(char c) {
@@ -51,25 +41,18 @@ std::optional<std::string_view> SectionName(std::string_view line) {
   return Trim(line.substr(0, line.find(']')));
 }
 
-struct KeyLine {
+struct TKeyLine {
   std::string_view key;
   size_t value_start;  // just past the '='
 };
 
 // A "key=value" line; comments, blank lines and stray text are none.
-std::optional<KeyLine> ParseKeyLine(std::string_view line) {
+std::optional<TKeyLine> ParseKeyLine(std::string_view line) {
   const std::string_view head = Trim(line);
   if (head.empty() || head.front() == ';' || head.front() == '[') return std::nullopt;
   const size_t eq = line.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  return KeyLine{Trim(line.substr(0, eq)), eq + 1};
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  return TKeyLine{Trim(line.substr(0, eq)), eq + 1};
 }
 
 // Whether `text` is [sign] digits [point digits] [e [sign] digits], at least one mantissa
@@ -175,7 +158,7 @@ std::optional<double> ParseLocaleFloat(std::string_view text) {
   return value;
 }
 
-IniFile::IniFile(std::string_view bytes) {
+TIniFile::TIniFile(std::string_view bytes) {
   while (!bytes.empty()) {
     const size_t nl = bytes.find('\n');
     if (nl == std::string_view::npos) {
@@ -188,63 +171,63 @@ IniFile::IniFile(std::string_view bytes) {
   }
 }
 
-std::optional<IniFile> IniFile::LoadForUpdate(const std::string& path) {
+std::optional<TIniFile> TIniFile::LoadForUpdate(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return IniFile();
+    if (errno == ENOENT || errno == ENOTDIR) return TIniFile();
     return std::nullopt;
   }
   try {
-    return IniFile(ReadFileBytes(path));
+    return TIniFile(ReadFileBytes(path));
   } catch (const EInOutError&) {
     return std::nullopt;
   }
 }
 
-IniFile IniFile::Load(const std::string& path) {
+TIniFile TIniFile::Load(const std::string& path) {
   try {
-    return IniFile(ReadFileBytes(path));
+    return TIniFile(ReadFileBytes(path));
   } catch (const EInOutError&) {
-    return IniFile();
+    return TIniFile();
   }
 }
 
-void IniFile::SaveTo(const std::string& path) const {
+void TIniFile::SaveTo(const std::string& path) const {
   WriteFileAtomically(path, Bytes());
 }
 
-std::string IniFile::Bytes() const {
+std::string TIniFile::Bytes() const {
   std::string out;
-  for (const Line& line : lines_) out += line.text + line.ending;
+  for (const TLine& line : lines_) out += line.text + line.ending;
   return out;
 }
 
-std::optional<IniFile::Span> IniFile::FindSection(std::string_view section) const {
+std::optional<TIniFile::TSpan> TIniFile::FindSection(std::string_view section) const {
   const std::string_view wanted = Trim(section);
   for (size_t i = 0; i < lines_.size(); ++i) {
     const auto name = SectionName(lines_[i].text);
-    if (!name || !SameName(*name, wanted)) continue;
+    if (!name || !SameAsciiText(*name, wanted)) continue;
     size_t end = i + 1;
     while (end < lines_.size() && !SectionName(lines_[end].text)) ++end;
-    return Span{i, end};
+    return TSpan{i, end};
   }
   return std::nullopt;
 }
 
-std::optional<size_t> IniFile::FindKey(const Span& span, std::string_view key) const {
+std::optional<size_t> TIniFile::FindKey(const TSpan& span, std::string_view key) const {
   const std::string_view wanted = Trim(key);
   for (size_t i = span.header + 1; i < span.end; ++i) {
     const auto parsed = ParseKeyLine(lines_[i].text);
-    if (parsed && SameName(parsed->key, wanted)) return i;
+    if (parsed && SameAsciiText(parsed->key, wanted)) return i;
   }
   return std::nullopt;
 }
 
-bool IniFile::HasSection(std::string_view section) const {
+bool TIniFile::HasSection(std::string_view section) const {
   return FindSection(section).has_value();
 }
 
-std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {
+std::optional<std::string> TIniFile::Find(std::string_view section, std::string_view key) const {
   const auto span = FindSection(section);
   if (!span) return std::nullopt;
   const auto at = FindKey(*span, key);
@@ -253,35 +236,35 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
   return CleanIniValue(text.substr(ParseKeyLine(text)->value_start));
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                const std::string& fallback) const {
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 const std::string& fallback) const {
   return Find(section, key).value_or(fallback);
 }
 
-int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
-                             int32_t fallback) const {
+int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
+                              int32_t fallback) const {
   const auto text = Find(section, key);
   if (!text) return fallback;
   return ParseIniInteger(*text).value_or(fallback);
 }
 
-bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
+bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const {
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-double IniFile::ReadFloat(std::string_view section, std::string_view key, double fallback) const {
+double TIniFile::ReadFloat(std::string_view section, std::string_view key, double fallback) const {
   const auto text = Find(section, key);
   if (!text) return fallback;
   return ParseLocaleFloat(*text).value_or(fallback);
 }
 
-std::string IniFile::NewLineEnding() const {
-  for (const Line& line : lines_)
+std::string TIniFile::NewLineEnding() const {
+  for (const TLine& line : lines_)
     if (!line.ending.empty()) return line.ending;
   return "\n";
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   CheckName(section, "section", "]", "");
   CheckName(key, "key", "=", ";[");
   // A line break would end the line early and let the rest pose as keys of its own.
@@ -302,7 +285,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
       if (ParseKeyLine(lines_[i].text)) after = i;
     if (lines_[after].ending.empty()) lines_[after].ending = ending;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after) + 1,
-                  Line{std::string(key) + "=" + stored, ending});
+                  TLine{std::string(key) + "=" + stored, ending});
     return;
   }
   if (!lines_.empty()) {
@@ -315,15 +298,15 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   lines_.push_back({std::string(key) + "=" + stored, ending});
 }
 
-void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
   WriteString(section, key, std::to_string(value));
 }
 
-void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+void TIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
   WriteString(section, key, value ? "1" : "0");
 }
 
-void IniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
+void TIniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
   WriteString(section, key, FormatLocaleFloat(value));
 }
 

@@ -37,16 +37,16 @@ std::optional<int32_t> ParseIniInteger(std::string_view text);
 std::string FormatLocaleFloat(double value);
 std::optional<double> ParseLocaleFloat(std::string_view text);
 
-class IniFile {
+class TIniFile {
  public:
-  IniFile() = default;
-  explicit IniFile(std::string_view bytes);
+  TIniFile() = default;
+  explicit TIniFile(std::string_view bytes);
 
   // The file's model; a missing or unreadable file gives an empty one.
-  static IniFile Load(const std::string& path);
+  static TIniFile Load(const std::string& path);
   // The model to change and write back: empty for a missing file, nothing when the file is
   // there but cannot be read, since replacing it would lose every line it holds.
-  static std::optional<IniFile> LoadForUpdate(const std::string& path);
+  static std::optional<TIniFile> LoadForUpdate(const std::string& path);
   // Replaces the file whole in one step; EInOutError on failure, the old file left whole.
   void SaveTo(const std::string& path) const;
   std::string Bytes() const;
@@ -73,20 +73,20 @@ class IniFile {
   void WriteFloat(std::string_view section, std::string_view key, double value);
 
  private:
-  struct Line {
+  struct TLine {
     std::string text;    // without its line end
     std::string ending;  // "\n", "\r\n" or "" for an unterminated last line
   };
-  struct Span {
+  struct TSpan {
     size_t header;  // index of the "[Section]" line
     size_t end;     // one past the section's last line
   };
 
-  std::optional<Span> FindSection(std::string_view section) const;
-  std::optional<size_t> FindKey(const Span& span, std::string_view key) const;
+  std::optional<TSpan> FindSection(std::string_view section) const;
+  std::optional<size_t> FindKey(const TSpan& span, std::string_view key) const;
   std::string NewLineEnding() const;
 
-  std::vector<Line> lines_;
+  std::vector<TLine> lines_;
 };
 
 }  // namespace qm

@@ -1,6 +1,5 @@
 #include "settings/Settings.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "settings/IniFile.h"
 #include "util/Exception.h"
+#include "util/PathNames.h"
 
 namespace qm {
 
@@ -36,17 +36,6 @@ std::string RecentFileKey(int n) {
   return key;
 }
 
-std::string WithoutTrailingSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return WithoutTrailingSlash(path.substr(0, slash + 1));
-}
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
@@ -57,12 +46,6 @@ void MakeFolders(const std::string& folder) {
   if (folder.empty() || Exists(folder)) return;
   MakeFolders(FolderOf(folder));
   ::mkdir(folder.c_str(), 0700);
-}
-
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "";
 }
 
 }  // namespace
@@ -96,11 +79,11 @@ const MRUEntry& TSettings::MRUSlot(int n) const {
 }
 
 void TSettings::Load() {
-  const IniFile ini = IniFile::Load(IniFileName);
+  const TIniFile ini = TIniFile::Load(IniFileName);
 
   const std::string folder = defaults_.DefaultDirectory.empty()
                                  ? FolderOf(IniFileName)
-                                 : WithoutTrailingSlash(defaults_.DefaultDirectory);
+                                 : WithoutTrailingSlashes(defaults_.DefaultDirectory);
   DefaultDirectory = ini.ReadString(kGeneral, "DefaultDirectory", folder);
 
   for (int n = 1; n <= kMRUCount; ++n) {
@@ -109,7 +92,7 @@ void TSettings::Load() {
     entry.Position = ini.ReadInteger(kLastOpenPositions, RecentFileKey(n), 0);
   }
 
-  Font = qm::Font{};
+  Font = TFont{};
   Font.Name = ini.ReadString(kFont, "Name", defaults_.FontName);
   Font.Size = ini.ReadInteger(kFont, "Size", defaults_.FontSize);
   Font.Color = ini.ReadInteger(kFont, "Color", defaults_.FontColor);
@@ -136,7 +119,7 @@ void TSettings::Load() {
 
 void TSettings::Save() {
   // Start from the file as it is now, so lines added by hand while the program ran survive.
-  std::optional<IniFile> ini = IniFile::LoadForUpdate(IniFileName);
+  std::optional<TIniFile> ini = TIniFile::LoadForUpdate(IniFileName);
   if (!ini) return;
 
   // Each entry is a unit: a write that fails abandons the rest of its entry only.
@@ -180,7 +163,7 @@ void TSettings::Save() {
 std::string IniFilePath(const std::string& executable_dir) {
   if (const char* named = std::getenv("QUILLMERE_INI"); named && *named) return named;
 
-  const std::string folder = WithoutTrailingSlash(executable_dir);
+  const std::string folder = WithoutTrailingSlashes(executable_dir);
   const std::string beside =
       folder.empty() ? kIniName : (folder == "/" ? "" : folder) + "/" + kIniName;
   if (Exists(beside) || (!folder.empty() && ::access(folder.c_str(), W_OK) == 0)) return beside;
@@ -192,9 +175,9 @@ std::string IniFilePath(const std::string& executable_dir) {
   } else {
     const std::string home = HomeFolder();
     if (home.empty()) return beside;
-    config = WithoutTrailingSlash(home) + "/.config";
+    config = WithoutTrailingSlashes(home) + "/.config";
   }
-  return WithoutTrailingSlash(config) + "/quillmere/" + kIniName;
+  return WithoutTrailingSlashes(config) + "/quillmere/" + kIniName;
 }
 
 }  // namespace qm

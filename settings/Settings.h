@@ -24,23 +24,23 @@ inline constexpr bool IsSystemColor(TColor color) {
 }
 
 // Style and character set live only in memory: a restart brings the font back plain.
-struct FontStyle {
+struct TFontStyle {
   bool Bold = false;
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
-  friend bool operator==(const FontStyle&, const FontStyle&) = default;
+  friend bool operator==(const TFontStyle&, const TFontStyle&) = default;
 };
 
 inline constexpr uint8_t DEFAULT_CHARSET = 1;
 
-struct Font {
+struct TFont {
   std::string Name;  // face name
   int32_t Size = 8;  // whole points
   TColor Color = clWindowText;
-  FontStyle Style;                    // not stored
+  TFontStyle Style;                   // not stored
   uint8_t Charset = DEFAULT_CHARSET;  // not stored
-  friend bool operator==(const Font&, const Font&) = default;
+  friend bool operator==(const TFont&, const TFont&) = default;
 };
 
 // One slot of the recent-files list.
@@ -105,7 +105,7 @@ class TSettings {
   std::string IniFileName;
   std::string DefaultDirectory;
   TColor BackgroundColor = clWindow;
-  qm::Font Font;
+  TFont Font;
   int32_t WindowTop = 0;
   int32_t WindowLeft = 0;
   int32_t WindowHeight = 0;

@@ -10,16 +10,16 @@
 using namespace qm;
 using qm::testing::BookmarkRecord;
 using qm::testing::DocHeaderRecord;
-using qm::testing::PdbFile;
 using qm::testing::PeekU32;
-using qm::testing::TempDir;
+using qm::testing::TPdbFile;
+using qm::testing::TTempDir;
 using qm::testing::WriteFixture;
 
 namespace {
 
 // A plain Doc e-book whose records after the text records are `extra`.
-PdbFile DocWith(const std::vector<std::string>& texts, const std::vector<std::string>& extra) {
-  PdbFile file;
+TPdbFile DocWith(const std::vector<std::string>& texts, const std::vector<std::string>& extra) {
+  TPdbFile file;
   file.records.push_back(DocHeaderRecord(1, static_cast<uint16_t>(texts.size())));
   for (const std::string& t : texts) file.records.push_back(t);
   for (const std::string& e : extra) file.records.push_back(e);
@@ -32,7 +32,7 @@ std::vector<std::pair<std::string, int32_t>> NamesAndPositions(const TDocFile& d
   return out;
 }
 
-using Marks = std::vector<std::pair<std::string, int32_t>>;
+using TMarks = std::vector<std::pair<std::string, int32_t>>;
 
 // ---- The record --------------------------------------------------------------------------------
 
@@ -66,8 +66,8 @@ TEST(BookmarkRecord, NameFillsSixteenBytesAndPositionIsBigEndian) {
 TEST(BookmarkReading, RecordsAfterTheTextRecordsAreBookmarksInFileOrder) {
   struct Case {
     const char* what;
-    PdbFile file;
-    Marks expected;
+    TPdbFile file;
+    TMarks expected;
   } cases[] = {
       {"three after two text records",
        DocWith({"text", "more"},
@@ -83,7 +83,7 @@ TEST(BookmarkReading, RecordsAfterTheTextRecordsAreBookmarksInFileOrder) {
        DocWith({"text"}, {BookmarkRecord("a", 1) + "junk"}),
        {{"a", 1}}},
   };
-  TempDir dir;
+  TTempDir dir;
   for (const Case& c : cases) {
     auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", c.file.Bytes()));
     EXPECT_EQ(NamesAndPositions(*doc), c.expected) << c.what;
@@ -91,15 +91,15 @@ TEST(BookmarkReading, RecordsAfterTheTextRecordsAreBookmarksInFileOrder) {
 }
 
 TEST(BookmarkReading, APeanutPressBookOpensWithoutBookmarks) {
-  TempDir dir;
-  PdbFile file{.type = "PNRD", .creator = "PPRS"};
+  TTempDir dir;
+  TPdbFile file{.type = "PNRD", .creator = "PPRS"};
   file.records = {DocHeaderRecord(1, 2), "\xc4", BookmarkRecord("not read", 1)};
   auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "p.pdb", file.Bytes()));
   EXPECT_TRUE(doc->Bookmarks.empty());
 }
 
 TEST(BookmarkReading, ABookmarkRecordPastTheEndOfTheFileFailsTheOpen) {
-  TempDir dir;
+  TTempDir dir;
   std::string bytes = DocWith({"text"}, {BookmarkRecord("a", 1)}).Bytes();
   qm::testing::Poke(bytes, 78 + 16, 4000, 4);  // record 3 starts past the end
   EXPECT_THROW(TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", bytes)), EInOutError);
@@ -179,10 +179,10 @@ TEST(BookmarkList, OperationsChangeOnlyTheBookmarkAtTheIndex) {
   doc->AddBookmark("three", 3);
   EXPECT_EQ(doc->Bookmarks[0].Name, "cut");
   doc->DeleteBookmark(0);
-  EXPECT_EQ(NamesAndPositions(*doc), (Marks{{"two", 2}, {"three", 3}}));
+  EXPECT_EQ(NamesAndPositions(*doc), (TMarks{{"two", 2}, {"three", 3}}));
   doc->RenameBookmark(1, "third");
   doc->SetBookmarkPosition(0, 20);
-  EXPECT_EQ(NamesAndPositions(*doc), (Marks{{"two", 20}, {"third", 3}}));
+  EXPECT_EQ(NamesAndPositions(*doc), (TMarks{{"two", 20}, {"third", 3}}));
 }
 
 TEST(BookmarkList, AnIndexOutsideTheListIsAListIndexErrorAndChangesNothing) {
@@ -197,7 +197,7 @@ TEST(BookmarkList, AnIndexOutsideTheListIsAListIndexErrorAndChangesNothing) {
       doc->AddBookmark("a", 1);
       doc->AddBookmark("b", 2);
       EXPECT_THROW(operation(*doc, index), EListError) << index;
-      EXPECT_EQ(NamesAndPositions(*doc), (Marks{{"a", 1}, {"b", 2}})) << index;
+      EXPECT_EQ(NamesAndPositions(*doc), (TMarks{{"a", 1}, {"b", 2}})) << index;
     }
   }
 }
@@ -205,7 +205,7 @@ TEST(BookmarkList, AnIndexOutsideTheListIsAListIndexErrorAndChangesNothing) {
 // ---- Writing on saving -------------------------------------------------------------------------
 
 TEST(BookmarkSaving, BookmarksFollowTheTextRecordsInListOrder) {
-  TempDir dir;
+  TTempDir dir;
   auto doc = TDocFile::CreateNew(dir / "b.pdb", "Book", true);
   doc->AddBookmark("first", 5);
   doc->AddBookmark("second", 0);
@@ -224,7 +224,7 @@ TEST(BookmarkSaving, BookmarksFollowTheTextRecordsInListOrder) {
 }
 
 TEST(BookmarkSaving, PositionsSurviveASaveAndReopen) {
-  TempDir dir;
+  TTempDir dir;
   // Stored text "abc\nefg\nijklmn" with a bookmark stored at 10.
   const std::string path =
       WriteFixture(dir, "b.pdb", DocWith({"abc\nefg\nijklmn"}, {BookmarkRecord("m", 10)}).Bytes());
@@ -239,12 +239,12 @@ TEST(BookmarkSaving, PositionsSurviveASaveAndReopen) {
   EXPECT_EQ(db.ReadRecord(4), BookmarkRecord("added", 4));
   auto again = TDocFile::CreateFromFile(path);
   again->ReadText();
-  EXPECT_EQ(NamesAndPositions(*again), (Marks{{"m", 12}, {"added", 5}}));
+  EXPECT_EQ(NamesAndPositions(*again), (TMarks{{"m", 12}, {"added", 5}}));
 }
 
 TEST(BookmarkSaving, BookmarksAddedToAPeanutPressBookAreSavedAfterItsText) {
-  TempDir dir;
-  PdbFile file{.type = "PNRD", .creator = "PPRS"};
+  TTempDir dir;
+  TPdbFile file{.type = "PNRD", .creator = "PPRS"};
   file.records = {DocHeaderRecord(1, 2), std::string("\xcd\xcc", 2), BookmarkRecord("old", 1)};
   const std::string path = WriteFixture(dir, "p.pdb", file.Bytes());
   auto doc = TDocFile::CreateFromFile(path);
@@ -255,7 +255,7 @@ TEST(BookmarkSaving, BookmarksAddedToAPeanutPressBookAreSavedAfterItsText) {
 
   auto again = TDocFile::CreateFromFile(path);
   EXPECT_EQ(again->RecordCount(), 3);
-  EXPECT_EQ(NamesAndPositions(*again), (Marks{{"new", 1}}));
+  EXPECT_EQ(NamesAndPositions(*again), (TMarks{{"new", 1}}));
 }
 
 }  // namespace

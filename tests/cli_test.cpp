@@ -14,24 +14,24 @@
 using namespace qm;
 using qm::testing::BookmarkRecord;
 using qm::testing::DocHeaderRecord;
-using qm::testing::PdbFile;
 using qm::testing::Poke;
-using qm::testing::TempDir;
+using qm::testing::TPdbFile;
+using qm::testing::TTempDir;
 using qm::testing::WriteFixture;
 
 namespace {
 
 const char kTxt2PdbDoc[] = "/usr/bin/txt2pdbdoc";
 
-struct RunResult {
+struct TRunResult {
   int exit_code = -1;
   std::string out;
   std::string err;
 };
 
 // Runs `program` with `args`, its standard output and error caught in files of `dir`.
-RunResult RunProgram(const TempDir& dir, const std::string& program,
-                     const std::vector<std::string>& args) {
+TRunResult RunProgram(const TTempDir& dir, const std::string& program,
+                      const std::vector<std::string>& args) {
   const std::string out_path = dir / ".stdout";
   const std::string err_path = dir / ".stderr";
   const pid_t pid = ::fork();
@@ -48,7 +48,7 @@ RunResult RunProgram(const TempDir& dir, const std::string& program,
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  RunResult run;
+  TRunResult run;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = ReadFileBytes(out_path);
   run.err = ReadFileBytes(err_path);
@@ -57,7 +57,7 @@ RunResult RunProgram(const TempDir& dir, const std::string& program,
   return run;
 }
 
-RunResult Doc(const TempDir& dir, const std::vector<std::string>& args) {
+TRunResult Doc(const TTempDir& dir, const std::vector<std::string>& args) {
   return RunProgram(dir, QM_DOC_CLI, args);
 }
 
@@ -110,15 +110,15 @@ std::string SampleText(size_t length) {
 // ---- make, text and info -----------------------------------------------------------------------
 
 TEST(CliInfo, PrintsEveryFieldRecordAndBookmark) {
-  TempDir dir;
-  PdbFile file{.name = "Sample Book", .attributes = 0x0048, .version = 1};
+  TTempDir dir;
+  TPdbFile file{.name = "Sample Book", .attributes = 0x0048, .version = 1};
   file.records = {DocHeaderRecord(1, 1, 17), "Line one\nLine two", BookmarkRecord("Two", 9)};
   std::string bytes = file.Bytes();
   Poke(bytes, 36, 1000000000, 4);
   Poke(bytes, 40, 1000086400, 4);
   Poke(bytes, 48, 12, 4);
   Poke(bytes, 68, 0x90000000u, 4);
-  const RunResult run = Doc(dir, {"info", WriteFixture(dir, "sample.pdb", bytes)});
+  const TRunResult run = Doc(dir, {"info", WriteFixture(dir, "sample.pdb", bytes)});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out,
             "name: Sample Book\n"
@@ -158,17 +158,17 @@ TEST(CliMake, SavesTheTextAsTheTextAreaWouldHoldIt) {
       {{"--title", "Chosen"}, "Chosen", "yes"},
       {{"--title=A title well over thirty-one letters"}, "A title well over thirty-one le", "yes"},
   };
-  TempDir dir;
+  TTempDir dir;
   const std::string input = WriteFixture(dir, "My Story.txt", "one\ntwo\rthree\r\nfour\xe9");
   for (const Case& c : cases) {
     std::vector<std::string> args{"make"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.insert(args.end(), {input, dir / "out.pdb"});
-    const RunResult made = Doc(dir, args);
+    const TRunResult made = Doc(dir, args);
     ASSERT_EQ(made.exit_code, 0) << made.err;
     EXPECT_EQ(made.out, "");
 
-    const RunResult info = Doc(dir, {"info", dir / "out.pdb"});
+    const TRunResult info = Doc(dir, {"info", dir / "out.pdb"});
     EXPECT_EQ(InfoValue(info.out, "name"), c.name);
     EXPECT_EQ(InfoValue(info.out, "compressed"), c.compressed);
     EXPECT_EQ(InfoValue(info.out, "attributes"), "0x0008");
@@ -182,25 +182,25 @@ TEST(CliMake, SavesTheTextAsTheTextAreaWouldHoldIt) {
 }
 
 TEST(CliText, WritesTheWholeTextToAFileOrStandardOutput) {
-  TempDir dir;
+  TTempDir dir;
   const std::string text = SampleText(300000);
   WriteFixture(dir, "in.txt", text);
   ASSERT_EQ(Doc(dir, {"make", dir / "in.txt", dir / "book.pdb"}).exit_code, 0);
   const std::string display = text::ExpandLineBreaks(text);
 
-  const RunResult to_stdout = Doc(dir, {"text", dir / "book.pdb"});
+  const TRunResult to_stdout = Doc(dir, {"text", dir / "book.pdb"});
   EXPECT_EQ(to_stdout.exit_code, 0);
   EXPECT_TRUE(to_stdout.out == display);
 
-  const RunResult to_file = Doc(dir, {"text", dir / "book.pdb", dir / "out.txt"});
+  const TRunResult to_file = Doc(dir, {"text", dir / "book.pdb", dir / "out.txt"});
   EXPECT_EQ(to_file.exit_code, 0);
   EXPECT_EQ(to_file.out, "");
   EXPECT_TRUE(ReadFileBytes(dir / "out.txt") == display);
 }
 
 TEST(CliText, RemovesPeanutPressCodesUnlessAsked) {
-  TempDir dir;
-  PdbFile file{.type = "PNRD", .creator = "PPRS"};
+  TTempDir dir;
+  TPdbFile file{.type = "PNRD", .creator = "PPRS"};
   std::string masked = "\\bHello\\b\n\\iworld\\i";
   for (char& c : masked) c = static_cast<char>(c ^ 0xA5);
   file.records = {DocHeaderRecord(1, 2), masked};
@@ -213,19 +213,19 @@ TEST(CliText, RemovesPeanutPressCodesUnlessAsked) {
 // ---- Failures and usage ------------------------------------------------------------------------
 
 TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
-  TempDir dir;
+  TTempDir dir;
   const std::string good = WriteFixture(dir, "good.pdb", [] {
-    PdbFile f;
+    TPdbFile f;
     f.records = {DocHeaderRecord(1, 1), "text"};
     return f.Bytes();
   }());
   const std::string not_doc = WriteFixture(dir, "other.pdb", [] {
-    PdbFile f{.type = "BOOK", .creator = "MOBI"};
+    TPdbFile f{.type = "BOOK", .creator = "MOBI"};
     f.records = {DocHeaderRecord(1, 1), "text"};
     return f.Bytes();
   }());
   const std::string damaged = WriteFixture(dir, "damaged.pdb", [] {
-    PdbFile f;
+    TPdbFile f;
     f.records = {DocHeaderRecord(2, 1), std::string("ab\x80\x18", 4)};
     return f.Bytes();
   }());
@@ -253,7 +253,7 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
            "\": it holds a zero byte, where handheld readers may stop reading"},
   };
   for (const Case& c : cases) {
-    const RunResult run = Doc(dir, c.args);
+    const TRunResult run = Doc(dir, c.args);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.err;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
     EXPECT_EQ(run.out, "") << c.err;
@@ -264,9 +264,9 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
 }
 
 TEST(CliErrors, AFailedRunLeavesAnExistingOutputAsItWas) {
-  TempDir dir;
+  TTempDir dir;
   const std::string damaged = WriteFixture(dir, "damaged.pdb", [] {
-    PdbFile f;
+    TPdbFile f;
     f.records = {DocHeaderRecord(2, 1), std::string("ab\x05xy", 5)};
     return f.Bytes();
   }());
@@ -286,28 +286,28 @@ TEST(CliErrors, AFailedRunLeavesAnExistingOutputAsItWas) {
 }
 
 TEST(CliErrors, AFailureLateInALongBookLeavesTheOutputAndItsFolderAsTheyWere) {
-  TempDir dir;
+  TTempDir dir;
   std::filesystem::create_directory(dir / "out");
-  PdbFile file;
+  TPdbFile file;
   file.records = {DocHeaderRecord(2, 100)};
   for (int k = 0; k < 99; ++k) file.records.push_back(CompressRecord(SampleText(4096)));
   file.records.push_back(std::string("ab\x05xy", 5));  // a literal run past the end
   const std::string damaged = WriteFixture(dir, "damaged.pdb", file.Bytes());
   const std::string output = WriteFixture(dir, "out/book.txt", "old text");
 
-  const RunResult to_file = Doc(dir, {"text", damaged, output});
+  const TRunResult to_file = Doc(dir, {"text", damaged, output});
   EXPECT_EQ(to_file.exit_code, 1);
   EXPECT_EQ(to_file.err, "Error reading Doc file\n");
   EXPECT_EQ(ReadFileBytes(output), "old text");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
 
-  const RunResult to_stdout = Doc(dir, {"text", damaged});
+  const TRunResult to_stdout = Doc(dir, {"text", damaged});
   EXPECT_EQ(to_stdout.exit_code, 1);
   EXPECT_EQ(to_stdout.err, "Error reading Doc file\n");
 }
 
 TEST(CliText, AReplacedOutputKeepsItsPermissionBits) {
-  TempDir dir;
+  TTempDir dir;
   WriteFixture(dir, "in.txt", SampleText(5000));
   ASSERT_EQ(Doc(dir, {"make", dir / "in.txt", dir / "book.pdb"}).exit_code, 0);
   const std::string output = WriteFixture(dir, "out.txt", "old text");
@@ -318,10 +318,10 @@ TEST(CliText, AReplacedOutputKeepsItsPermissionBits) {
 }
 
 TEST(CliHelp, ListsEveryCommand) {
-  TempDir dir;
+  TTempDir dir;
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"make", "--help"}}) {
-    const RunResult run = Doc(dir, args);
+    const TRunResult run = Doc(dir, args);
     EXPECT_EQ(run.exit_code, 0);
     for (const char* command : {"make [--plain]", "text [--peanut-codes]", "info BOOK.pdb", "users",
                                 "install [--user NAME]"})
@@ -333,7 +333,7 @@ TEST(CliHelp, ListsEveryCommand) {
 
 TEST(CliPeer, WritesTheSameTextRecordsAsTxt2PdbDoc) {
   if (::access(kTxt2PdbDoc, X_OK) != 0) GTEST_SKIP() << "txt2pdbdoc is not installed";
-  TempDir dir;
+  TTempDir dir;
   std::string text = SampleText(20000);
   text += "caf\xe9 \x80\x81 ~\x7f tabs\there  two  spaces Acronyms A. B. C. @@@@@@@@@@@@@@";
   const std::string input = WriteFixture(dir, "in.txt", text);
@@ -357,14 +357,14 @@ TEST(CliPeer, WritesTheSameTextRecordsAsTxt2PdbDoc) {
 
 TEST(CliPeer, ReadsABookWrittenByTxt2PdbDoc) {
   if (::access(kTxt2PdbDoc, X_OK) != 0) GTEST_SKIP() << "txt2pdbdoc is not installed";
-  TempDir dir;
+  TTempDir dir;
   const std::string text = SampleText(9000);
   const std::string input = WriteFixture(dir, "in.txt", text);
   ASSERT_EQ(RunProgram(dir, kTxt2PdbDoc, {"Peer Book", input, dir / "peer.pdb"}).exit_code, 0);
-  const RunResult run = Doc(dir, {"text", dir / "peer.pdb"});
+  const TRunResult run = Doc(dir, {"text", dir / "peer.pdb"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(run.out == text::ExpandLineBreaks(text));
-  const RunResult info = Doc(dir, {"info", dir / "peer.pdb"});
+  const TRunResult info = Doc(dir, {"info", dir / "peer.pdb"});
   EXPECT_EQ(InfoValue(info.out, "name"), "Peer Book");
   EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
 }
@@ -372,12 +372,12 @@ TEST(CliPeer, ReadsABookWrittenByTxt2PdbDoc) {
 // Made once with calibre's ebook-convert (--format doc) from genesis-start.txt. calibre joins
 // the lines of a paragraph and drops the indentation, so the words are what must survive.
 TEST(CliPeer, ReadsABookWrittenByCalibre) {
-  TempDir dir;
+  TTempDir dir;
   const std::string fixtures = std::string(QM_SOURCE_DIR) + "/tests/fixtures/";
-  const RunResult run = Doc(dir, {"text", fixtures + "genesis-start-calibre.pdb"});
+  const TRunResult run = Doc(dir, {"text", fixtures + "genesis-start-calibre.pdb"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(Words(run.out), Words(ReadFileBytes(fixtures + "genesis-start.txt")));
-  const RunResult info = Doc(dir, {"info", fixtures + "genesis-start-calibre.pdb"});
+  const TRunResult info = Doc(dir, {"info", fixtures + "genesis-start-calibre.pdb"});
   EXPECT_EQ(InfoValue(info.out, "compressed"), "yes");
   EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
 }

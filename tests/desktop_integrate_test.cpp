@@ -8,7 +8,6 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 #include "cli/DesktopCommands.h"
@@ -17,13 +16,15 @@
 #include "desktop/WineServer.h"
 #include "support/FakeWineServer.h"
 #include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
 #include "support/WorkingFolderGuard.h"
 #include "util/SafeFile.h"
 
 namespace fs = std::filesystem;
 using namespace qm;
 
-using qm::testing::FileSizeLimit;
+using qm::testing::TFileSizeLimit;
+using qm::testing::TTempDir;
 
 namespace {
 
@@ -148,14 +149,14 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-struct VendorSetup {
+struct TVendorSetup {
   std::string Vendor = "Software\\U.S. Robotics";
   std::optional<std::string> DesktopPath = "C:\\Palm";
   std::optional<std::string> LastUser = "Jones";
   bool HotSyncKey = true;
 };
 
-std::string VendorSections(const VendorSetup& setup) {
+std::string VendorSections(const TVendorSetup& setup) {
   const std::string key = Escaped(setup.Vendor + "\\Pilot Desktop");
   std::string text;
   if (setup.DesktopPath)
@@ -174,15 +175,13 @@ const std::string kRegistryStart =
     "#arch=win32\n\n[Control Panel\\\\Desktop] 1\n\"Wallpaper\"=\"\"\n";
 
 [[maybe_unused]] const auto* const kWorkingFolderGuard =
-    ::testing::AddGlobalTestEnvironment(new qm::testing::NothingLandsInTheWorkingFolder(
+    ::testing::AddGlobalTestEnvironment(new qm::testing::TNothingLandsInTheWorkingFolder(
         {"user.reg", "drive_c", "dosdevices", "users.dat", "story.pdb"}));
 
 class PalmPrefix : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm-palm-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    root_ = pattern;
+    root_ = dir_.path();
     palm_ = root_ / "drive_c" / "Palm";
     registry_ = root_ / "user.reg";
     book_ = root_ / "drive_c" / "Books" / "story.pdb";
@@ -192,31 +191,29 @@ class PalmPrefix : public ::testing::Test {
     fs::create_directories(root_ / "drive_c" / "Books");
     Write(book_, "story, first edition");
     Write(palm_ / "users.dat", TwoUsers());
-    WriteRegistry({VendorSetup{}});
+    WriteRegistry({TVendorSetup{}});
     // Never the real /tmp: a wineserver running there for some prefix is none of ours.
     server_root_ = root_ / "tmp";
     fs::create_directories(server_root_);
     SetWineTempRoots({server_root_.string()});
   }
-  void TearDown() override {
-    SetWineTempRoots({});
-    fs::remove_all(root_);
-  }
+  void TearDown() override { SetWineTempRoots({}); }
 
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  void WriteRegistry(const std::vector<VendorSetup>& vendors) {
+  void WriteRegistry(const std::vector<TVendorSetup>& vendors) {
     std::string text = kRegistryStart;
-    for (const VendorSetup& vendor : vendors) text += VendorSections(vendor);
+    for (const TVendorSetup& vendor : vendors) text += VendorSections(vendor);
     Write(registry_, text);
   }
   std::string Registry() const { return ReadFileBytes(registry_); }
-  std::optional<RegValue> Value(const std::string& key, const std::string& name) const {
-    return RegistryDocument::Parse(Registry()).FindValue(key, name);
+  std::optional<TRegValue> Value(const std::string& key, const std::string& name) const {
+    return TRegistryDocument::Parse(Registry()).FindValue(key, name);
   }
   std::string Prefix() const { return root_.string(); }
 
+  TTempDir dir_;
   fs::path root_;
   fs::path server_root_;
   fs::path palm_;
@@ -258,7 +255,7 @@ TEST_F(PalmPrefix, OnlyTheFirstVendorKeyIsRead) {
   fs::create_directories(root_ / "drive_c" / "Other");
   Write(root_ / "drive_c" / "Other" / "users.dat", UsersHeader(1) + Entry(99, "Other", "O"));
   // Listed second in the file, still looked at last.
-  WriteRegistry({{"Software\\Palm Computing", "C:\\Other", "Other"}, VendorSetup{}});
+  WriteRegistry({{"Software\\Palm Computing", "C:\\Other", "Other"}, TVendorSetup{}});
   const TUserData users(Prefix());
   EXPECT_EQ(users.UserCount(), 2);
   EXPECT_EQ(users.UserIDAt(0), 7);
@@ -376,7 +373,7 @@ TEST_F(PalmPrefix, WithoutTheHotSyncKeyTheCopyStaysButIsNotQueued) {
   WriteRegistry({{.HotSyncKey = false}});
   EXPECT_FALSE(TUserData(Prefix()).InstallFile(0, book_.string()));
   EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
-  EXPECT_FALSE(RegistryDocument::Parse(Registry())
+  EXPECT_FALSE(TRegistryDocument::Parse(Registry())
                    .KeyExists("Software\\U.S. Robotics\\Pilot Desktop\\HotSync Manager"));
 }
 
@@ -399,7 +396,7 @@ const std::string kWineRunning =
 TEST_F(PalmPrefix, WhileWineRunsInstallCopiesNothingAndSetsNoFlag) {
   const TUserData users(Prefix());
   const std::string before = Registry();
-  qm::testing::FakeWineServer server(server_root_.string(), Prefix());
+  qm::testing::TFakeWineServer server(server_root_.string(), Prefix());
   server.Hold();
   EXPECT_FALSE(users.InstallFile(0, book_.string()));
   EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
@@ -416,7 +413,7 @@ TEST_F(PalmPrefix, AFlagThatCannotBeWrittenIsNoSuccess) {
   const std::string before = Registry();
   {
     // Room for the book, not for the rewritten registry.
-    FileSizeLimit limit(before.size() - 1);
+    TFileSizeLimit limit(before.size() - 1);
     EXPECT_FALSE(users.InstallFile(0, book_.string()));
   }
   EXPECT_EQ(Registry(), before);
@@ -458,18 +455,18 @@ TEST_F(PalmPrefix, RegisteringAgainRewritesTheSameKey) {
 }
 
 TEST_F(PalmPrefix, AddOnKeyLivesOnlyBelowTheFirstVendor) {
-  WriteRegistry({VendorSetup{}, {.Vendor = "Software\\Palm Computing"}});
+  WriteRegistry({TVendorSetup{}, {.Vendor = "Software\\Palm Computing"}});
   const std::string palm_computing_add_on =
       "Software\\Palm Computing\\Pilot Desktop\\ApplicationQuillmere";
   RegisterAddOn(Prefix(), "/usr/bin/quillmere");
-  const RegistryDocument doc = RegistryDocument::Parse(Registry());
+  const TRegistryDocument doc = TRegistryDocument::Parse(Registry());
   EXPECT_TRUE(doc.KeyExists(kAddOn));
   EXPECT_FALSE(doc.KeyExists(palm_computing_add_on));
 
   // Removal looks below the first vendor only, too.
-  RegKey::Root(registry_.string()).OpenOrCreate(palm_computing_add_on).WriteDword("Integrate", 1);
+  TRegKey::Root(registry_.string()).OpenOrCreate(palm_computing_add_on).WriteDword("Integrate", 1);
   UnregisterAddOn(Prefix());
-  const RegistryDocument after = RegistryDocument::Parse(Registry());
+  const TRegistryDocument after = TRegistryDocument::Parse(Registry());
   EXPECT_FALSE(after.KeyExists(kAddOn));
   EXPECT_EQ(after.FindValue(palm_computing_add_on, "Integrate"), DwordValue(1));
 }
@@ -477,7 +474,7 @@ TEST_F(PalmPrefix, AddOnKeyLivesOnlyBelowTheFirstVendor) {
 TEST_F(PalmPrefix, UnregisterDeletesTheKeyTreeAndNothingElse) {
   const std::string before = Registry();
   RegisterAddOn(Prefix(), "/usr/bin/quillmere");
-  RegKey::Root(registry_.string()).OpenOrCreate(kAddOn + "\\Sub").WriteDword("x", 1);
+  TRegKey::Root(registry_.string()).OpenOrCreate(kAddOn + "\\Sub").WriteDword("x", 1);
   UnregisterAddOn(Prefix());
   EXPECT_EQ(Registry(), before);
   UnregisterAddOn(Prefix());  // already gone: nothing happens, nothing is reported
@@ -492,8 +489,8 @@ TEST_F(PalmPrefix, AddOnNeedsAVendorKey) {
 }
 
 TEST_F(PalmPrefix, AFailedValueStopsRegistrationAndNamesIt) {
-  RegKey::Root(registry_.string()).OpenOrCreate(kAddOn);
-  FileSizeLimit limit(Registry().size() + 30);  // the first value fits, the second does not
+  TRegKey::Root(registry_.string()).OpenOrCreate(kAddOn);
+  TFileSizeLimit limit(Registry().size() + 30);  // the first value fits, the second does not
   try {
     RegisterAddOn(Prefix(), "/usr/bin/quillmere");
     FAIL() << "no error";
@@ -505,8 +502,8 @@ TEST_F(PalmPrefix, AFailedValueStopsRegistrationAndNamesIt) {
 }
 
 TEST_F(PalmPrefix, WhileWineRunsTheAddOnKeyIsNeitherWrittenNorDeleted) {
-  qm::testing::FakeWineServer server(server_root_.string(), Prefix(),
-                                     qm::testing::FakeWineServer::Layout::NamedInPrefix);
+  qm::testing::TFakeWineServer server(server_root_.string(), Prefix(),
+                                      qm::testing::TFakeWineServer::TLayout::NamedInPrefix);
   server.Hold();
   const std::string before = Registry();
   for (const auto& change : {std::function<void()>([&] { RegisterAddOn(Prefix(), "/q"); }),
@@ -524,19 +521,19 @@ TEST_F(PalmPrefix, WhileWineRunsTheAddOnKeyIsNeitherWrittenNorDeleted) {
   RegisterAddOn(Prefix(), "/q");
   server.Hold();
   EXPECT_THROW(UnregisterAddOn(Prefix()), EWineRunning);
-  EXPECT_TRUE(RegistryDocument::Parse(Registry()).KeyExists(kAddOn));
+  EXPECT_TRUE(TRegistryDocument::Parse(Registry()).KeyExists(kAddOn));
 }
 
 // ---- the converter's commands ----
 
-struct CommandResult {
+struct TCommandResult {
   int ExitCode;
   std::string Out;
   std::string Err;
 };
 
-CommandResult RunCommand(int (*command)(const std::vector<std::string>&),
-                         const std::vector<std::string>& args) {
+TCommandResult RunCommand(int (*command)(const std::vector<std::string>&),
+                          const std::vector<std::string>& args) {
   std::ostringstream out, err;
   auto* saved_out = std::cout.rdbuf(out.rdbuf());
   auto* saved_err = std::cerr.rdbuf(err.rdbuf());
@@ -559,7 +556,7 @@ class Commands : public PalmPrefix {
 };
 
 TEST_F(Commands, UsersListsEveryUserAndMarksTheLastOne) {
-  const CommandResult result = RunCommand(RunUsersCommand, {});
+  const TCommandResult result = RunCommand(RunUsersCommand, {});
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Out, "user: 0\t7\tSmith John\tSmithJ\nuser: *1\t9\tJones\tJonesB\n");
   EXPECT_EQ(result.Err, "");
@@ -567,7 +564,7 @@ TEST_F(Commands, UsersListsEveryUserAndMarksTheLastOne) {
 
 TEST_F(Commands, UsersWithoutPalmDesktopFails) {
   Write(registry_, kRegistryStart);
-  const CommandResult result = RunCommand(RunUsersCommand, {});
+  const TCommandResult result = RunCommand(RunUsersCommand, {});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, kMessage + "\n");
@@ -584,7 +581,7 @@ TEST_F(Commands, InstallQueuesForTheLastUserOrTheNamedOne) {
 
 TEST_F(Commands, InstallNamesEveryBookNotQueued) {
   const std::string missing = (root_ / "missing.pdb").string();
-  CommandResult result =
+  TCommandResult result =
       RunCommand(RunInstallCommand, {"--user", "Smith John", missing, book_.string(), "gone.pdb"});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Err, "Not queued: " + missing + "\nNot queued: gone.pdb\n");
@@ -598,9 +595,9 @@ TEST_F(Commands, InstallNamesEveryBookNotQueued) {
 
 TEST_F(Commands, InstallWhileWineRunsSaysWhyOnceAndNamesEveryBook) {
   const std::string before = Registry();
-  qm::testing::FakeWineServer server(server_root_.string(), Prefix());
+  qm::testing::TFakeWineServer server(server_root_.string(), Prefix());
   server.Hold();
-  const CommandResult result =
+  const TCommandResult result =
       RunCommand(RunInstallCommand, {"--user", "Smith John", book_.string(), "other.pdb"});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Err,

@@ -134,14 +134,14 @@ std::string Decode(std::string_view record, size_t capacity = kDocRecordSize) {
   return out;
 }
 
-struct EncodingCase {
+struct TEncodingCase {
   const char* what;
   std::string piece;
   std::string encoded;
 };
 
 TEST(CompressRecordTest, EncodesTheKnownExamples) {
-  const std::vector<EncodingCase> cases = {
+  const std::vector<TEncodingCase> cases = {
       {"sentence with repeats", "the cat sat on the mat",
        Bytes({0x74, 0x68, 0x65, 0xE3, 0x61, 0x74, 0xF3, 0x80, 0x20, 0x6F, 0x6E, 0x20, 0x80, 0x79,
               0x6D, 0x61, 0x74})},
@@ -205,9 +205,9 @@ TEST(CompressRecordTest, RejectsPiecesLongerThanARecord) {
 // Pieces shaped to exercise every branch of the encoder: words from a small vocabulary (so
 // copies of every length and distance occur), runs of one byte, spaces in ones and twos, bytes
 // that need escaping, and a tail of random bytes.
-class PieceMaker {
+class TPieceMaker {
  public:
-  explicit PieceMaker(uint32_t seed) : rng_(seed) {}
+  explicit TPieceMaker(uint32_t seed) : rng_(seed) {}
 
   std::string Make(size_t length) {
     static const std::vector<std::string> words = {
@@ -276,7 +276,7 @@ class PieceMaker {
 
 TEST(CompressRecordTest, MatchesTheReferenceWalkOnGeneratedPieces) {
   for (uint32_t seed = 1; seed <= 1000; ++seed) {
-    PieceMaker maker(seed);
+    TPieceMaker maker(seed);
     const std::string piece = maker.Make(maker.Length());
     const std::string expected = ReferenceCompress(piece);
     const std::string actual = CompressRecord(piece);
@@ -354,7 +354,7 @@ TEST(DecodeRecordTest, SurvivesArbitraryBytes) {
   // Damaged records of every shape: decoding stops or finishes, never reading or writing
   // outside its buffers, and never yields more than five bytes per input byte.
   std::mt19937 rng(99);
-  const std::string good = CompressRecord(PieceMaker(5).Make(4096));
+  const std::string good = CompressRecord(TPieceMaker(5).Make(4096));
   for (int round = 0; round < 3000; ++round) {
     std::string record;
     if (round % 2 == 0) {
@@ -373,7 +373,7 @@ TEST(DecodeRecordTest, SurvivesArbitraryBytes) {
 
 TEST(DecodeRecordTest, DecodesEveryGeneratedPieceBackToItself) {
   for (uint32_t seed = 1000; seed < 3000; ++seed) {
-    PieceMaker maker(seed);
+    TPieceMaker maker(seed);
     const std::string piece = maker.Make(maker.Length());
     const std::string record = CompressRecord(piece);
     std::string out;

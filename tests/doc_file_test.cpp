@@ -11,11 +11,11 @@
 using namespace qm;
 using qm::testing::BookmarkRecord;
 using qm::testing::DocHeaderRecord;
-using qm::testing::PdbFile;
 using qm::testing::PeekU16;
 using qm::testing::PeekU32;
 using qm::testing::Poke;
-using qm::testing::TempDir;
+using qm::testing::TPdbFile;
+using qm::testing::TTempDir;
 using qm::testing::WriteFixture;
 
 namespace {
@@ -26,8 +26,8 @@ std::string Xor(std::string bytes, uint8_t mask) {
 }
 
 // A Doc e-book with plain text records.
-PdbFile PlainDoc(const std::vector<std::string>& texts) {
-  PdbFile file;
+TPdbFile PlainDoc(const std::vector<std::string>& texts) {
+  TPdbFile file;
   file.records.push_back(DocHeaderRecord(1, static_cast<uint16_t>(texts.size())));
   for (const std::string& t : texts) file.records.push_back(t);
   return file;
@@ -35,8 +35,8 @@ PdbFile PlainDoc(const std::vector<std::string>& texts) {
 
 // A Peanut Press e-book: the header counts one more than its text records, and every text
 // record is masked with 0xA5.
-PdbFile PeanutBook(const std::vector<std::string>& texts, bool compressed = false) {
-  PdbFile file{.type = "PNRD", .creator = "PPRS"};
+TPdbFile PeanutBook(const std::vector<std::string>& texts, bool compressed = false) {
+  TPdbFile file{.type = "PNRD", .creator = "PPRS"};
   file.records.push_back(
       DocHeaderRecord(compressed ? 2 : 1, static_cast<uint16_t>(texts.size() + 1)));
   for (const std::string& t : texts)
@@ -116,37 +116,37 @@ TEST(DocOpen, FailuresComeInTheirOrder) {
          return f;
        },
        kNotPalm},
-      {"no records", [] { return PdbFile{}.Bytes(); }, kNotPalm},
+      {"no records", [] { return TPdbFile{}.Bytes(); }, kNotPalm},
       {"corrupt and of another kind",
        [] {
-         PdbFile f = PlainDoc({"abc"});
+         TPdbFile f = PlainDoc({"abc"});
          f.type = "BOOK";
          return f.Bytes().substr(0, 85);
        },
        kNotPalm},
       {"another kind",
        [] {
-         PdbFile f = PlainDoc({"abc"});
+         TPdbFile f = PlainDoc({"abc"});
          f.creator = "MOBI";
          return f.Bytes();
        },
        kNotDoc},
       {"Doc header record of 11 bytes",
        [] {
-         PdbFile f = PlainDoc({"abc"});
+         TPdbFile f = PlainDoc({"abc"});
          f.records[0].resize(11);
          return f.Bytes();
        },
        kErrorReading},
       {"Peanut header record of 9 bytes",
        [] {
-         PdbFile f = PeanutBook({"abc"});
+         TPdbFile f = PeanutBook({"abc"});
          f.records[0].resize(9);
          return f.Bytes();
        },
        kErrorReading},
   };
-  TempDir dir;
+  TTempDir dir;
   for (const Case& c : cases) {
     const std::string path = WriteFixture(dir, "book.pdb", c.bytes());
     EXPECT_EQ(Expect([&] { TDocFile::CreateFromFile(path); }), c.message) << c.what;
@@ -155,7 +155,7 @@ TEST(DocOpen, FailuresComeInTheirOrder) {
 }
 
 TEST(DocOpen, AHeaderRecordPastTheEndOfTheFileIsAnInputOutputError) {
-  TempDir dir;
+  TTempDir dir;
   std::string bytes = PlainDoc({"abc"}).Bytes();
   Poke(bytes, 78, 5000, 4);  // record 1 of 1000 bytes, far past the end
   Poke(bytes, 86, 6000, 4);
@@ -168,9 +168,9 @@ TEST(DocOpen, ReadsTheFieldsOfTheHeaderRecord) {
     uint16_t compression;
     bool compressed;
   } cases[] = {{1, false}, {2, true}, {0x0102, true}, {0x0003, true}, {0x0200, false}};
-  TempDir dir;
+  TTempDir dir;
   for (const Case& c : cases) {
-    PdbFile file = PlainDoc({"abc"});
+    TPdbFile file = PlainDoc({"abc"});
     Poke(file.records[0], 0, c.compression, 2);
     Poke(file.records[0], 10, 1234, 2);
     file.records[0] += "ignored";
@@ -183,8 +183,8 @@ TEST(DocOpen, ReadsTheFieldsOfTheHeaderRecord) {
 }
 
 TEST(DocOpen, APeanutPressBookCountsOneRecordLessAndUsesRecordSize4096) {
-  TempDir dir;
-  PdbFile file = PeanutBook({"a", "b", "c", "d"});
+  TTempDir dir;
+  TPdbFile file = PeanutBook({"a", "b", "c", "d"});
   Poke(file.records[0], 10, 100, 2);
   file.type = "pnrd";
   file.creator = "pprs";
@@ -209,7 +209,7 @@ TEST(DocReadText, JoinsRecordsAndTurnsLineBreaksIntoCrLf) {
       {{std::string("a\0", 2), "b"}, std::string("a\0b", 3)},  // nothing is trimmed
       {{}, ""},
   };
-  TempDir dir;
+  TTempDir dir;
   for (const Case& c : cases) {
     auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", PlainDoc(c.records).Bytes()));
     EXPECT_EQ(doc->ReadText(), c.display);
@@ -217,8 +217,8 @@ TEST(DocReadText, JoinsRecordsAndTurnsLineBreaksIntoCrLf) {
 }
 
 TEST(DocReadText, DecompressesCompressedRecords) {
-  TempDir dir;
-  PdbFile file =
+  TTempDir dir;
+  TPdbFile file =
       PlainDoc({CompressRecord("the cat sat on the mat\n"), CompressRecord("abcabcabc")});
   Poke(file.records[0], 0, 2, 2);
   auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", file.Bytes()));
@@ -238,9 +238,9 @@ TEST(DocReadText, ADamagedTextRecordGivesErrorReadingDocFile) {
       {"literal run past the end", {std::string("ab\x05xy", 5)}, 2, 1},
       {"more text records than exist", {"abc", "def"}, 1, 3},
   };
-  TempDir dir;
+  TTempDir dir;
   for (const Case& c : cases) {
-    PdbFile file = PlainDoc(c.records);
+    TPdbFile file = PlainDoc(c.records);
     Poke(file.records[0], 0, c.compression, 2);
     Poke(file.records[0], 8, c.announced, 2);
     auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", file.Bytes()));
@@ -248,7 +248,7 @@ TEST(DocReadText, ADamagedTextRecordGivesErrorReadingDocFile) {
     EXPECT_EQ(doc->TextRecordCount, c.announced) << "the object stays open";
   }
   // A text record the list places past the end of the file.
-  PdbFile file = PlainDoc({"abc", "def", "ghi"});
+  TPdbFile file = PlainDoc({"abc", "def", "ghi"});
   std::string bytes = file.Bytes();
   Poke(bytes, 78 + 2 * 8, 100000, 4);
   auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", bytes));
@@ -267,7 +267,7 @@ TEST(DocReadText, PeanutPressTextIsUnmaskedAndItsCodesRemoved) {
       {"\\a9x9", false, "?"},
       {"one\ntwo", false, "one\r\ntwo"},
   };
-  TempDir dir;
+  TTempDir dir;
   for (bool compressed : {false, true}) {
     for (const Case& c : cases) {
       const std::string path =
@@ -281,13 +281,13 @@ TEST(DocReadText, PeanutPressTextIsUnmaskedAndItsCodesRemoved) {
 
 // ---- Reading the text in pieces ----------------------------------------------------------------
 
-struct Pieces {
+struct TPieces {
   std::string text;
   size_t count = 0;
 };
 
-Pieces ReadPieces(const TDocFile& doc) {
-  Pieces pieces;
+TPieces ReadPieces(const TDocFile& doc) {
+  TPieces pieces;
   doc.ReadTextChunks([&](std::string_view piece) {
     pieces.text += piece;
     ++pieces.count;
@@ -295,8 +295,8 @@ Pieces ReadPieces(const TDocFile& doc) {
   return pieces;
 }
 
-PdbFile CompressedDoc(const std::vector<std::string>& texts) {
-  PdbFile file;
+TPdbFile CompressedDoc(const std::vector<std::string>& texts) {
+  TPdbFile file;
   file.records.push_back(DocHeaderRecord(2, static_cast<uint16_t>(texts.size())));
   for (const std::string& t : texts) file.records.push_back(CompressRecord(t));
   return file;
@@ -308,7 +308,7 @@ TEST(DocReadTextChunks, GivesReadTextsTextForEveryBook) {
     long_book.push_back(VariedText(kDocRecordSize).substr(0, kDocRecordSize));
   long_book[5].back() = '\r';
   long_book[6].front() = '\n';
-  // Pieces are made apart from each other, so a break may straddle two of them.
+  // TPieces are made apart from each other, so a break may straddle two of them.
   constexpr size_t kPiece = TDocFile::kTextPieceSize / kDocRecordSize;  // records per piece
   const auto book_of = [](size_t records, std::vector<std::pair<size_t, std::string>> texts) {
     std::vector<std::string> book(records, "text");
@@ -317,7 +317,7 @@ TEST(DocReadTextChunks, GivesReadTextsTextForEveryBook) {
   };
   struct Case {
     const char* what;
-    PdbFile file;
+    TPdbFile file;
     bool show_codes;
   } cases[] = {
       {"empty", PlainDoc({}), false},
@@ -349,11 +349,11 @@ TEST(DocReadTextChunks, GivesReadTextsTextForEveryBook) {
       {"Peanut Press, codes shown", PeanutBook({"\\bbold\\b\r", "\nx\\"}, true), true},
       {"Peanut Press, codes removed", PeanutBook({"caf\\a2", "33 \\", "bold\r", "\n"}), false},
   };
-  TempDir dir;
+  TTempDir dir;
   for (Case& c : cases) {
     auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", c.file.Bytes()));
     doc->ShowPeanutCodes = c.show_codes;
-    const Pieces pieces = ReadPieces(*doc);
+    const TPieces pieces = ReadPieces(*doc);
     EXPECT_TRUE(pieces.text == doc->ReadText()) << c.what;
   }
   auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", CompressedDoc(long_book).Bytes()));
@@ -364,8 +364,8 @@ TEST(DocReadTextChunks, GivesReadTextsTextForEveryBook) {
 }
 
 TEST(DocReadTextChunks, LeavesTheBookmarksAsTheyAre) {
-  TempDir dir;
-  PdbFile file = PlainDoc({"one\ntwo\nthree"});
+  TTempDir dir;
+  TPdbFile file = PlainDoc({"one\ntwo\nthree"});
   file.records.push_back(BookmarkRecord("three", 8));
   auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", file.Bytes()));
   EXPECT_EQ(ReadPieces(*doc).text, "one\r\ntwo\r\nthree");
@@ -376,9 +376,9 @@ TEST(DocReadTextChunks, LeavesTheBookmarksAsTheyAre) {
 }
 
 TEST(DocReadTextChunks, FailsAsReadTextDoesButPassesTheSinksOwnError) {
-  TempDir dir;
+  TTempDir dir;
   std::vector<std::string> records(80, std::string(kDocRecordSize, 'w'));
-  PdbFile file = CompressedDoc(records);
+  TPdbFile file = CompressedDoc(records);
   file.records.back() = std::string("ab\x80\x18", 4);  // a copy from before the start
   auto damaged = TDocFile::CreateFromFile(WriteFixture(dir, "d.pdb", file.Bytes()));
   size_t delivered = 0;
@@ -388,7 +388,7 @@ TEST(DocReadTextChunks, FailsAsReadTextDoesButPassesTheSinksOwnError) {
   EXPECT_EQ(delivered, 79 * kDocRecordSize / TDocFile::kTextPieceSize)
       << "the pieces before the damaged record went out";
 
-  PdbFile short_book = PlainDoc({"abc"});
+  TPdbFile short_book = PlainDoc({"abc"});
   Poke(short_book.records[0], 8, 2, 2);  // announces a text record that does not exist
   auto missing = TDocFile::CreateFromFile(WriteFixture(dir, "m.pdb", short_book.Bytes()));
   delivered = 0;
@@ -403,16 +403,16 @@ TEST(DocReadTextChunks, FailsAsReadTextDoesButPassesTheSinksOwnError) {
 
 // ---- Saving ------------------------------------------------------------------------------------
 
-struct SavedBook {
+struct TSavedBook {
   TPalmPDB db;
   std::string Record(int number) const { return db.ReadRecord(number); }
 };
 
-SavedBook Save(const TempDir& dir, std::string_view text, bool compressed,
-               const TProgressProc& progress = nullptr) {
+TSavedBook Save(const TTempDir& dir, std::string_view text, bool compressed,
+                const TProgressProc& progress = nullptr) {
   auto doc = TDocFile::CreateNew(dir / "saved.pdb", "Saved", compressed);
   doc->SaveText(text, progress);
-  return SavedBook{TPalmPDB(dir / "saved.pdb", true)};
+  return TSavedBook{TPalmPDB(dir / "saved.pdb", true)};
 }
 
 TEST(DocSaveText, CutsTheStoredTextIntoRecordsOf4096Bytes) {
@@ -426,9 +426,9 @@ TEST(DocSaveText, CutsTheStoredTextIntoRecordsOf4096Bytes) {
       {8192, {4096, 4096}},
       {10000, {4096, 4096, 1808}},
   };
-  TempDir dir;
+  TTempDir dir;
   for (const Case& c : cases) {
-    const SavedBook book = Save(dir, std::string(c.length, 'x'), false);
+    const TSavedBook book = Save(dir, std::string(c.length, 'x'), false);
     ASSERT_EQ(book.db.RecordCount(), static_cast<int>(c.record_sizes.size() + 1)) << c.length;
     const std::string header = book.Record(1);
     EXPECT_EQ(header, EncodeDocHeaderRecord(false, static_cast<uint32_t>(c.length),
@@ -448,22 +448,22 @@ TEST(DocSaveText, StoresLineBreaksAsLf) {
       {"a\r", "a"},
       {"", " "},  // an empty text is stored as one space
   };
-  TempDir dir;
+  TTempDir dir;
   for (const Case& c : cases) {
-    const SavedBook book = Save(dir, c.display, false);
+    const TSavedBook book = Save(dir, c.display, false);
     EXPECT_EQ(book.Record(2), c.stored);
     EXPECT_EQ(PeekU32(book.Record(1), 4), c.stored.size());
   }
 }
 
 TEST(DocSaveText, CompressesEachRecordByItself) {
-  TempDir dir;
-  const SavedBook empty = Save(dir, "", true);
+  TTempDir dir;
+  const TSavedBook empty = Save(dir, "", true);
   EXPECT_EQ(empty.Record(2), " ");
   EXPECT_EQ(PeekU16(empty.Record(1), 0), 2);
 
   const std::string text = std::string(4096, 'a') + "the cat sat on the mat";
-  const SavedBook book = Save(dir, text, true);
+  const TSavedBook book = Save(dir, text, true);
   EXPECT_EQ(book.Record(2), CompressRecord(std::string(4096, 'a')));
   EXPECT_EQ(book.Record(3), std::string("\x74\x68\x65\xE3\x61\x74\xF3\x80\x20\x6F\x6E\x20\x80\x79"
                                         "\x6D\x61\x74",
@@ -471,7 +471,7 @@ TEST(DocSaveText, CompressesEachRecordByItself) {
 }
 
 TEST(DocSaveText, MarksHeaderAndTextRecordsWithAttributesAndUniqueIDs) {
-  TempDir dir;
+  TTempDir dir;
   auto doc = TDocFile::CreateNew(dir / "b.pdb", "Book", true);
   doc->AddBookmark("mark", 0);
   doc->SaveText(std::string(5000, 'y'));
@@ -491,7 +491,7 @@ TEST(DocSaveText, ReportsProgressOncePerTextRecordRoundingHalvesToEven) {
       {4, {25, 50, 75, 100}},
       {8, {12, 25, 38, 50, 62, 75, 88, 100}},
   };
-  TempDir dir;
+  TTempDir dir;
   for (const Case& c : cases) {
     std::vector<int32_t> seen;
     Save(dir, std::string(4096 * c.records, 'p'), true, [&](int32_t p) { seen.push_back(p); });
@@ -500,7 +500,7 @@ TEST(DocSaveText, ReportsProgressOncePerTextRecordRoundingHalvesToEven) {
 }
 
 TEST(DocSaveText, RoundTripsThroughReadText) {
-  TempDir dir;
+  TTempDir dir;
   for (bool compressed : {true, false}) {
     std::string text = VariedText(3 * 4096 + 77);
     text[100] = text[5000] = '\0';  // a zero byte comes back as itself, not as a space
@@ -515,7 +515,7 @@ TEST(DocSaveText, RoundTripsThroughReadText) {
 }
 
 TEST(DocSaveText, StoredTextSavesAsItsDisplayTextDoes) {
-  TempDir dir;
+  TTempDir dir;
   std::string stored = VariedText(2 * 4096 + 5);
   stored.insert(0, "a\r\nb\rc\r\r\n");
   const std::string display = text::ExpandLineBreaks(stored);
@@ -532,7 +532,7 @@ TEST(DocSaveText, StoredTextSavesAsItsDisplayTextDoes) {
 }
 
 TEST(DocSaveText, KeepsTheDocFieldsAndHeaderInMemory) {
-  TempDir dir;
+  TTempDir dir;
   const std::string path = WriteFixture(dir, "b.pdb", PlainDoc({"abc", "def"}).Bytes());
   auto doc = TDocFile::CreateFromFile(path);
   doc->Header.Version = 9;
@@ -544,7 +544,7 @@ TEST(DocSaveText, KeepsTheDocFieldsAndHeaderInMemory) {
 }
 
 TEST(DocSaveText, ASavedPeanutPressBookOpensAsADocBook) {
-  TempDir dir;
+  TTempDir dir;
   const std::string path = WriteFixture(dir, "p.pdb", PeanutBook({"\\bbold\\b\nline"}).Bytes());
   auto peanut = TDocFile::CreateFromFile(path);
   peanut->SaveText(peanut->ReadText());
@@ -558,7 +558,7 @@ TEST(DocSaveText, ASavedPeanutPressBookOpensAsADocBook) {
 }
 
 TEST(DocSaveText, AFailedSaveIsAnInputOutputError) {
-  TempDir dir;
+  TTempDir dir;
   auto doc = TDocFile::CreateNew(dir / "no/such/folder/b.pdb", "Book", true);
   EXPECT_THROW(doc->SaveText("text"), EInOutError);
 }
@@ -566,7 +566,7 @@ TEST(DocSaveText, AFailedSaveIsAnInputOutputError) {
 // ---- New documents -----------------------------------------------------------------------------
 
 TEST(DocNew, StartsAsAnEmptyDocBookWithOnlyBackupSet) {
-  TempDir dir;
+  TTempDir dir;
   auto doc = TDocFile::CreateNew("", std::string(40, 'T'), false);
   EXPECT_EQ(doc->Header.Name, std::string(31, 'T'));
   EXPECT_EQ(doc->Header.Type, "TEXt");

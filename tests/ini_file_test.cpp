@@ -9,7 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "util/SafeFile.h"
 
-using qm::testing::TempDir;
+using qm::testing::TTempDir;
 
 namespace fs = std::filesystem;
 using namespace qm;
@@ -51,7 +51,7 @@ TEST(IniFileRead, FindsValuesByTheFilesRules) {
       {"empty file", "", "S", "K", std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(IniFile(c.file).Find(c.section, c.key), c.expected) << c.what;
+    EXPECT_EQ(TIniFile(c.file).Find(c.section, c.key), c.expected) << c.what;
 }
 
 TEST(IniFileRead, IntegersAcceptSignsAndBothHexPrefixesWithinThirtyTwoBits) {
@@ -91,7 +91,7 @@ TEST(IniFileRead, IntegersAcceptSignsAndBothHexPrefixesWithinThirtyTwoBits) {
 }
 
 TEST(IniFileRead, TypedReadsFallBackOnMissingOrUnreadableValues) {
-  const IniFile ini(
+  const TIniFile ini(
       "[S]\nNumber=0x40\nWord=true\nTwo=2\nZero=0\nEmpty=\nHalf=0.5\nJunk=1.5x\nBig=1e999\n");
   EXPECT_EQ(ini.ReadInteger("S", "Number", 7), 64);
   EXPECT_EQ(ini.ReadInteger("S", "Word", 7), 7);
@@ -181,7 +181,7 @@ TEST(IniFileWrite, ChangesOnlyWhatItWritesAndKeepsEveryOtherByte) {
        "[A]\n\xe9t\xe9=1\nk=\xe0\n"},
   };
   for (const Case& c : cases) {
-    IniFile ini(c.before);
+    TIniFile ini(c.before);
     ini.WriteString(c.section, c.key, c.value);
     EXPECT_EQ(ini.Bytes(), c.after) << c.what;
   }
@@ -190,9 +190,9 @@ TEST(IniFileWrite, ChangesOnlyWhatItWritesAndKeepsEveryOtherByte) {
 TEST(IniFileWrite, ValuesReadBackExactlyAsWritten) {
   for (const std::string value :
        {" lead", "trail ", "\"quoted\"", "'single'", "\"half", "", "a \"middle\" b", "x=y"}) {
-    IniFile ini;
+    TIniFile ini;
     ini.WriteString("S", "K", value);
-    EXPECT_EQ(IniFile(ini.Bytes()).Find("S", "K"), value) << ini.Bytes();
+    EXPECT_EQ(TIniFile(ini.Bytes()).Find("S", "K"), value) << ini.Bytes();
   }
 }
 
@@ -216,14 +216,14 @@ TEST(IniFileWrite, RefusesWhatTheLineLayoutCannotHoldAndChangesNothing) {
   };
   const std::string before = "[S]\nK=old\n";
   for (const Case& c : cases) {
-    IniFile ini(before);
+    TIniFile ini(before);
     EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniFileError) << c.key << c.value;
     EXPECT_EQ(ini.Bytes(), before);
   }
 }
 
 TEST(IniFileWrite, TypedWritesUseTheStoredEncodings) {
-  IniFile ini;
+  TIniFile ini;
   ini.WriteInteger("S", "Color", static_cast<int32_t>(0x80000005u));
   ini.WriteBool("S", "On", true);
   ini.WriteBool("S", "Off", false);
@@ -232,31 +232,31 @@ TEST(IniFileWrite, TypedWritesUseTheStoredEncodings) {
 }
 
 TEST(IniFileDisk, MissingFileIsEmptyAndSaveCreatesIt) {
-  TempDir dir;
+  TTempDir dir;
   const std::string path = dir / "quillmere.ini";
-  EXPECT_EQ(IniFile::Load(path).Bytes(), "");
-  auto ini = IniFile::LoadForUpdate(path);
+  EXPECT_EQ(TIniFile::Load(path).Bytes(), "");
+  auto ini = TIniFile::LoadForUpdate(path);
   ASSERT_TRUE(ini.has_value());
   ini->WriteString("A", "k", "v");
   ini->SaveTo(path);
   EXPECT_EQ(ReadFileBytes(path), "[A]\nk=v\n");
-  EXPECT_EQ(IniFile::Load(path).Find("a", "K"), "v");
+  EXPECT_EQ(TIniFile::Load(path).Find("a", "K"), "v");
 }
 
 TEST(IniFileDisk, AFileThatCannotBeReadIsNotOfferedForUpdate) {
-  TempDir dir;
+  TTempDir dir;
   fs::create_directory(dir / "quillmere.ini");  // root reads any file, but not a folder
-  EXPECT_EQ(IniFile::Load(dir / "quillmere.ini").Bytes(), "");
-  EXPECT_FALSE(IniFile::LoadForUpdate(dir / "quillmere.ini").has_value());
+  EXPECT_EQ(TIniFile::Load(dir / "quillmere.ini").Bytes(), "");
+  EXPECT_FALSE(TIniFile::LoadForUpdate(dir / "quillmere.ini").has_value());
   WriteFileAtomically(dir / "plain", "x");
-  EXPECT_TRUE(IniFile::LoadForUpdate(dir / "plain/quillmere.ini").has_value());  // not there
+  EXPECT_TRUE(TIniFile::LoadForUpdate(dir / "plain/quillmere.ini").has_value());  // not there
 }
 
 TEST(IniFileDisk, SaveIntoAFolderThatCannotBeWrittenFails) {
-  TempDir dir;
+  TTempDir dir;
   WriteFileAtomically(dir / "file", "x");
-  EXPECT_THROW(IniFile("[A]\n").SaveTo(dir / "file/quillmere.ini"), EInOutError);
-  EXPECT_THROW(IniFile("[A]\n").SaveTo("/proc/quillmere.ini"), EInOutError);
+  EXPECT_THROW(TIniFile("[A]\n").SaveTo(dir / "file/quillmere.ini"), EInOutError);
+  EXPECT_THROW(TIniFile("[A]\n").SaveTo("/proc/quillmere.ini"), EInOutError);
 }
 
 }  // namespace

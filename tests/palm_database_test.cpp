@@ -16,11 +16,11 @@
 #include "util/SafeFile.h"
 
 using namespace qm;
-using qm::testing::PdbFile;
 using qm::testing::PeekU16;
 using qm::testing::PeekU32;
 using qm::testing::Poke;
-using qm::testing::TempDir;
+using qm::testing::TPdbFile;
+using qm::testing::TTempDir;
 using qm::testing::WriteFixture;
 
 namespace {
@@ -104,7 +104,7 @@ TEST(PalmHeader, AttributeWordsReadAndWriteOnlyTheSixFlags) {
 }
 
 TEST(PalmHeader, DecodesEveryFieldOfTheReadingColumn) {
-  std::string block = PdbFile{.name = "My Book", .type = "PNRD", .creator = "PPRS"}.Bytes();
+  std::string block = TPdbFile{.name = "My Book", .type = "PNRD", .creator = "PPRS"}.Bytes();
   Poke(block, 32, 0x0048, 2);
   Poke(block, 34, 3, 2);
   Poke(block, 36, 1000000000, 4);
@@ -134,7 +134,7 @@ TEST(PalmHeader, DecodesEveryFieldOfTheReadingColumn) {
 TEST(PalmHeader, FullWidthTextFieldsHaveNoTerminator) {
   const std::string name32(32, 'N');
   const TPDBHeader h =
-      DecodeHeader(PdbFile{.name = name32, .type = "ABCD", .creator = "WXYZ"}.Bytes());
+      DecodeHeader(TPdbFile{.name = name32, .type = "ABCD", .creator = "WXYZ"}.Bytes());
   EXPECT_EQ(h.Name, name32);
   EXPECT_EQ(h.Type, "ABCD");
   EXPECT_EQ(h.Creator, "WXYZ");
@@ -181,7 +181,7 @@ TEST(PalmHeader, SwapLongReversesTheFourBytes) {
 // ---- Record layout in memory -------------------------------------------------------------------
 
 TEST(PalmRecords, SetRecordLaysOutOffsetsAfterTheList) {
-  TempDir dir;
+  TTempDir dir;
   {
     TPalmPDB db(dir / "x.pdb", false);
     db.SetRecord(0, std::string(16, 'a'));
@@ -210,7 +210,7 @@ TEST(PalmRecords, SetRecordLaysOutOffsetsAfterTheList) {
 }
 
 TEST(PalmRecords, SetRecordAttributesIgnoresNumbersPastTheList) {
-  TempDir dir;
+  TTempDir dir;
   TPalmPDB db = FilledDatabase(dir / "x.pdb", {1, 1, 1});
   db.SetRecordAttributes(4, 0x04, {1, 2, 3});
   db.SetRecordAttributes(0, 0x04, {1, 2, 3});
@@ -229,7 +229,7 @@ TEST(PalmRecords, ARecordHeaderRefusesNegativeOffsetOrSize) {
 // ---- Writing and reading files -----------------------------------------------------------------
 
 TEST(PalmFile, WritesThreeRecordsBackToBack) {
-  TempDir dir;
+  TTempDir dir;
   TPalmPDB db = FilledDatabase(dir / "x.pdb", {16, 100, 20});
   db.SetRecordAttributes(2, 0x04, {0x6F, 0xA0, 0x02});
   db.SetRecordAttributes(3, 0x0F, {0x01, 0x02, 0x03});
@@ -248,7 +248,7 @@ TEST(PalmFile, WritesThreeRecordsBackToBack) {
 }
 
 TEST(PalmFile, AfterWritingRecordsAreReadBackFromTheFile) {
-  TempDir dir;
+  TTempDir dir;
   TPalmPDB db = FilledDatabase(dir / "x.pdb", {16, 4096});
   db.Header.Version = 7;
   db.WriteToFile();
@@ -264,8 +264,8 @@ TEST(PalmFile, AfterWritingRecordsAreReadBackFromTheFile) {
 }
 
 TEST(PalmFile, ReadsHeaderAndDerivesSizesFromOffsets) {
-  TempDir dir;
-  PdbFile file{.name = "Reader", .version = 3, .records = {"first", "second!", "3"}};
+  TTempDir dir;
+  TPdbFile file{.name = "Reader", .version = 3, .records = {"first", "second!", "3"}};
   file.filler = 2;
   const std::string path = WriteFixture(dir, "x.pdb", file.Bytes() + "tail");
   TPalmPDB db(path, true);
@@ -282,8 +282,8 @@ TEST(PalmFile, ReadsHeaderAndDerivesSizesFromOffsets) {
 }
 
 TEST(PalmFile, ARunOfRecordsReadsAsEachRecordAlone) {
-  TempDir dir;
-  PdbFile file{.records = {"first", "", "second!", "3"}};
+  TTempDir dir;
+  TPdbFile file{.records = {"first", "", "second!", "3"}};
   file.filler = 2;
   TPalmPDB db(WriteFixture(dir, "x.pdb", file.Bytes() + "tail"), true);
   const struct { int first, count; } runs[] = {{1, 4}, {2, 2}, {4, 1}, {3, 0}};
@@ -297,7 +297,7 @@ TEST(PalmFile, ARunOfRecordsReadsAsEachRecordAlone) {
 
 TEST(PalmFile, ARunOfLargeRecordsReadsWhole) {
   // Larger than one read, and together larger than several.
-  TempDir dir;
+  TTempDir dir;
   FilledDatabase(dir / "x.pdb", {70000, 10, 60000, 5000, 0, 65536}).WriteToFile();
   TPalmPDB db(dir / "x.pdb", true);
   const TRecordRun run = db.ReadRecords(1, 6);
@@ -307,7 +307,7 @@ TEST(PalmFile, ARunOfLargeRecordsReadsWhole) {
 }
 
 TEST(PalmFile, AWrittenDatabaseReadsBack) {
-  TempDir dir;
+  TTempDir dir;
   TPalmPDB db = FilledDatabase(dir / "x.pdb", {3, 0, 5000});
   db.Header.Name = std::string(32, 'q');
   db.Header.Type = "PNRD";
@@ -329,22 +329,22 @@ TEST(PalmFile, AWrittenDatabaseReadsBack) {
 // ---- Damaged files -----------------------------------------------------------------------------
 
 // A good three-record file, poked into each kind of damage.
-struct Damage {
+struct TDamage {
   const char* what;
   std::function<void(std::string&)> poke;
 };
 
 std::string GoodFile() {
-  return PdbFile{.records = {"one", "two", "three"}}.Bytes();
+  return TPdbFile{.records = {"one", "two", "three"}}.Bytes();
 }
 
 TEST(PalmDamage, AHeaderThatCannotBeReadGivesErrorReadingFile) {
-  const Damage cases[] = {
+  const TDamage cases[] = {
       {"empty file", [](std::string& f) { f.clear(); }},
       {"77 bytes", [](std::string& f) { f.resize(77); }},
   };
-  TempDir dir;
-  for (const Damage& c : cases) {
+  TTempDir dir;
+  for (const TDamage& c : cases) {
     std::string bytes = GoodFile();
     c.poke(bytes);
     const std::string path = WriteFixture(dir, "x.pdb", bytes);
@@ -359,7 +359,7 @@ TEST(PalmDamage, AHeaderThatCannotBeReadGivesErrorReadingFile) {
 }
 
 TEST(PalmDamage, ARecordListThatCannotBeReadFails) {
-  TempDir dir;
+  TTempDir dir;
   struct Case {
     const char* what;
     std::function<void(std::string&)> poke;
@@ -400,7 +400,7 @@ TEST(PalmDamage, ARecordListThatCannotBeReadFails) {
 }
 
 TEST(PalmDamage, ARecordThatCannotBeReadGivesNoBuffer) {
-  TempDir dir;
+  TTempDir dir;
   struct Case {
     const char* what;
     std::function<void(std::string&)> poke;
@@ -441,7 +441,7 @@ TEST(PalmDamage, ARecordThatCannotBeReadGivesNoBuffer) {
 }
 
 TEST(PalmDamage, AFileThatVanishedFailsOnReadingARecord) {
-  TempDir dir;
+  TTempDir dir;
   TPalmPDB db(WriteFixture(dir, "x.pdb", GoodFile()), true);
   std::filesystem::remove(dir / "x.pdb");
   EXPECT_THROW(db.ReadRecord(1), EInOutError);
@@ -463,7 +463,7 @@ class FailedSave : public ::testing::Test {
       entries += e.path().filename() != "book.pdb";
     EXPECT_EQ(entries, 0) << "a temporary file was left behind";
   }
-  TempDir dir_;
+  TTempDir dir_;
   std::string path_;
   std::string old_;
 };
@@ -472,7 +472,7 @@ TEST_F(FailedSave, WhenTheFileSystemRefusesTheWriteHalfWay) {
   TPalmPDB db = FilledDatabase(path_, {100000});
   {
     // The first bytes go through and the rest is refused, as on a full disk.
-    const qm::testing::FileSizeLimit limit(1000);
+    const qm::testing::TFileSizeLimit limit(1000);
     EXPECT_THROW(db.WriteToFile(), EInOutError);
   }
   ExpectOldFileIntact();

@@ -67,7 +67,7 @@ class QtPrompterTest : public ::testing::Test {
 // ---------------------------------------------------------------------------------------------
 // Message boxes
 
-struct BoxCase {
+struct TBoxCase {
   const char* name;
   std::function<int(IPrompter&)> ask;  // the answer as a number, for the table
   QString caption;
@@ -81,7 +81,7 @@ TEST_F(QtPrompterTest, MessageBoxesHaveTheirCaptionIconAndButtons) {
   const QMessageBox::StandardButtons yes_no_cancel =
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   auto confirm = [](IPrompter& p) { return static_cast<int>(p.Confirm("Save?")); };
-  const BoxCase cases[] = {
+  const TBoxCase cases[] = {
       {"plain",
        [](IPrompter& p) {
          p.ShowMessage("End of text reached");
@@ -107,7 +107,7 @@ TEST_F(QtPrompterTest, MessageBoxesHaveTheirCaptionIconAndButtons) {
       {"confirm cancel", confirm, "Confirm", QMessageBox::Question, yes_no_cancel,
        QMessageBox::Cancel, static_cast<int>(TConfirmAnswer::Cancel)},
   };
-  for (const BoxCase& c : cases) {
+  for (const TBoxCase& c : cases) {
     SCOPED_TRACE(c.name);
     QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

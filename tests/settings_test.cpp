@@ -15,7 +15,7 @@
 #include "util/Exception.h"
 #include "util/SafeFile.h"
 
-using qm::testing::TempDir;
+using qm::testing::TTempDir;
 
 namespace fs = std::filesystem;
 using namespace qm;
@@ -24,9 +24,9 @@ namespace {
 
 // A decimal-comma LC_NUMERIC for the length of one test: an installed one, or one compiled
 // from the system's locale sources into a private folder.
-class CommaLocale {
+class TCommaLocale {
  public:
-  CommaLocale() {
+  TCommaLocale() {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "nl_NL.UTF-8"})
       if (Use(name)) return;
     if (!fs::exists("/usr/share/i18n/locales/de_DE")) return;
@@ -36,7 +36,7 @@ class CommaLocale {
     ::setenv("LOCPATH", folder_.path().c_str(), 1);
     Use("de_DE.UTF-8");
   }
-  ~CommaLocale() {
+  ~TCommaLocale() {
     std::setlocale(LC_NUMERIC, "C");
     ::unsetenv("LOCPATH");
   }
@@ -49,7 +49,7 @@ class CommaLocale {
     if (!active_) std::setlocale(LC_NUMERIC, "C");
     return active_;
   }
-  TempDir folder_;
+  TTempDir folder_;
   bool active_ = false;
 };
 
@@ -63,14 +63,14 @@ class SettingsTest : public ::testing::Test {
   void WriteIni(const std::string& text) const { WriteFileAtomically(Ini(), text); }
   std::string IniBytes() const { return ReadFileBytes(Ini()); }
 
-  TempDir dir_;
+  TTempDir dir_;
 };
 
 TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
   const TSettings s(Ini());
   EXPECT_EQ(s.IniFileName, Ini());
   EXPECT_EQ(s.DefaultDirectory, dir_.path());
-  EXPECT_EQ(s.Font, (qm::Font{"MS Sans Serif", 8, clWindowText, {}, DEFAULT_CHARSET}));
+  EXPECT_EQ(s.Font, (qm::TFont{"MS Sans Serif", 8, clWindowText, {}, DEFAULT_CHARSET}));
   EXPECT_EQ(s.BackgroundColor, clWindow);
   EXPECT_EQ(s.WindowTop, 11);
   EXPECT_EQ(s.WindowLeft, 12);
@@ -105,7 +105,7 @@ TEST_F(SettingsTest, DefaultsFromTheMainWindowStandInForMissingKeys) {
   window.DefaultDirectory = "/opt/quillmere/bin/";
   WriteIni("[General]\nTop=50\n");
   const TSettings s(Ini(), window);
-  EXPECT_EQ(s.Font, (qm::Font{"DejaVu Sans", 10, 0x000080, {}, DEFAULT_CHARSET}));
+  EXPECT_EQ(s.Font, (qm::TFont{"DejaVu Sans", 10, 0x000080, {}, DEFAULT_CHARSET}));
   EXPECT_EQ(s.BackgroundColor, 0xFFFFFF);
   EXPECT_EQ(s.WindowTop, 50);
   EXPECT_EQ(s.WindowLeft, 2);
@@ -211,7 +211,7 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackEveryStoredField) {
   EXPECT_EQ(r.DefaultDirectory, s.DefaultDirectory);
   EXPECT_EQ(r.BackgroundColor, s.BackgroundColor);
   // Style and character set live only in memory.
-  EXPECT_EQ(r.Font, (qm::Font{"Courier New", 12, 0x000000FF, {}, DEFAULT_CHARSET}));
+  EXPECT_EQ(r.Font, (qm::TFont{"Courier New", 12, 0x000000FF, {}, DEFAULT_CHARSET}));
   EXPECT_EQ(r.WindowTop, -20);
   EXPECT_EQ(r.WindowLeft, 1920);
   EXPECT_EQ(r.WindowHeight, 700);
@@ -235,7 +235,7 @@ TEST_F(SettingsTest, SystemBackgroundColourIsStoredAsANegativeNumber) {
   TSettings s(Ini());
   s.BackgroundColor = clWindow;
   s.Save();
-  EXPECT_EQ(IniFile::Load(Ini()).Find("General", "Color"), "-2147483643");
+  EXPECT_EQ(TIniFile::Load(Ini()).Find("General", "Color"), "-2147483643");
 }
 
 TEST_F(SettingsTest, FreeEntryInTheMiddleOfTheRecentFilesStaysFree) {
@@ -282,7 +282,7 @@ TEST_F(SettingsTest, SaveKeepsKeysAddedToTheFileWhileTheProgramRan) {
   TSettings s(Ini());
   WriteIni("[General]\nShowPeanutCodes=1\n[Other]\nx=y\n");
   s.Save();
-  const IniFile saved = IniFile::Load(Ini());
+  const TIniFile saved = TIniFile::Load(Ini());
   EXPECT_EQ(saved.Find("General", "ShowPeanutCodes"), "1");
   EXPECT_EQ(saved.Find("Other", "x"), "y");
   EXPECT_EQ(saved.Find("General", "Width"), "498");
@@ -311,7 +311,7 @@ TEST_F(SettingsTest, AFailedWriteInTheMainBlockAbandonsTheRestOfIt) {
   s.MRUSlot(1).FileName = "/b/one.pdb";
   s.DefaultDirectory = "/b\n";
   s.Save();
-  const IniFile saved = IniFile::Load(Ini());
+  const TIniFile saved = TIniFile::Load(Ini());
   EXPECT_EQ(saved.Find("LastOpenFiles", "File01"), "/b/one.pdb");
   EXPECT_EQ(saved.Find("General", "Color"), "-2147483643");  // written before it
   EXPECT_EQ(saved.Find("General", "DefaultDirectory"), std::nullopt);
@@ -346,12 +346,12 @@ TEST_F(SettingsTest, SaveCreatesTheIniFilesFolder) {
   TSettings s(nested);
   s.Save();
   EXPECT_TRUE(TSettings(nested).WordWrap);
-  EXPECT_EQ(IniFile::Load(nested).Find("General", "Width"), "498");
+  EXPECT_EQ(TIniFile::Load(nested).Find("General", "Width"), "498");
 }
 
 TEST_F(SettingsTest, MarginsFollowTheUsersDecimalSeparator) {
   WriteIni("[Margins]\nTop=0.5\nLeft=0,25\n");
-  CommaLocale locale;
+  TCommaLocale locale;
   if (!locale.active())
     GTEST_SKIP() << "no decimal-comma locale is installed and none could be built with "
                     "localedef (Debian package 'locales')";
@@ -362,7 +362,7 @@ TEST_F(SettingsTest, MarginsFollowTheUsersDecimalSeparator) {
   EXPECT_EQ(s.MarginLeft, 0.25);
   s.MarginBottom = 1.5;
   s.Save();
-  EXPECT_EQ(IniFile::Load(Ini()).Find("Margins", "Bottom"), "1,5");
+  EXPECT_EQ(TIniFile::Load(Ini()).Find("Margins", "Bottom"), "1,5");
 }
 
 TEST_F(SettingsTest, RecentFileSlotsCountFromOneToFour) {
@@ -395,16 +395,16 @@ TEST_F(SettingsTest, DesktopPresenceComesFromTheProbeAndIsNeverStored) {
 }
 
 // Environment variables for the length of one test.
-class ScopedEnv {
+class TScopedEnv {
  public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
+  TScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     if (value)
       ::setenv(name, value, 1);
     else
       ::unsetenv(name);
   }
-  ~ScopedEnv() {
+  ~TScopedEnv() {
     if (old_)
       ::setenv(name_, old_->c_str(), 1);
     else
@@ -417,7 +417,7 @@ class ScopedEnv {
 };
 
 TEST(IniFilePath, PicksTheExecutablesFolderTheUsersConfigOrTheNamedFile) {
-  TempDir dir;
+  TTempDir dir;
   const std::string exe = dir.path();
   const std::string gone = dir / "no/such/bin";  // cannot be written, even by root
   struct Case {
@@ -442,9 +442,9 @@ TEST(IniFilePath, PicksTheExecutablesFolderTheUsersConfigOrTheNamedFile) {
       {"named beats unwritable", gone, "/etc/q.ini", "/cfg", "/home/ann", "/etc/q.ini"},
   };
   for (const Case& c : cases) {
-    ScopedEnv named("QUILLMERE_INI", c.named);
-    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-    ScopedEnv home("HOME", c.home);
+    TScopedEnv named("QUILLMERE_INI", c.named);
+    TScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    TScopedEnv home("HOME", c.home);
     EXPECT_EQ(IniFilePath(c.executable_dir), c.expected) << c.what;
   }
 }

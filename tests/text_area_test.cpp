@@ -15,7 +15,7 @@
 #include "util/Exception.h"
 #include "util/SafeFile.h"
 
-using qm::testing::TempDir;
+using qm::testing::TTempDir;
 
 namespace fs = std::filesystem;
 
@@ -343,7 +343,7 @@ TEST_F(TextAreaTest, LineIndexOutsideTheLinesRaisesAListError) {
 // Files
 
 TEST_F(TextAreaTest, LoadsAndSavesTextFilesAsBytes) {
-  TempDir dir;
+  TTempDir dir;
   const std::string bytes = "caf\xE9 \x80\r\nunix\nmac\rend";
   qm::WriteFileAtomically(dir / "in.txt", bytes);
   area.LoadFromFile(dir / "in.txt");
@@ -355,7 +355,7 @@ TEST_F(TextAreaTest, LoadsAndSavesTextFilesAsBytes) {
 }
 
 TEST_F(TextAreaTest, FileFailuresRaiseInOutErrorAndChangeNothing) {
-  TempDir dir;
+  TTempDir dir;
   area.SetText("kept");
   area.SetModified(true);
   EXPECT_THROW(area.LoadFromFile(dir / "missing.txt"), qm::EInOutError);

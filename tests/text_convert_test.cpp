@@ -8,16 +8,16 @@
 namespace qm::text {
 namespace {
 
-using Positions = std::vector<int32_t>;
+using TPositions = std::vector<int32_t>;
 
-struct LineBreakCase {
+struct TLineBreakCase {
   std::string in;
   std::string out;
-  Positions at;
+  TPositions at;
 };
 
 TEST(ExpandLineBreaksTest, GivesEveryBreakItsCR) {
-  const std::vector<LineBreakCase> cases = {
+  const std::vector<TLineBreakCase> cases = {
       {"", "", {}},
       {"no breaks", "no breaks", {}},
       {"a\nb", "a\r\nb", {1}},
@@ -32,12 +32,12 @@ TEST(ExpandLineBreaksTest, GivesEveryBreakItsCR) {
       {"ab\ncd\n\nef\n", "ab\r\ncd\r\n\r\nef\r\n", {2, 5, 6, 9}},
   };
   for (const auto& c : cases) {
-    Positions at;
+    TPositions at;
     EXPECT_EQ(ExpandLineBreaks(c.in, &at), c.out) << testing::PrintToString(c.in);
     EXPECT_EQ(at, c.at) << testing::PrintToString(c.in);
     // In place, positions are appended after any already there.
     std::string text = c.in;
-    Positions in_place = {-1};
+    TPositions in_place = {-1};
     ExpandLineBreaksInPlace(text, &in_place);
     EXPECT_EQ(text, c.out) << testing::PrintToString(c.in);
     in_place.erase(in_place.begin());
@@ -50,7 +50,7 @@ TEST(ExpandLineBreaksTest, KeepsUpWithTextMadeOfLineBreaks) {
   for (const std::string tail : {"", "\r"}) {
     const std::string text = std::string(1000, '\n') + tail;
     std::string expected;
-    Positions at;
+    TPositions at;
     for (int i = 0; i < 1000; ++i) {
       expected += "\r\n";
       at.push_back(i);
@@ -59,7 +59,7 @@ TEST(ExpandLineBreaksTest, KeepsUpWithTextMadeOfLineBreaks) {
       expected += "\r\n";
       at.push_back(1000);
     }
-    Positions actual;
+    TPositions actual;
     EXPECT_EQ(ExpandLineBreaks(text, &actual), expected);
     EXPECT_EQ(actual, at);
     std::string in_place = text;
@@ -81,9 +81,9 @@ TEST(MakeLineBreaksLFTest, TurnsEveryKindOfBreakIntoOneLF) {
 }
 
 TEST(ExpandLineBreaksTest, NeverSplitsADoubleByteCharacter) {
-  LeadByteTable lead{};
+  TLeadByteTable lead{};
   lead[0x81] = true;
-  const std::vector<LineBreakCase> cases = {
+  const std::vector<TLineBreakCase> cases = {
       {"\x81\n", "\x81\n", {}},         // LF as a trail byte
       {"\x81\r\n", "\x81\r\r\n", {2}},  // CR as a trail byte, then a lone LF
       {"\x81\x81\n", "\x81\x81\r\n", {2}},
@@ -91,7 +91,7 @@ TEST(ExpandLineBreaksTest, NeverSplitsADoubleByteCharacter) {
       {"\n\x81\rz\r", "\r\n\x81\rz\r\n", {0, 4}},
   };
   for (const auto& c : cases) {
-    Positions at;
+    TPositions at;
     const std::string out = ExpandLineBreaks(c.in, &at, &lead);
     EXPECT_EQ(out, c.out) << testing::PrintToString(c.in);
     EXPECT_EQ(at, c.at) << testing::PrintToString(c.in);
@@ -101,7 +101,7 @@ TEST(ExpandLineBreaksTest, NeverSplitsADoubleByteCharacter) {
 }
 
 TEST(CollapseLineBreaksTest, DropsEveryCRAndCopiesTheNextByteUnexamined) {
-  const std::vector<LineBreakCase> cases = {
+  const std::vector<TLineBreakCase> cases = {
       {"", "", {}},
       {"a\r\nb", "a\nb", {1}},
       {"a\r\r\nb", "a\r\nb", {1}},
@@ -112,7 +112,7 @@ TEST(CollapseLineBreaksTest, DropsEveryCRAndCopiesTheNextByteUnexamined) {
       {"\r\n\r\n", "\n\n", {0, 2}},
   };
   for (const auto& c : cases) {
-    Positions at;
+    TPositions at;
     EXPECT_EQ(CollapseLineBreaks(c.in, &at), c.out) << testing::PrintToString(c.in);
     EXPECT_EQ(at, c.at) << testing::PrintToString(c.in);
   }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,12 +13,15 @@
 
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
+#include "util/Ascii.h"
 #include "util/ByteReader.h"
+#include "util/Calendar.h"
 #include "util/Exception.h"
 #include "util/OrderedWork.h"
+#include "util/PathNames.h"
 #include "util/SafeFile.h"
 
-using qm::testing::TempDir;
+using qm::testing::TTempDir;
 
 namespace fs = std::filesystem;
 using namespace qm;
@@ -26,18 +30,18 @@ namespace {
 
 TEST(ByteReader, ReadsBigAndLittleEndianFields) {
   const std::string data("\x12\x34\x56\x78\x9a\xbc", 6);
-  ByteReader be(data);
+  TByteReader be(data);
   EXPECT_EQ(be.U16BE(), 0x1234);
   EXPECT_EQ(be.U32BE(), 0x56789abcu);
   EXPECT_TRUE(be.ok());
-  ByteReader le(data);
+  TByteReader le(data);
   EXPECT_EQ(le.U32LE(), 0x78563412u);
   EXPECT_EQ(le.U16LE(), 0xbc9a);
 }
 
 TEST(ByteReader, ReadPastTheEndIsStickyAndYieldsZeros) {
   const std::string data("\x01\x02\x03", 3);
-  ByteReader r(data);
+  TByteReader r(data);
   EXPECT_EQ(r.U32BE(), 0u);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.U8(), 0);  // nothing more is read once failed
@@ -49,14 +53,14 @@ TEST(ByteReader, ZeroTerminatedFieldStopsAtFirstZero) {
       "ab\0cd"
       "efgh",
       9);
-  ByteReader r(data);
+  TByteReader r(data);
   EXPECT_EQ(r.ZeroTerminated(5), "ab");
   EXPECT_EQ(r.ZeroTerminated(4), "efgh");
   EXPECT_TRUE(r.ok());
 }
 
 TEST(SafeFile, WritesAndReadsBackEveryByte) {
-  TempDir dir;
+  TTempDir dir;
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
   WriteFileAtomically(dir / "f.bin", bytes);
@@ -66,7 +70,7 @@ TEST(SafeFile, WritesAndReadsBackEveryByte) {
 }
 
 TEST(SafeFile, APipeOrDeviceTargetIsWrittenIntoNotReplaced) {
-  TempDir dir;
+  TTempDir dir;
   const std::string fifo = dir / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string bytes(100000, 'p');
@@ -83,7 +87,7 @@ TEST(SafeFile, APipeOrDeviceTargetIsWrittenIntoNotReplaced) {
 }
 
 TEST(SafeFile, ReadsFilesOfAnySizeWhole) {
-  TempDir dir;
+  TTempDir dir;
   for (const size_t size : {size_t{0}, size_t{1}, size_t{65536}, size_t{200001}}) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
@@ -97,7 +101,7 @@ TEST(SafeFile, ReadsFilesOfAnySizeWhole) {
 }
 
 TEST(SafeFile, KeepsTheTargetsPermissionBits) {
-  TempDir dir;
+  TTempDir dir;
   const std::string path = dir / "book.pdb";
   WriteFileAtomically(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -110,7 +114,7 @@ TEST(SafeFile, KeepsTheTargetsPermissionBits) {
 
 TEST(SafeFile, ReplacesAFileWholeWithOrWithoutTheFlush) {
   for (const bool sync : {true, false}) {
-    TempDir dir;
+    TTempDir dir;
     const std::string path = dir / "book.txt";
     WriteFileAtomically(path, "old");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -129,7 +133,7 @@ TEST(SafeFile, ReplacesAFileWholeWithOrWithoutTheFlush) {
 }
 
 TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
-  TempDir dir;
+  TTempDir dir;
   const std::string target = dir / "target";
   fs::create_directory(target);  // renaming a file over a folder fails
   std::ofstream(target + "/inside") << "keep";
@@ -142,7 +146,7 @@ TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST(SafeFile, MissingFileAndMissingFolderRaiseInOutError) {
-  TempDir dir;
+  TTempDir dir;
   EXPECT_THROW(ReadFileBytes(dir / "absent"), EInOutError);
   EXPECT_THROW(WriteFileAtomically(dir / "no/such/folder/f", "x"), EInOutError);
 }
@@ -152,7 +156,7 @@ bool RaisesInOutErrorAsOrdinaryUser(const std::function<void()>& write) {
 }
 
 TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
-  TempDir dir;
+  TTempDir dir;
   const std::string path = dir / "book.pdb";
   WriteFileAtomically(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
@@ -163,7 +167,7 @@ TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
 }
 
 TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {
-  TempDir dir;
+  TTempDir dir;
   WriteFileAtomically(dir / "real", "old");
   fs::create_symlink(dir / "real", dir / "link");
   WriteFileAtomically(dir / "link", "new");
@@ -172,6 +176,103 @@ TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {
 }
 
 // ---- Ordered work ------------------------------------------------------------------------------
+
+TEST(SafeFile, WriteAllReportsARefusedDescriptor) {
+  TTempDir dir;
+  const std::string path = dir / "read-only-descriptor";
+  WriteFileAtomically(path, "kept", false);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  errno = 0;
+  EXPECT_FALSE(WriteAll(fd, "lost"));
+  EXPECT_EQ(errno, EBADF);
+  ::close(fd);
+  EXPECT_EQ(ReadFileBytes(path), "kept");
+}
+
+TEST(PathNames, SplitsFolderAndName) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* current;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"book.pdb", "", ".", "book.pdb"},
+      {"", "", ".", ""},
+      {"/book.pdb", "/", "/", "book.pdb"},
+      {"//book.pdb", "/", "/", "book.pdb"},
+      {"/home/u/book.pdb", "/home/u", "/home/u", "book.pdb"},
+      {"home//u///book.pdb", "home//u", "home//u", "book.pdb"},
+      {"/home/u/", "/home/u", "/home/u", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(FolderOrCurrent(c.path), c.current) << c.path;
+    EXPECT_EQ(FileNameOf(c.path), c.name) << c.path;
+  }
+}
+
+TEST(PathNames, WithoutTrailingSlashesKeepsTheRoot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/u///", "/home/u"}, {"/home/u", "/home/u"}, {"///", "/"}, {"/", "/"}, {"", ""}};
+  for (const auto& [path, kept] : cases) EXPECT_EQ(WithoutTrailingSlashes(path), kept) << path;
+}
+
+TEST(Ascii, FoldsOnlyAsciiLetters) {
+  EXPECT_TRUE(SameAsciiText("Book.PDB", "book.pdb"));
+  EXPECT_FALSE(SameAsciiText("book.pdb", "book.pd"));
+  // Code page letters above 127 and the neighbours of the letter ranges stay as they are.
+  EXPECT_FALSE(SameAsciiText("\xe9", "\xc9"));
+  EXPECT_FALSE(SameAsciiText("@[`{", "`{@["));
+  EXPECT_EQ(UpperAscii(std::string("a\xe9z@[`{")), "A\xe9Z@[`{");
+  EXPECT_EQ(LowerAscii('Q'), 'q');
+  EXPECT_EQ(LowerAscii('\xc9'), '\xc9');
+}
+
+TEST(Ascii, HexDigitValues) {
+  const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'f', 15},   {'A', 10},
+                                        {'F', 15}, {'g', -1}, {'G', -1}, {'/', -1},   {':', -1},
+                                        {'@', -1}, {'`', -1}, {' ', -1}, {'\xb0', -1}};
+  for (const auto& [c, value] : cases) EXPECT_EQ(HexDigit(c), value) << c;
+}
+
+TEST(Calendar, KnownDatesAndTheirDayCounts) {
+  struct Case {
+    TCivilDate date;
+    int64_t days;
+  };
+  const Case cases[] = {
+      {{1970, 1, 1}, 0},       {{1899, 12, 30}, -kDaysFrom1899To1970},
+      {{1904, 1, 1}, -24107},  // the Palm epoch
+      {{2000, 2, 29}, 11016},  {{2000, 3, 1}, 11017},
+      {{1900, 3, 1}, -25508},  // 1900 has no leap day
+      {{2040, 2, 6}, 25603},   {{0, 3, 1}, -719468},
+      {{-1, 12, 31}, -719529},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DaysFromCivil(c.date), c.days) << c.date.Year << "-" << c.date.Month;
+    const TCivilDate back = CivilFromDays(c.days);
+    EXPECT_EQ(back.Year, c.date.Year) << c.days;
+    EXPECT_EQ(back.Month, c.date.Month) << c.days;
+    EXPECT_EQ(back.Day, c.date.Day) << c.days;
+  }
+}
+
+TEST(Calendar, EveryDayRoundTripsAndFollowsTheDayBefore) {
+  TCivilDate before = CivilFromDays(-800001);
+  for (int64_t days = -800000; days <= 800000; ++days) {
+    const TCivilDate date = CivilFromDays(days);
+    ASSERT_EQ(DaysFromCivil(date), days);
+    const bool next_day =
+        date.Year == before.Year && date.Month == before.Month && date.Day == before.Day + 1;
+    const bool next_month =
+        date.Day == 1 && (date.Month == before.Month + 1 ||
+                          (date.Month == 1 && before.Month == 12 && date.Year == before.Year + 1));
+    ASSERT_TRUE(next_day || next_month) << days;
+    before = date;
+  }
+}
 
 TEST(OrderedWork, UsesEveryResultOnceInOrderWhileLaterJobsRun) {
   struct Case {

@@ -20,20 +20,20 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/WorkingFolderGuard.h"
 
-using qm::testing::TempDir;
+using qm::testing::TTempDir;
 #include "util/SafeFile.h"
 
 namespace fs = std::filesystem;
 using namespace qm;
 
-using qm::testing::FileSizeLimit;
+using qm::testing::TFileSizeLimit;
 
 namespace {
 
 constexpr std::time_t kNow = 1700000000;
 
 [[maybe_unused]] const auto* const kWorkingFolderGuard =
-    ::testing::AddGlobalTestEnvironment(new qm::testing::NothingLandsInTheWorkingFolder(
+    ::testing::AddGlobalTestEnvironment(new qm::testing::TNothingLandsInTheWorkingFolder(
         {"user.reg", "absent.reg", "drive_c", "dosdevices"}));
 
 // Lines as Wine writes them, with the kinds of line a real user.reg holds.
@@ -114,10 +114,10 @@ void WriteText(const std::string& path, const std::string& text) {
 // ---- reading Wine's format ----
 
 TEST(RegistryDocument, ReadsEveryValueForm) {
-  const RegistryDocument doc = RegistryDocument::Parse(kUserReg);
+  const TRegistryDocument doc = TRegistryDocument::Parse(kUserReg);
   const struct {
     const char* name;
-    RegValue expected;
+    TRegValue expected;
   } cases[] = {
       {"Wallpaper", StringValue(u"C:\\windows\\x.bmp")},
       {"Quoted", StringValue(u"say \"hi\" caf\u00e9\t!")},
@@ -138,21 +138,21 @@ TEST(RegistryDocument, ReadsEveryValueForm) {
 }
 
 TEST(RegistryDocument, ReadsWindowsLineEndsAndRawUtf8) {
-  const RegistryDocument doc = RegistryDocument::Parse(
+  const TRegistryDocument doc = TRegistryDocument::Parse(
       "WINE REGISTRY Version 2\r\n\r\n[A\\\\B] 1\r\n\"N\"=\"caf\xc3\xa9\"\r\n\"D\"=dword:1\r\n");
   EXPECT_EQ(doc.FindValue("A\\B", "N"), StringValue(u"caf\u00e9"));
   EXPECT_EQ(doc.FindValue("A\\B", "D"), DwordValue(1));
 }
 
 TEST(RegistryDocument, NamesMatchWithoutRegardToCase) {
-  const RegistryDocument doc = RegistryDocument::Parse(kUserReg);
+  const TRegistryDocument doc = TRegistryDocument::Parse(kUserReg);
   EXPECT_TRUE(doc.KeyExists("software\\u.s. ROBOTICS\\pilot desktop\\CORE"));
   EXPECT_EQ(doc.FindValue("SOFTWARE\\U.S. Robotics\\Pilot Desktop\\Core", "path"),
             StringValue(u"C:\\Palm"));
 }
 
 TEST(RegistryDocument, KeysAboveASectionExistWithoutOne) {
-  const RegistryDocument doc = RegistryDocument::Parse(kUserReg);
+  const TRegistryDocument doc = TRegistryDocument::Parse(kUserReg);
   EXPECT_TRUE(doc.KeyExists("Software\\U.S. Robotics"));
   EXPECT_TRUE(doc.KeyExists("Software\\U.S. Robotics\\Pilot Desktop"));
   EXPECT_FALSE(doc.KeyExists("Software\\U.S."));  // a name is matched whole
@@ -163,7 +163,7 @@ TEST(RegistryDocument, KeysAboveASectionExistWithoutOne) {
 TEST(RegistryDocument, RefusesAFileWithoutWinesHeader) {
   for (const char* text : {"", "REGEDIT4\n[A]\n", "WINE REGISTRY Version 1\n"}) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(RegistryDocument::Parse(text), ERegistryError);
+    EXPECT_THROW(TRegistryDocument::Parse(text), ERegistryError);
   }
 }
 
@@ -174,7 +174,7 @@ TEST(RegistryDocument, DamagedValueLinesAreKeptButNotRead) {
       "\"Bad2\"=hex:0g\n"
       "\"Bad3\"=\"no closing quote\n"
       "\"Bad4\"=hex:01,\\\n";  // continued past the end of the file
-  const RegistryDocument doc = RegistryDocument::Parse(text);
+  const TRegistryDocument doc = TRegistryDocument::Parse(text);
   for (const char* name : {"Bad1", "Bad2", "Bad3", "Bad4"}) EXPECT_FALSE(doc.FindValue("K", name));
   EXPECT_EQ(doc.Text(), text);
 }
@@ -185,12 +185,12 @@ TEST(RegistryDocument, UnchangedDocumentWritesBackByteForByte) {
   for (const std::string& text :
        {kUserReg, std::string("WINE REGISTRY Version 2\n[A] 1\n\"x\"=\"y\""),
         std::string("WINE REGISTRY Version 2\r\n[A] 1\r\n")}) {
-    EXPECT_EQ(RegistryDocument::Parse(text).Text(), text);
+    EXPECT_EQ(TRegistryDocument::Parse(text).Text(), text);
   }
 }
 
 TEST(RegistryDocument, ChangingAValueTouchesOnlyItsLineAndItsKeysStamps) {
-  RegistryDocument doc = RegistryDocument::Parse(kUserReg);
+  TRegistryDocument doc = TRegistryDocument::Parse(kUserReg);
   doc.SetValue("control panel\\desktop", u"BLOB", DwordValue(0x52454164), kNow);
   const auto [removed, added] = Diff(kUserReg, doc.Text());
   EXPECT_EQ(removed, (std::vector<std::string>{"[Control Panel\\\\Desktop] 1699999999",
@@ -199,12 +199,12 @@ TEST(RegistryDocument, ChangingAValueTouchesOnlyItsLineAndItsKeysStamps) {
   // The name keeps the file's spelling; the stamps are Wine's two clocks.
   EXPECT_EQ(added, (std::vector<std::string>{"[Control Panel\\\\Desktop] 1700000000",
                                              "#time=1da1747c66d0000", "\"Blob\"=dword:52454164"}));
-  EXPECT_EQ(RegistryDocument::Parse(doc.Text()).FindValue("Control Panel\\Desktop", "Blob"),
+  EXPECT_EQ(TRegistryDocument::Parse(doc.Text()).FindValue("Control Panel\\Desktop", "Blob"),
             DwordValue(0x52454164));
 }
 
 TEST(RegistryDocument, NewValueGoesAfterTheKeysLastValue) {
-  RegistryDocument doc = RegistryDocument::Parse(kUserReg);
+  TRegistryDocument doc = TRegistryDocument::Parse(kUserReg);
   doc.SetValue("Software\\U.S. Robotics\\Pilot Desktop\\Core", u"New", StringValue(u"v"), kNow);
   const auto lines = Lines(doc.Text());
   ASSERT_GE(lines.size(), 2u);
@@ -213,7 +213,7 @@ TEST(RegistryDocument, NewValueGoesAfterTheKeysLastValue) {
 }
 
 TEST(RegistryDocument, NewKeyIsAppendedAsItsOwnSection) {
-  RegistryDocument doc = RegistryDocument::Parse(kUserReg);
+  TRegistryDocument doc = TRegistryDocument::Parse(kUserReg);
   doc.CreateKey("Software\\Palm Computing\\Pilot Desktop", kNow);
   doc.SetValue("Software\\Palm Computing\\Pilot Desktop", u"N", DwordValue(1), kNow);
   const auto [removed, added] = Diff(kUserReg, doc.Text());
@@ -224,14 +224,14 @@ TEST(RegistryDocument, NewKeyIsAppendedAsItsOwnSection) {
 }
 
 TEST(RegistryDocument, CreatingAnExistingKeyChangesNothing) {
-  RegistryDocument doc = RegistryDocument::Parse(kUserReg);
+  TRegistryDocument doc = TRegistryDocument::Parse(kUserReg);
   doc.CreateKey("SOFTWARE\\U.S. Robotics", kNow);  // exists only above a section
   doc.CreateKey("Control Panel\\Desktop", kNow);
   EXPECT_EQ(doc.Text(), kUserReg);
 }
 
 TEST(RegistryDocument, WritesTextInWinesEscapedForm) {
-  RegistryDocument doc = RegistryDocument::Parse("WINE REGISTRY Version 2\n");
+  TRegistryDocument doc = TRegistryDocument::Parse("WINE REGISTRY Version 2\n");
   const std::u16string awkward =
       u"C:\\a \"q\" \u00e9\u20ac\n\x01"
       u"7";
@@ -243,12 +243,12 @@ TEST(RegistryDocument, WritesTextInWinesEscapedForm) {
   EXPECT_EQ(lines[4], "\"Na\\\"me\"=\"C:\\\\a \\\"q\\\" \\x00e9\\x20ac\\n\\0017\"");
   EXPECT_EQ(lines[5], "@=\"d\"");
   EXPECT_EQ(lines[6], "\"E\"=str(2):\"%x%\"");
-  const RegistryDocument again = RegistryDocument::Parse(doc.Text());
+  const TRegistryDocument again = TRegistryDocument::Parse(doc.Text());
   EXPECT_EQ(again.FindValue("K", "Na\"me"), StringValue(awkward));
 }
 
 TEST(RegistryDocument, LongBinaryDataWrapsAsWineDoesAndReadsBack) {
-  RegistryDocument doc = RegistryDocument::Parse("WINE REGISTRY Version 2\n");
+  TRegistryDocument doc = TRegistryDocument::Parse("WINE REGISTRY Version 2\n");
   std::string data;
   for (int i = 0; i < 100; ++i) data.push_back(static_cast<char>(i));
   doc.SetValue("K", u"Bin", {kRegBinary, data}, kNow);
@@ -258,8 +258,8 @@ TEST(RegistryDocument, LongBinaryDataWrapsAsWineDoesAndReadsBack) {
   EXPECT_LE(lines[4].size(), 80u);
   EXPECT_EQ(lines[4].back(), '\\');
   EXPECT_EQ(lines[5].substr(0, 2), "  ");
-  EXPECT_EQ(RegistryDocument::Parse(doc.Text()).FindValue("K", "Bin"),
-            (RegValue{kRegBinary, data}));
+  EXPECT_EQ(TRegistryDocument::Parse(doc.Text()).FindValue("K", "Bin"),
+            (TRegValue{kRegBinary, data}));
 }
 
 TEST(RegistryDocument, DeleteTreeRemovesTheKeyAndItsSubkeysOnly) {
@@ -269,7 +269,7 @@ TEST(RegistryDocument, DeleteTreeRemovesTheKeyAndItsSubkeysOnly) {
       "\n[P\\\\App\\\\Sub\\\\Deep] 1\n\"B\"=\"2\"\n"
       "\n[P\\\\AppX] 1\n\"C\"=\"3\"\n"
       "\n[Q] 1\n\"D\"=\"4\"\n";
-  RegistryDocument doc = RegistryDocument::Parse(text);
+  TRegistryDocument doc = TRegistryDocument::Parse(text);
   EXPECT_TRUE(doc.DeleteTree("p\\APP", kNow));
   EXPECT_FALSE(doc.KeyExists("P\\App"));
   EXPECT_FALSE(doc.KeyExists("P\\App\\Sub"));
@@ -283,7 +283,7 @@ TEST(RegistryDocument, DeleteTreeRemovesTheKeyAndItsSubkeysOnly) {
 }
 
 TEST(RegistryDocument, DeletingTheOnlySubkeyKeepsItsParent) {
-  RegistryDocument doc = RegistryDocument::Parse(
+  TRegistryDocument doc = TRegistryDocument::Parse(
       "WINE REGISTRY Version 2\n\n[Vendor\\\\Pilot\\\\App] 1\n\"A\"=\"1\"\n");
   EXPECT_TRUE(doc.DeleteTree("Vendor\\Pilot\\App", kNow));
   EXPECT_TRUE(doc.KeyExists("Vendor\\Pilot"));
@@ -297,11 +297,11 @@ class RegKeyTest : public ::testing::Test {
   void SetUp() override { WriteText(file_, kUserReg); }
   std::string FileText() const { return ReadFileBytes(file_); }
 
-  TempDir dir_;
-  TempDir server_root_;
-  qm::testing::ScopedWineTempRoot server_search_{server_root_.path().string()};
+  TTempDir dir_;
+  TTempDir server_root_;
+  qm::testing::TScopedWineTempRoot server_search_{server_root_.path().string()};
   const std::string file_ = dir_ / "user.reg";
-  RegKey root_ = RegKey::Root(file_);
+  TRegKey root_ = TRegKey::Root(file_);
 };
 
 TEST_F(RegKeyTest, OpenExistingNeverCreates) {
@@ -314,13 +314,13 @@ TEST_F(RegKeyTest, OpenExistingNeverCreates) {
 }
 
 TEST_F(RegKeyTest, MissingOrForeignFileOpensNoKey) {
-  EXPECT_FALSE(RegKey::Root(dir_ / "absent.reg").OpenExisting("Software"));
+  EXPECT_FALSE(TRegKey::Root(dir_ / "absent.reg").OpenExisting("Software"));
   WriteText(file_, "REGEDIT4\n[Software\\U.S. Robotics]\n");
   EXPECT_FALSE(root_.OpenExisting("Software\\U.S. Robotics"));
 }
 
 TEST_F(RegKeyTest, ReadStringFollowsTheBufferSizeRule) {
-  RegKey key = root_.OpenOrCreate("K");
+  TRegKey key = root_.OpenOrCreate("K");
   key.WriteString("Fits", std::string(31, 'x'));
   key.WriteString("TooLong", std::string(32, 'x'));
   char buffer[32];
@@ -335,7 +335,7 @@ TEST_F(RegKeyTest, ReadStringFollowsTheBufferSizeRule) {
 }
 
 TEST_F(RegKeyTest, StringsReadAndWriteAsWindows1252) {
-  RegKey key = root_.OpenOrCreate("K");
+  TRegKey key = root_.OpenOrCreate("K");
   key.WriteString("Name", "Caf\xe9 \x80");
   EXPECT_EQ(key.ReadValue("Name"), StringValue(u"Caf\u00e9 \u20ac"));
   key.WriteValue("Greek", StringValue(u"\u03b1b"));
@@ -347,18 +347,18 @@ TEST_F(RegKeyTest, StringsReadAndWriteAsWindows1252) {
 }
 
 TEST_F(RegKeyTest, EveryChangeReachesTheFileAtOnce) {
-  RegKey key = root_.OpenOrCreate("Software\\New\\Key");
-  EXPECT_TRUE(RegistryDocument::Parse(FileText()).KeyExists("Software\\New\\Key"));
+  TRegKey key = root_.OpenOrCreate("Software\\New\\Key");
+  EXPECT_TRUE(TRegistryDocument::Parse(FileText()).KeyExists("Software\\New\\Key"));
   key.WriteDword("Install7", 1);
-  EXPECT_EQ(RegistryDocument::Parse(FileText()).FindValue("Software\\New\\Key", "install7"),
+  EXPECT_EQ(TRegistryDocument::Parse(FileText()).FindValue("Software\\New\\Key", "install7"),
             DwordValue(1));
   EXPECT_TRUE(root_.DeleteKeyTree("Software\\New"));
-  EXPECT_FALSE(RegistryDocument::Parse(FileText()).KeyExists("Software\\New"));
+  EXPECT_FALSE(TRegistryDocument::Parse(FileText()).KeyExists("Software\\New"));
   EXPECT_FALSE(root_.DeleteKeyTree("Software\\New"));
 }
 
 TEST_F(RegKeyTest, AClosedKeyDoesNothing) {
-  RegKey key = root_.OpenOrCreate("Control Panel");
+  TRegKey key = root_.OpenOrCreate("Control Panel");
   key.Close();
   EXPECT_FALSE(key.OpenExisting("Desktop"));
   EXPECT_THROW(key.WriteDword("X", 1), ERegistryError);
@@ -367,9 +367,9 @@ TEST_F(RegKeyTest, AClosedKeyDoesNothing) {
 }
 
 TEST_F(RegKeyTest, AFailedWriteNamesTheValueAndLeavesTheFile) {
-  RegKey key = root_.OpenOrCreate("Control Panel\\Desktop");
+  TRegKey key = root_.OpenOrCreate("Control Panel\\Desktop");
   {
-    FileSizeLimit limit(64);
+    TFileSizeLimit limit(64);
     try {
       key.WriteString("Module", "Z:\\x");
       FAIL() << "no error";
@@ -390,13 +390,13 @@ TEST_F(RegKeyTest, WritesRefuseAFileThatIsNotARegistry) {
 
 // ---- a running wineserver ----
 
-class ScopedEnv {
+class TScopedEnv {
  public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
+  TScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) saved_ = old;
     value ? ::setenv(name, value, 1) : ::unsetenv(name);
   }
-  ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+  ~TScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
 
  private:
   const char* name_;
@@ -418,13 +418,13 @@ TEST(WineServer, FolderIsNamedAfterDeviceAndInodeInLowerCaseHex) {
 }
 
 TEST(WineServer, RunsOnlyWhileSomeoneHoldsTheLock) {
-  using Layout = qm::testing::FakeWineServer::Layout;
-  for (const Layout layout : {Layout::WineOwn, Layout::NamedInPrefix}) {
-    SCOPED_TRACE(layout == Layout::WineOwn ? "Wine's own folder" : "folder named in the prefix");
-    TempDir prefix, root;
+  using TLayout = qm::testing::TFakeWineServer::TLayout;
+  for (const TLayout layout : {TLayout::WineOwn, TLayout::NamedInPrefix}) {
+    SCOPED_TRACE(layout == TLayout::WineOwn ? "Wine's own folder" : "folder named in the prefix");
+    TTempDir prefix, root;
     const std::vector<std::string> roots = {"/nonexistent-root", root.path().string()};
     EXPECT_FALSE(WineServerRunning(prefix.path().string(), roots)) << "no server folder";
-    qm::testing::FakeWineServer server(root.path().string(), prefix.path().string(), layout);
+    qm::testing::TFakeWineServer server(root.path().string(), prefix.path().string(), layout);
     EXPECT_FALSE(WineServerRunning(prefix.path().string(), roots)) << "a stale lock file";
     server.Hold();
     EXPECT_TRUE(WineServerRunning(prefix.path().string(), roots));
@@ -435,25 +435,25 @@ TEST(WineServer, RunsOnlyWhileSomeoneHoldsTheLock) {
 }
 
 TEST(WineServer, AMissingPrefixHasNoServer) {
-  TempDir root;
+  TTempDir root;
   EXPECT_TRUE(WineServerFolders(root / "none", {root.path().string()}).empty());
   EXPECT_FALSE(WineServerRunning(root / "none", {root.path().string()}));
 }
 
 TEST(WineServer, TempRootsAreTmpAndTmpdirUnlessSet) {
-  ScopedEnv tmpdir("TMPDIR", "/var/tmp/x");
+  TScopedEnv tmpdir("TMPDIR", "/var/tmp/x");
   EXPECT_EQ(WineTempRoots(), (std::vector<std::string>{"/tmp", "/var/tmp/x"}));
   {
-    qm::testing::ScopedWineTempRoot fake("/elsewhere");
+    qm::testing::TScopedWineTempRoot fake("/elsewhere");
     EXPECT_EQ(WineTempRoots(), std::vector<std::string>{"/elsewhere"});
   }
   EXPECT_EQ(WineTempRoots(), (std::vector<std::string>{"/tmp", "/var/tmp/x"}));
 }
 
 TEST_F(RegKeyTest, WhileWineRunsEveryWriteRefusesAndReadsGoOn) {
-  RegKey key = root_.OpenOrCreate("Control Panel\\Desktop");
+  TRegKey key = root_.OpenOrCreate("Control Panel\\Desktop");
   const std::string before = FileText();
-  qm::testing::FakeWineServer server(server_root_.path().string(), dir_.path().string());
+  qm::testing::TFakeWineServer server(server_root_.path().string(), dir_.path().string());
   server.Hold();
   const struct {
     const char* what;
@@ -490,7 +490,7 @@ TEST_F(RegKeyTest, WhileWineRunsEveryWriteRefusesAndReadsGoOn) {
 // ---- paths and text ----
 
 TEST(WinePaths, WindowsPathsMapThroughTheDrivesOfThePrefix) {
-  TempDir prefix;
+  TTempDir prefix;
   fs::create_directories(prefix.path() / "drive_c" / "Program Files" / "palm");
   fs::create_directories(prefix.path() / "dosdevices");
   fs::create_symlink("../drive_c", prefix.path() / "dosdevices" / "c:");
@@ -526,12 +526,12 @@ TEST(WinePaths, HostProgramsStartThroughDriveZ) {
 // Sets an environment variable for one scope and puts the old state back.
 
 TEST(WinePaths, PrefixComesFromWineprefixElseHome) {
-  const ScopedEnv home("HOME", "/home/someone");
+  const TScopedEnv home("HOME", "/home/someone");
   {
-    const ScopedEnv prefix("WINEPREFIX", "/tmp/pfx/");
+    const TScopedEnv prefix("WINEPREFIX", "/tmp/pfx/");
     EXPECT_EQ(WinePrefix(), "/tmp/pfx");
   }
-  const ScopedEnv prefix("WINEPREFIX", nullptr);
+  const TScopedEnv prefix("WINEPREFIX", nullptr);
   EXPECT_EQ(WinePrefix(), "/home/someone/.wine");
 }
 

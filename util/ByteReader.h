@@ -9,11 +9,11 @@
 
 namespace qm {
 
-class ByteReader {
+class TByteReader {
  public:
-  explicit ByteReader(std::string_view data) : data_(data) {}
+  explicit TByteReader(std::string_view data) : data_(data) {}
   // The reader keeps a view: a temporary string would leave it dangling.
-  explicit ByteReader(std::string&&) = delete;
+  explicit TByteReader(std::string&&) = delete;
 
   bool ok() const { return ok_; }
   size_t position() const { return pos_; }

@@ -25,9 +25,9 @@ size_t CoresForThisProcess() {
   return std::max<size_t>(std::thread::hardware_concurrency(), 1);
 }
 
-class WorkQueue {
+class TWorkQueue {
  public:
-  explicit WorkQueue(const TOrderedWork& work)
+  explicit TWorkQueue(const TOrderedWork& work)
       : work_(work), ahead_(std::max<size_t>(work.Ahead, 1)), done_(work.Count) {}
 
   // A worker's life: take the next job the window allows, do it, report it.
@@ -77,7 +77,7 @@ class WorkQueue {
   }
 
  private:
-  struct Outcome {
+  struct TOutcome {
     bool finished = false;
     std::exception_ptr failure;
   };
@@ -89,12 +89,12 @@ class WorkQueue {
   size_t next_ = 0;
   size_t used_ = 0;
   bool stop_ = false;
-  std::vector<Outcome> done_;
+  std::vector<TOutcome> done_;
 };
 
-class Workers {
+class TWorkers {
  public:
-  Workers(WorkQueue& queue, size_t count) : queue_(queue) {
+  TWorkers(TWorkQueue& queue, size_t count) : queue_(queue) {
     threads_.reserve(count);
     try {
       for (size_t i = 0; i < count; ++i) threads_.emplace_back([&queue] { queue.Work(); });
@@ -103,13 +103,13 @@ class Workers {
     }
   }
   bool Started() const { return !threads_.empty(); }
-  ~Workers() {
+  ~TWorkers() {
     queue_.Stop();
     for (std::thread& t : threads_) t.join();
   }
 
  private:
-  WorkQueue& queue_;
+  TWorkQueue& queue_;
   std::vector<std::thread> threads_;
 };
 
@@ -123,8 +123,8 @@ void RunOrderedWork(const TOrderedWork& work) {
     }
     return;
   }
-  WorkQueue queue(work);
-  const Workers workers(queue, std::min(work.Threads, work.Count));
+  TWorkQueue queue(work);
+  const TWorkers workers(queue, std::min(work.Threads, work.Count));
   if (workers.Started()) {
     queue.UseInOrder();
     return;

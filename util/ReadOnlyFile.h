@@ -10,15 +10,15 @@
 
 namespace qm {
 
-class ReadOnlyFile {
+class TReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const std::string& path)
+  explicit TReadOnlyFile(const std::string& path)
       : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~ReadOnlyFile() {
+  ~TReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);  // an error on closing a file only read from changes nothing
   }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  TReadOnlyFile(const TReadOnlyFile&) = delete;
+  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
 

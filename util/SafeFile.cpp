@@ -11,6 +11,7 @@
 #include <string>
 
 #include "util/Exception.h"
+#include "util/PathNames.h"
 
 namespace qm {
 
@@ -24,12 +25,13 @@ namespace {
   throw EInOutError(what + " \"" + path + "\": " + SystemErrorText(err));
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+mode_t ModeForNewFile() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
+
+}  // namespace
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -42,14 +44,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-mode_t ModeForNewFile() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
 
 std::string ReadFileBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -78,12 +72,12 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync) {
-  AtomicFileWriter writer(path, sync);
+  TAtomicFileWriter writer(path, sync);
   writer.Write(bytes);
   writer.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path, bool sync)
+TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync)
     : requested_path_(path), path_(path), sync_(sync) {
   // Replace what a symbolic link points at, not the link itself.
   if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -104,17 +98,17 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, bool sync)
   }
   mode_ = exists ? (existing.st_mode & 07777) : ModeForNewFile();
   replaces_ = exists;
-  temp_ = FolderOf(path_) + "/.quillmere-XXXXXX";
+  temp_ = FolderOrCurrent(path_) + "/.quillmere-XXXXXX";
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) ThrowFileError("Cannot create file", requested_path_, errno);
 }
 
-AtomicFileWriter::~AtomicFileWriter() {
+TAtomicFileWriter::~TAtomicFileWriter() {
   if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void AtomicFileWriter::Fail(int error_number) {
+void TAtomicFileWriter::Fail(int error_number) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
@@ -122,12 +116,12 @@ void AtomicFileWriter::Fail(int error_number) {
   ThrowFileError("Cannot write file", requested_path_, error_number);
 }
 
-void AtomicFileWriter::Write(std::string_view bytes) {
+void TAtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
   if (!WriteAll(fd_, bytes)) Fail(errno);
 }
 
-void AtomicFileWriter::Commit() {
+void TAtomicFileWriter::Commit() {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
   if (!temp_.empty()) {
     if (sync_ && ::fsync(fd_) != 0) Fail(errno);
@@ -141,7 +135,7 @@ void AtomicFileWriter::Commit() {
   temp_.clear();
 }
 
-bool AtomicFileWriter::SwapWithTarget() {
+bool TAtomicFileWriter::SwapWithTarget() {
   // Renaming over a file makes ext4 write the new one out before the rename returns, its guard
   // for programs that never flush. A copy that skips the flush has chosen not to wait, so the
   // names are swapped instead and the old file removed; the system writes the new one later.

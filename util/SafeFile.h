@@ -19,12 +19,12 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, bool s
 // WriteFileAtomically for bytes that come piece by piece: the target is replaced only by
 // Commit. Destroyed without a Commit (a failure on the way), it removes its temporary file and
 // the target stays as it was. Errors are those of WriteFileAtomically.
-class AtomicFileWriter {
+class TAtomicFileWriter {
  public:
-  explicit AtomicFileWriter(const std::string& path, bool sync = true);
-  ~AtomicFileWriter();
-  AtomicFileWriter(const AtomicFileWriter&) = delete;
-  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  explicit TAtomicFileWriter(const std::string& path, bool sync = true);
+  ~TAtomicFileWriter();
+  TAtomicFileWriter(const TAtomicFileWriter&) = delete;
+  TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
   void Commit();
@@ -42,6 +42,10 @@ class AtomicFileWriter {
   bool sync_ = true;
   bool replaces_ = false;  // the target existed as a regular file
 };
+
+// Writes all of `bytes` to the open descriptor, again after a signal interrupts it; false with
+// errno set when the system refuses.
+bool WriteAll(int fd, std::string_view bytes);
 
 // The system's wording for an errno value, e.g. "No space left on device".
 std::string SystemErrorText(int error_number);

@@ -16,18 +16,18 @@
 
 namespace qm::testing {
 
-class FakeWineServer {
+class TFakeWineServer {
  public:
   // Wine's own folder, or Debian's: a folder whose name the prefix's file "wineserver" holds.
-  enum class Layout { WineOwn, NamedInPrefix };
+  enum class TLayout { WineOwn, NamedInPrefix };
 
   // Leaves the folder as a server that died leaves it: a lock file nobody holds.
-  FakeWineServer(const std::string& temp_root, const std::string& prefix,
-                 Layout layout = Layout::WineOwn) {
+  TFakeWineServer(const std::string& temp_root, const std::string& prefix,
+                  TLayout layout = TLayout::WineOwn) {
     struct stat st {};
     if (::stat(prefix.c_str(), &st) != 0) throw std::runtime_error("no prefix " + prefix);
     std::string parent = "/.wine-" + std::to_string(::getuid());
-    if (layout == Layout::NamedInPrefix) {
+    if (layout == TLayout::NamedInPrefix) {
       parent = "/wine-Fake01";
       std::ofstream(prefix + "/wineserver", std::ios::binary) << "wine-Fake01";
     }
@@ -37,9 +37,9 @@ class FakeWineServer {
     lock_file_ = folder + "/lock";
     std::ofstream(lock_file_, std::ios::binary).flush();
   }
-  ~FakeWineServer() { Release(); }
-  FakeWineServer(const FakeWineServer&) = delete;
-  FakeWineServer& operator=(const FakeWineServer&) = delete;
+  ~TFakeWineServer() { Release(); }
+  TFakeWineServer(const TFakeWineServer&) = delete;
+  TFakeWineServer& operator=(const TFakeWineServer&) = delete;
 
   // Returns once the child holds the lock.
   void Hold() {
@@ -91,12 +91,12 @@ class FakeWineServer {
 };
 
 // Points the server search at a temporary root for the scope.
-class ScopedWineTempRoot {
+class TScopedWineTempRoot {
  public:
-  explicit ScopedWineTempRoot(const std::string& root) { SetWineTempRoots({root}); }
-  ~ScopedWineTempRoot() { SetWineTempRoots({}); }
-  ScopedWineTempRoot(const ScopedWineTempRoot&) = delete;
-  ScopedWineTempRoot& operator=(const ScopedWineTempRoot&) = delete;
+  explicit TScopedWineTempRoot(const std::string& root) { SetWineTempRoots({root}); }
+  ~TScopedWineTempRoot() { SetWineTempRoots({}); }
+  TScopedWineTempRoot(const TScopedWineTempRoot&) = delete;
+  TScopedWineTempRoot& operator=(const TScopedWineTempRoot&) = delete;
 };
 
 }  // namespace qm::testing

@@ -11,9 +11,9 @@
 
 namespace qm::testing {
 
-class NothingLandsInTheWorkingFolder : public ::testing::Environment {
+class TNothingLandsInTheWorkingFolder : public ::testing::Environment {
  public:
-  NothingLandsInTheWorkingFolder(std::initializer_list<const char*> names)
+  TNothingLandsInTheWorkingFolder(std::initializer_list<const char*> names)
       : names_(names.begin(), names.end()) {}
   void SetUp() override { before_ = NamesHere(); }
   void TearDown() override {
