@@ -51,9 +51,12 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
   RefreshBookmarkMenu();
   qm::TDocFile& doc = document_->Doc();
   doc.ShowPeanutCodes = settings_->ShowPeanutCodes;
-  if (!text_file) ReadDocText();
-  reText->SetSelStart(std::clamp(position, 0, reText->TextLength()));
-  if (settings_->BookmarkScan) RunBookmarkScan();
+  if (text_file) {
+    reText->SetSelStart(std::clamp(position, 0, reText->TextLength()));
+    if (settings_->BookmarkScan) ScanBookmarks();
+  } else {
+    ReadDocText(position, settings_->BookmarkScan);
+  }
   document_->MarkSaved();
   SetEditMode(document_->EditModeOn);
 
@@ -82,9 +85,15 @@ bool TfrmQuillmere::OpenDocFile(const std::string& file_name) {
   }
 }
 
-void TfrmQuillmere::ReadDocText() {
+void TfrmQuillmere::ReadDocText(int position, bool scan) {
   try {
-    reText->SetText(document_->Doc().ReadText());
+    // Scanned before it is shown, so the text area takes the book once.
+    std::string text = document_->Doc().ReadText();
+    const int length = static_cast<int>(text.size());
+    int caret = std::clamp(position, 0, length);
+    if (scan) caret = ScanBookmarksIn(text, caret).value_or(caret);
+    reText->SetText(text);
+    reText->SetSelStart(caret);
   } catch (...) {
     // The text area still holds the placeholder line. Keeping the book open would let a
     // Save write that line over the book, so it is closed before the error is shown.
@@ -95,10 +104,6 @@ void TfrmQuillmere::ReadDocText() {
     ClearBookmarkMenu();
     throw;
   }
-}
-
-void TfrmQuillmere::RunBookmarkScan() {
-  // The bookmark scan attaches here.
 }
 
 void TfrmQuillmere::Open1Click() {

@@ -66,8 +66,9 @@ TfrmQuillmere::TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* p
       *menus_.File1, *menus_.MRUSeparator, [this](const std::string& file_name, int position) {
         Run([&] { LoadDocument(file_name, position); });
       });
-  bookmark_menu_ = std::make_unique<TBookmarkMenu>(*menus_.Bookmark1, *menus_.BookmarkSeparator,
-                                                   *menus_.MoreBookmarks1, *menus_.Bookmark2);
+  bookmark_menu_ = std::make_unique<TBookmarkMenu>(
+      *menus_.Bookmark1, *menus_.BookmarkSeparator, *menus_.MoreBookmarks1, *menus_.Bookmark2,
+      [this](int index) { Run([this, index] { BookmarkOpenClick(index); }); });
   new TShortcutDispatcher(*this, [this](TMenuRule rule) { RunMenuRule(rule); });
   new TFileDropTarget(*this, *reText->viewport(),
                       [this](const QMimeData& drop) { Run([&] { WMDropFiles(drop); }); });
@@ -108,6 +109,13 @@ void TfrmQuillmere::ConnectCommands() {
       {"Paste2", &TfrmQuillmere::Paste1Click},
       {"EditMode2", &TfrmQuillmere::EditMode1Click},
       {"JvSpeedItem7", &TfrmQuillmere::JvSpeedItem7Click},
+      {"Add1", &TfrmQuillmere::Add1Click},
+      {"Update1", &TfrmQuillmere::Update1Click},
+      {"Rename1", &TfrmQuillmere::Rename1Click},
+      {"Delete1", &TfrmQuillmere::Delete1Click},
+      {"MoreBookmarks1", &TfrmQuillmere::MoreBookmarks1Click},
+      {"mnuBookHeader", &TfrmQuillmere::mnuBookHeaderClick},
+      {"mnuSplitter", &TfrmQuillmere::mnuSplitterClick},
   };
   for (const auto& [name, handler] : commands) {
     connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this,
@@ -387,21 +395,6 @@ void TfrmQuillmere::pmPopupPopup() {
   menus_.Cut2->setEnabled(c.Cut);
   menus_.Copy2->setEnabled(c.Copy);
   menus_.Paste2->setEnabled(c.Paste);
-}
-
-// Bookmark menus: the jump items are built by the bookmark commands.
-
-void TfrmQuillmere::RefreshBookmarkMenu() {
-  ClearBookmarkMenu();
-  UpdateCommandState();
-}
-
-void TfrmQuillmere::ClearBookmarkMenu() {
-  bookmark_menu_->ClearBookmarkMenu();
-}
-
-void TfrmQuillmere::CopyBookmarkMenuToPopup() {
-  bookmark_menu_->CopyBookmarkMenuToPopup();
 }
 
 // View and clipboard. Font and colour changes last until the program ends; only the

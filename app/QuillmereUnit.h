@@ -40,6 +40,11 @@ struct TDialogHooks {
   std::function<void(qm::TDocFile& doc, bool editable)> ShowDatabaseInfo;
   std::function<bool(qm::TSettings& settings)> ShowSettings;  // true on OK
   std::function<void(const std::string& file_name)> ShowInstall;
+  // The bookmark list under `caption`: the indexes selected when it closed with OK (several
+  // only with `multiple`), nothing on Cancel.
+  std::function<std::optional<std::vector<int>>(
+      const QString& caption, const std::vector<qm::TBookmark>& bookmarks, bool multiple)>
+      ChooseBookmarks;
 };
 
 class TfrmQuillmere : public QMainWindow {
@@ -81,10 +86,22 @@ class TfrmQuillmere : public QMainWindow {
   void Edit1Click();
   void pmPopupPopup();
 
-  // Bookmark menus.
+  // Bookmarks.
+  void Add1Click();
+  void Update1Click();
+  void Rename1Click();
+  void Delete1Click();
+  void MoreBookmarks1Click();
+  void BookmarkOpenClick(int index);
   void RefreshBookmarkMenu();
   void ClearBookmarkMenu();
+  void BuildBookmarkMenu();
   void CopyBookmarkMenuToPopup();
+  void ScanBookmarks();
+
+  // Insertions.
+  void mnuBookHeaderClick();
+  void mnuSplitterClick();
 
   // View and clipboard.
   void EditMode1Click();
@@ -120,9 +137,12 @@ class TfrmQuillmere : public QMainWindow {
   bool CloseDocument();
   void LoadTextFile(const std::string& file_name);
   bool OpenDocFile(const std::string& file_name);
-  void ReadDocText();
+  void ReadDocText(int position, bool scan);
   void WriteCurrentDoc();
-  void RunBookmarkScan();
+  std::optional<int> ChooseOneBookmark(const QString& caption);
+  // The scan on text not yet shown; the caret's new place when markers were found.
+  std::optional<int> ScanBookmarksIn(std::string& text, int caret);
+  std::optional<std::string> AskBookmarkName(const QString& prompt);
   void ShowDocumentCaption();
   void ShowNothingOpen();
 

@@ -9,6 +9,7 @@
 #include "cli/Arguments.h"
 #include "cli/Output.h"
 #include "cli/Usage.h"
+#include "tools/BookmarkScan.h"
 #include "util/Calendar.h"
 #include "util/PathNames.h"
 #include "util/SafeFile.h"
@@ -32,6 +33,14 @@ int Guarded(const char* synopsis, Body body) {
     std::cerr << error.what() << "\n";
     return kFailed;
   }
+}
+
+// A marker line leaves '>' as the last byte before blanks and line ends; a text without one is
+// saved without making its display text first.
+bool MayEndWithMarkerLine(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return end > 0 && text[end - 1] == '>';
 }
 
 int PrintHelp() {
@@ -107,7 +116,8 @@ using namespace qm::cli;
 
 int RunMakeCommand(const std::vector<std::string>& args) {
   return Guarded(kMakeSynopsis, [&] {
-    const TArguments a = ParseArguments(args, {{"--plain"}, {"--title"}}, 2, 2);
+    const TArguments a =
+        ParseArguments(args, {{"--plain", "--no-bookmark-scan"}, {"--title"}}, 2, 2);
     if (a.Has("--help")) return PrintHelp();
     const std::string& input = a.Operands[0];
     const std::string& output = a.Operands[1];
@@ -119,6 +129,14 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     auto doc = TDocFile::CreateNew(
         output, title != a.Values.end() ? title->second : FileNameOf(input), !a.Has("--plain"));
     doc->SyncOnWrite = false;  // the e-book is a copy: its text file is still there
+    if (!a.Has("--no-bookmark-scan") && MayEndWithMarkerLine(bytes)) {
+      const TBookmarkScan scan = ScanBookmarks(text::ExpandLineBreaks(bytes));
+      if (scan.Found) {
+        for (const TBookmark& b : scan.Bookmarks) doc->AddBookmark(b.Name, b.Position);
+        doc->SaveText(scan.Text);
+        return 0;
+      }
+    }
     text::MakeLineBreaksLF(bytes);
     doc->SaveStoredText(std::move(bytes));
     return 0;

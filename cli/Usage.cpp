@@ -2,7 +2,8 @@
 
 namespace qm::cli {
 
-const char kMakeSynopsis[] = "make [--plain] [--title TITLE] INPUT.txt OUTPUT.pdb";
+const char kMakeSynopsis[] =
+    "make [--plain] [--title TITLE] [--no-bookmark-scan] INPUT.txt OUTPUT.pdb";
 const char kTextSynopsis[] = "text [--peanut-codes] BOOK.pdb [OUTPUT.txt]";
 const char kInfoSynopsis[] = "info BOOK.pdb";
 
@@ -20,6 +21,10 @@ std::string HelpText() {
          "      The title defaults to INPUT's file name, extension included; titles\n"
          "      are cut to 31 characters. A text holding a zero byte is refused, since\n"
          "      handheld readers may stop reading at one.\n"
+         "      When the last line is a marker between angle brackets, such as <#>,\n"
+         "      each earlier line's first marker becomes a bookmark named after the\n"
+         "      (up to 16) characters that follow it, and the markers and that last\n"
+         "      line leave the text; --no-bookmark-scan keeps them as text.\n"
          "  " +
          kTextSynopsis +
          "\n"

@@ -181,6 +181,52 @@ TEST(CliMake, SavesTheTextAsTheTextAreaWouldHoldIt) {
   }
 }
 
+// The "bookmark:" lines of info's output.
+std::vector<std::string> BookmarkLines(const std::string& info) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < info.size();) {
+    const size_t end = info.find('\n', at);
+    const std::string line = info.substr(at, end - at);
+    if (line.rfind("bookmark: ", 0) == 0) lines.push_back(line);
+    at = end == std::string::npos ? info.size() : end + 1;
+  }
+  return lines;
+}
+
+TEST(CliMake, TurnsMarkersIntoBookmarksUnlessAsked) {
+  struct Case {
+    const char* why;
+    std::string input;
+    std::vector<std::string> options;
+    std::string text;
+    std::vector<std::string> bookmarks;
+  } cases[] = {
+      {"LF line breaks, positions count CR LF",
+       "One\n#Chapter Two starts here\n#Three\n<#>\n",
+       {},
+       "One\r\nChapter Two starts here\r\nThree\r\n",
+       {"bookmark: 0 5 Chapter Two star", "bookmark: 1 30 Three"}},
+      {"kept as text", "One\n#Two\n<#>", {"--no-bookmark-scan"}, "One\r\n#Two\r\n<#>", {}},
+      {"a last line that only ends with '>'", "#a\nb >\n", {}, "#a\r\nb >\r\n", {}},
+      {"lone CR breaks",
+       "#a\r#b\r<#>",
+       {"--plain"},
+       "a\r\nb\r\n",
+       {"bookmark: 0 0 a", "bookmark: 1 3 b"}},
+  };
+  TTempDir dir;
+  for (const Case& c : cases) {
+    const std::string input = WriteFixture(dir, "marked.txt", c.input);
+    std::vector<std::string> args{"make"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {input, dir / "marked.pdb"});
+    const TRunResult made = Doc(dir, args);
+    ASSERT_EQ(made.exit_code, 0) << c.why << ": " << made.err;
+    EXPECT_EQ(Doc(dir, {"text", dir / "marked.pdb"}).out, c.text) << c.why;
+    EXPECT_EQ(BookmarkLines(Doc(dir, {"info", dir / "marked.pdb"}).out), c.bookmarks) << c.why;
+  }
+}
+
 TEST(CliText, WritesTheWholeTextToAFileOrStandardOutput) {
   TTempDir dir;
   const std::string text = SampleText(300000);
@@ -323,8 +369,8 @@ TEST(CliHelp, ListsEveryCommand) {
        {std::vector<std::string>{"--help"}, {"make", "--help"}}) {
     const TRunResult run = Doc(dir, args);
     EXPECT_EQ(run.exit_code, 0);
-    for (const char* command : {"make [--plain]", "text [--peanut-codes]", "info BOOK.pdb", "users",
-                                "install [--user NAME]"})
+    for (const char* command : {"make [--plain]", "--no-bookmark-scan", "text [--peanut-codes]",
+                                "info BOOK.pdb", "users", "install [--user NAME]"})
       EXPECT_NE(run.out.find(command), std::string::npos) << command;
   }
 }

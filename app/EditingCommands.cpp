@@ -1,0 +1,143 @@
+// The window's editing tools: bookmarks and their menus, the bookmark scan of a load, and
+// the Insert menu. The logic is in tools/; these handlers apply it to the text area.
+#include <QMenu>
+
+#include "app/BookmarkMenu.h"
+#include "app/CodePage.h"
+#include "app/OpenDocument.h"
+#include "app/QuillmereUnit.h"
+#include "app/TextArea.h"
+#include "tools/BookmarkNames.h"
+#include "tools/BookmarkScan.h"
+#include "tools/TextInsertions.h"
+
+namespace {
+
+const QString kBookmarkNameCaption = QStringLiteral("Enter Bookmark Name");
+
+}  // namespace
+
+std::optional<std::string> TfrmQuillmere::AskBookmarkName(const QString& prompt) {
+  const auto typed = prompter_.Input(kBookmarkNameCaption, prompt, QString());
+  if (!typed) return std::nullopt;
+  const qm::TLimitedName name = qm::LimitBookmarkName(qm::QStringToAnsi(*typed));
+  if (name.Truncated) prompter_.ShowMessage(qm::AnsiToQString(qm::kBookmarkNameTooLong));
+  return name.Name;
+}
+
+std::optional<int> TfrmQuillmere::ChooseOneBookmark(const QString& caption) {
+  if (!dialogs_.ChooseBookmarks) return std::nullopt;
+  const auto chosen = dialogs_.ChooseBookmarks(caption, document_->Doc().Bookmarks, false);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  return chosen->front();
+}
+
+void TfrmQuillmere::Add1Click() {
+  if (!document_->IsOpen()) return;
+  const auto name = AskBookmarkName(QStringLiteral("Please enter a name for the new bookmark"));
+  if (!name) return;
+  document_->Doc().AddBookmark(*name, reText->SelStart());
+  document_->SetBookmarksChanged();
+  RefreshBookmarkMenu();
+}
+
+void TfrmQuillmere::Update1Click() {
+  if (!document_->IsOpen()) return;
+  const auto index = ChooseOneBookmark(QStringLiteral("Update Bookmark"));
+  if (!index) return;
+  document_->Doc().SetBookmarkPosition(*index, reText->SelStart());
+  document_->SetBookmarksChanged();
+  UpdateCommandState();
+}
+
+void TfrmQuillmere::Rename1Click() {
+  if (!document_->IsOpen()) return;
+  const auto index = ChooseOneBookmark(QStringLiteral("Rename Bookmark"));
+  if (!index) return;
+  const auto name = AskBookmarkName(QStringLiteral("Please enter the new name for this bookmark"));
+  if (!name) return;
+  document_->Doc().RenameBookmark(*index, *name);
+  document_->SetBookmarksChanged();
+  RefreshBookmarkMenu();
+}
+
+void TfrmQuillmere::Delete1Click() {
+  if (!document_->IsOpen() || !dialogs_.ChooseBookmarks) return;
+  const auto chosen =
+      dialogs_.ChooseBookmarks(QStringLiteral("Delete Bookmark"), document_->Doc().Bookmarks, true);
+  if (!chosen) return;
+  // From the last to the first, so the indexes still to come stay valid.
+  std::vector<int> indexes = *chosen;
+  std::sort(indexes.rbegin(), indexes.rend());
+  for (int index : indexes) document_->Doc().DeleteBookmark(index);
+  if (!indexes.empty()) document_->SetBookmarksChanged();
+  RefreshBookmarkMenu();
+}
+
+void TfrmQuillmere::MoreBookmarks1Click() {
+  if (!document_->IsOpen()) return;
+  const auto index = ChooseOneBookmark(QStringLiteral("Jump To Bookmark"));
+  if (index) BookmarkOpenClick(*index);
+}
+
+void TfrmQuillmere::BookmarkOpenClick(int index) {
+  if (!document_->IsOpen()) return;
+  const auto& bookmarks = document_->Doc().Bookmarks;
+  if (index < 0 || index >= static_cast<int>(bookmarks.size())) return;
+  reText->SetSelStart(bookmarks[index].Position);
+}
+
+void TfrmQuillmere::RefreshBookmarkMenu() {
+  ClearBookmarkMenu();
+  BuildBookmarkMenu();
+  UpdateCommandState();
+}
+
+void TfrmQuillmere::ClearBookmarkMenu() {
+  bookmark_menu_->ClearBookmarkMenu();
+}
+
+void TfrmQuillmere::BuildBookmarkMenu() {
+  if (document_->IsOpen()) bookmark_menu_->BuildBookmarkMenu(document_->Doc().Bookmarks);
+}
+
+void TfrmQuillmere::CopyBookmarkMenuToPopup() {
+  bookmark_menu_->CopyBookmarkMenuToPopup();
+}
+
+void TfrmQuillmere::ScanBookmarks() {
+  std::string text = reText->Text();
+  const int caret = reText->SelStart();
+  const auto moved_caret = ScanBookmarksIn(text, caret);
+  if (!moved_caret) return;
+  reText->SetText(text);
+  reText->SetSelStart(*moved_caret);
+}
+
+std::optional<int> TfrmQuillmere::ScanBookmarksIn(std::string& text, int caret) {
+  // One pass over the bytes and one hand-over of the result, not line-by-line edits.
+  qm::TBookmarkScan scan = qm::ScanBookmarks(text);
+  if (!scan.Found) return std::nullopt;
+  const int moved_caret = qm::PositionAfterScan(scan, caret);
+  text = std::move(scan.Text);
+  qm::TDocFile& doc = document_->Doc();
+  for (const qm::TBookmark& bookmark : scan.Bookmarks)
+    doc.AddBookmark(bookmark.Name, bookmark.Position);
+  RefreshBookmarkMenu();
+  return moved_caret;
+}
+
+void TfrmQuillmere::mnuBookHeaderClick() {
+  if (reText->isReadOnly()) return;
+  reText->SetSelText(qm::BookHeaderText());
+}
+
+void TfrmQuillmere::mnuSplitterClick() {
+  // F8 reaches this item while the Insert menu is hidden; read-only text stays as it is.
+  if (reText->isReadOnly()) return;
+  if (reText->SelLength() == 0) {
+    reText->SetSelText(qm::SplitterText());
+  } else {
+    reText->SetSelText(qm::HeadingSplitterText(reText->SelText()));
+  }
+}

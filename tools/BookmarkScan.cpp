@@ -1,0 +1,75 @@
+#include "tools/BookmarkScan.h"
+
+namespace qm {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Start of the last line: the line before a final line end counts as the last.
+size_t LastLineStart(std::string_view text, size_t& last_line_end) {
+  last_line_end = text.size();
+  if (text.ends_with(kLineEnd)) last_line_end -= kLineEnd.size();
+  if (last_line_end < kLineEnd.size()) return 0;
+  const size_t previous = text.rfind(kLineEnd, last_line_end - kLineEnd.size());
+  return previous == std::string_view::npos ? 0 : previous + kLineEnd.size();
+}
+
+}  // namespace
+
+TBookmarkScan ScanBookmarks(std::string_view text) {
+  TBookmarkScan scan;
+  size_t last_end = 0;
+  const size_t last_start = LastLineStart(text, last_end);
+  const std::string_view declared = Trimmed(text.substr(last_start, last_end - last_start));
+  if (declared.size() < 2 || declared.front() != '<' || declared.back() != '>') return scan;
+  scan.Found = true;
+  const std::string_view marker = declared.substr(1, declared.size() - 2);
+  const std::string_view body = text.substr(0, last_start);
+  scan.Text.reserve(body.size());
+
+  // One pass over the text for the marker; a line is looked at only where the marker stands.
+  size_t copied_to = 0;
+  size_t from = 0;
+  while (!marker.empty() && from < body.size()) {
+    const size_t at = body.find(marker, from);
+    if (at == std::string_view::npos) break;
+    size_t line_end = body.find(kLineEnd, at);
+    if (line_end == std::string_view::npos) line_end = body.size();
+    if (at + marker.size() > line_end) {
+      from = at + 1;  // reaches over a line end: not an occurrence within a line
+      continue;
+    }
+    scan.Text.append(body.substr(copied_to, at - copied_to));
+    const size_t name_length = std::min<size_t>(line_end - at - marker.size(), kBookmarkNameSize);
+    scan.Bookmarks.emplace_back(std::string(body.substr(at + marker.size(), name_length)),
+                                static_cast<int32_t>(scan.Text.size()));
+    scan.Removed.emplace_back(static_cast<int>(at), static_cast<int>(marker.size()));
+    copied_to = at + marker.size();
+    from = line_end + kLineEnd.size();  // only the first marker of a line counts
+  }
+  scan.Text.append(body.substr(copied_to));
+  scan.Removed.emplace_back(static_cast<int>(last_start),
+                            static_cast<int>(text.size() - last_start));
+  return scan;
+}
+
+int PositionAfterScan(const TBookmarkScan& scan, int old_position) {
+  int moved = old_position;
+  for (const auto& [start, length] : scan.Removed) {
+    if (old_position <= start) break;
+    moved -= std::min(length, old_position - start);
+  }
+  return moved;
+}
+
+}  // namespace qm

@@ -1,0 +1,33 @@
+#pragma once
+// Markers in a text that turn into bookmarks: the text's last line declares the marker between
+// angle brackets ("<#>"), each line before it gets a bookmark where the marker first stands,
+// and the markers and the declaring line leave the text.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ebook/DocFile.h"
+
+namespace qm {
+
+struct TBookmarkScan {
+  // The last line declared a marker; without one the other fields stay empty.
+  bool Found = false;
+  // The text without the markers and the marker line, CR LF line ends.
+  std::string Text;
+  // One per marker found, in text order: the (up to) 16 characters that followed the marker,
+  // at the position of the first of them in Text.
+  std::vector<TBookmark> Bookmarks;
+  // What was taken out, as (position, length) in the old text, in ascending order.
+  std::vector<std::pair<int, int>> Removed;
+};
+
+// Scans display text (lines end with CR LF). The empty line after a final line end is no line.
+TBookmarkScan ScanBookmarks(std::string_view text);
+
+// Where a position of the old text stands in the scanned text; inside a removed piece it
+// moves to where that piece was.
+int PositionAfterScan(const TBookmarkScan& scan, int old_position);
+
+}  // namespace qm

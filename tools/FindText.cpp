@@ -1,0 +1,113 @@
+#include "tools/FindText.h"
+
+#include <algorithm>
+
+namespace qm {
+
+const std::array<uint8_t, 256> TTextSearcher::kIdentity = [] {
+  std::array<uint8_t, 256> identity{};
+  for (int b = 0; b < 256; ++b) identity[b] = static_cast<uint8_t>(b);
+  return identity;
+}();
+
+TTextSearcher::TTextSearcher(std::string_view what, TFindOptions options, const TCharTable& chars)
+    : fold_(options.MatchCase ? kIdentity.data() : chars.Lower.data()),
+      chars_(chars),
+      whole_word_(options.WholeWord) {
+  what_.reserve(what.size());
+  for (char c : what) what_ += static_cast<char>(fold_[static_cast<uint8_t>(c)]);
+  const size_t m = what_.size();
+  const uint8_t full = static_cast<uint8_t>(std::min<size_t>(m, 255));
+  shift_.fill(full);
+  for (size_t i = 0; i + 1 < m; ++i) {
+    const size_t skip = m - 1 - i;
+    shift_[static_cast<uint8_t>(what_[i])] = static_cast<uint8_t>(std::min<size_t>(skip, 255));
+  }
+}
+
+size_t TTextSearcher::NextCandidate(std::string_view text, size_t from) const {
+  const size_t m = what_.size();
+  if (m == 0 || from > text.size() || text.size() - from < m) return std::string_view::npos;
+  const auto* t = reinterpret_cast<const uint8_t*>(text.data());
+  const auto* w = reinterpret_cast<const uint8_t*>(what_.data());
+  const uint8_t last = w[m - 1];
+  for (size_t i = from; i + m <= text.size();) {
+    const uint8_t c = fold_[t[i + m - 1]];
+    if (c == last) {
+      size_t k = 0;
+      while (k + 1 < m && fold_[t[i + k]] == w[k]) ++k;
+      if (k + 1 >= m) return i;
+    }
+    i += shift_[c];
+  }
+  return std::string_view::npos;
+}
+
+bool TTextSearcher::IsWholeWordAt(std::string_view text, size_t at, int before) const {
+  if (before >= 0 && chars_.IsWord[static_cast<uint8_t>(before)]) return false;
+  const size_t end = at + what_.size();
+  return end >= text.size() || !chars_.IsWord[static_cast<uint8_t>(text[end])];
+}
+
+int TTextSearcher::Find(std::string_view text, int start) const {
+  if (start < 0) start = 0;
+  for (size_t at = NextCandidate(text, static_cast<size_t>(start)); at != std::string_view::npos;
+       at = NextCandidate(text, at + 1)) {
+    const int before = at == 0 ? -1 : static_cast<uint8_t>(text[at - 1]);
+    if (!whole_word_ || IsWholeWordAt(text, at, before)) return static_cast<int>(at);
+  }
+  return -1;
+}
+
+int FindText(std::string_view text, std::string_view what, int start, TFindOptions options,
+             const TCharTable& chars) {
+  return TTextSearcher(what, options, chars).Find(text, start);
+}
+
+TReplaceAllResult ReplaceAll(std::string_view text, std::string_view what, std::string_view with,
+                             int start, TFindOptions options, const TCharTable& chars) {
+  TReplaceAllResult result;
+  const TTextSearcher searcher(what, options, chars);
+  const size_t m = searcher.Length();
+  size_t first = std::string_view::npos;
+  size_t copied_to = static_cast<size_t>(std::max(start, 0));  // old text taken up to here
+  size_t at = searcher.NextCandidate(text, copied_to);
+  for (; at != std::string_view::npos; at = searcher.NextCandidate(text, at)) {
+    if (searcher.WholeWord()) {
+      // Right behind an inserted text the character in front is that text's last one.
+      int before;
+      if (at > copied_to || result.Count == 0) {
+        before = at == 0 ? -1 : static_cast<uint8_t>(text[at - 1]);
+      } else if (!result.Text.empty()) {
+        before = static_cast<uint8_t>(result.Text.back());
+      } else {
+        before = first == 0 ? -1 : static_cast<uint8_t>(text[first - 1]);
+      }
+      if (!searcher.IsWholeWordAt(text, at, before)) {
+        ++at;
+        continue;
+      }
+    }
+    if (first == std::string_view::npos) first = copied_to = at;
+    result.Text.append(text.substr(copied_to, at - copied_to)).append(with);
+    ++result.Count;
+    copied_to = at + m;
+    at = copied_to;
+  }
+  if (result.Count > 0) {
+    result.Start = static_cast<int>(first);
+    result.Length = static_cast<int>(copied_to - first);
+  }
+  return result;
+}
+
+std::string ApplyEdit(std::string_view text, const TReplaceAllResult& edit) {
+  std::string out;
+  out.reserve(text.size() - static_cast<size_t>(edit.Length) + edit.Text.size());
+  out.append(text.substr(0, static_cast<size_t>(edit.Start)))
+      .append(edit.Text)
+      .append(text.substr(static_cast<size_t>(edit.Start + edit.Length)));
+  return out;
+}
+
+}  // namespace qm
