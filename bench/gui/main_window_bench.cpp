@@ -18,6 +18,26 @@
 
 namespace {
 
+// "#" before each chapter heading ("Genesis 1", "1 Kings 3") and a last line declaring it.
+std::string MarkChapters(const std::string& display) {
+  std::string marked;
+  marked.reserve(display.size() + 8192);
+  size_t line = 0;
+  while (line < display.size()) {
+    size_t end = display.find("\r\n", line);
+    end = end == std::string::npos ? display.size() : end + 2;
+    const std::string_view text(display.data() + line, end - line);
+    const size_t space = text.rfind(' ');
+    const bool heading = !text.empty() && text[0] != ' ' && space != std::string_view::npos &&
+                         space + 3 < text.size() &&
+                         text.find_first_not_of("0123456789\r\n", space + 1) == std::string::npos;
+    if (heading) marked += '#';
+    marked.append(text);
+    line = end;
+  }
+  return marked + "<#>";
+}
+
 // The window must not ask anything on these paths; a question ends the run.
 class TNoQuestions : public IPrompter {
  public:
@@ -59,6 +79,9 @@ struct TBench {
     DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
     BookPath = folder.path().toStdString() + "/bible.pdb";
     qm::TDocFile::CreateNew(BookPath, "King James Bible", true)->SaveText(DisplayText);
+    MarkedBookPath = folder.path().toStdString() + "/bible-marked.pdb";
+    qm::TDocFile::CreateNew(MarkedBookPath, "King James Bible", true)
+        ->SaveText(MarkChapters(DisplayText));
     TWindowStart start;
     start.IniFileName = folder.path().toStdString() + "/quillmere.ini";
     start.ExecutableDir = start.CurrentDir = start.DocumentsDir = folder.path().toStdString();
@@ -72,6 +95,7 @@ struct TBench {
   QTemporaryDir folder;
   std::string DisplayText;
   std::string BookPath;
+  std::string MarkedBookPath;  // a marker before each chapter's heading, and the marker line
   TNoQuestions prompter;
   std::unique_ptr<TfrmQuillmere> window;
 };
@@ -110,6 +134,34 @@ void BM_LoadDocumentToTextShown(benchmark::State& state) {
   Context(state);
 }
 BENCHMARK(BM_LoadDocumentToTextShown)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Opening the marked book: with the scan its 1,189 markers become bookmarks.
+void LoadMarkedBook(benchmark::State& state, bool scan) {
+  TBench& bench = Bench();
+  bench.window->AppSettings().BookmarkScan = scan;
+  size_t bookmarks = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    bench.window->LoadDocument(bench.MarkedBookPath, 0);
+    QApplication::processEvents();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    bookmarks = bench.window->CurrentDoc()->Bookmarks.size();
+    bench.window->Close1Click();
+    QApplication::processEvents();
+  }
+  bench.window->AppSettings().BookmarkScan = false;
+  state.counters["bookmarks"] = static_cast<double>(bookmarks);
+  Context(state);
+}
+void BM_LoadMarkedBookScanOff(benchmark::State& state) {
+  LoadMarkedBook(state, false);
+}
+void BM_LoadMarkedBookScanOn(benchmark::State& state) {
+  LoadMarkedBook(state, true);
+}
+BENCHMARK(BM_LoadMarkedBookScanOff)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoadMarkedBookScanOn)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
   TBench& bench = Bench();
