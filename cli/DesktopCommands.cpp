@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "desktop/DesktopIntegrate.h"
-#include "desktop/WinePaths.h"
-#include "desktop/WineServer.h"
 
 namespace {
 
@@ -73,22 +71,14 @@ int RunInstallCommand(const std::vector<std::string>& args) {
         request->UserName ? IndexOfUser(users, *request->UserName) : users.LastUserIndex();
     if (request->UserName && index < 0)
       std::cerr << "No Palm Desktop user is named \"" << *request->UserName << "\"\n";
-    std::vector<std::string> refused;
-    std::optional<std::string> error;
-    // Said once here: InstallFile only answers false for each book.
-    if (qm::WineServerRunning(qm::WinePrefix())) error = qm::EWineRunning().what();
+    bool refused = false;
     for (const std::string& book : request->Books) {
-      try {
-        if (error || !users.InstallFile(index, book)) refused.push_back(book);
-      } catch (const std::exception& failure) {
-        // The software went away under us: nothing further can be queued either.
-        error = failure.what();
-        refused.push_back(book);
-      }
+      const qm::TInstallResult result = users.InstallFile(index, book);
+      if (result.Queued()) continue;
+      std::cerr << result.Message(book) << "\n";
+      refused = true;
     }
-    if (error) std::cerr << *error << "\n";
-    for (const std::string& book : refused) std::cerr << "Not queued: " << book << "\n";
-    return refused.empty() ? 0 : kFailed;
+    return refused ? kFailed : 0;
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return kFailed;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "desktop/WinePaths.h"
@@ -76,7 +77,8 @@ std::optional<TUsersFile> DecodeUsersFile(std::string_view bytes, std::string_vi
 }
 
 bool IsSafeFolderName(std::string_view name) {
-  return name.find_first_of("/\\:") == std::string_view::npos && name != "..";
+  return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos && name != "." &&
+         name != "..";
 }
 
 // ---- TUserData ----
@@ -132,44 +134,124 @@ std::string TUserData::UserDirectoryAt(int index) const {
   return FieldText(FUsers[index].UserDirectory, sizeof FUsers[index].UserDirectory);
 }
 
-bool TUserData::InstallFile(int index, const std::string& path) const {
-  if (!Contains(index)) return false;
+namespace {
+
+TInstallResult Refused(TInstallStatus status, std::string reason) {
+  return {status, std::move(reason)};
+}
+
+struct TObstacle {
+  bool Missing = false;  // nothing there, or nothing that can be looked at
+  std::string What;      // "is a symbolic link", or the system's reason
+};
+
+// What stands in the way at `path`: nothing when it is a real folder (or, with `file`, a regular
+// file or nothing at all).
+std::optional<TObstacle> ObstacleAt(const std::string& path, bool file) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (file && errno == ENOENT) return std::nullopt;
+    return TObstacle{true, SystemErrorText(errno)};
+  }
+  if (S_ISLNK(st.st_mode)) return TObstacle{false, "is a symbolic link"};
+  if (file ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode))
+    return TObstacle{false, file ? "is not a regular file" : "is not a folder"};
+  return std::nullopt;
+}
+
+// A Palm database's 78-byte header and its record list, every record starting inside the file.
+bool LooksLikePalmDatabase(std::string_view bytes) {
+  constexpr size_t kHeaderSize = 78;
+  constexpr size_t kEntrySize = 8;
+  TByteReader reader(bytes);
+  reader.Seek(kHeaderSize - 2);
+  const size_t count = reader.U16BE();
+  if (!reader.ok() || kHeaderSize + count * kEntrySize > bytes.size()) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (reader.U32BE() > bytes.size()) return false;
+    reader.Skip(4);
+  }
+  return reader.ok();
+}
+
+}  // namespace
+
+std::string TInstallResult::Message(const std::string& book) const {
+  return book + " was not queued: " + Reason;
+}
+
+TInstallResult TUserData::InstallFile(int index, const std::string& path) const {
+  if (!Contains(index)) return Refused(TInstallStatus::NoSuchUser, "no such Palm Desktop user");
   const PalmUser& user = FUsers[index];
   const std::string folder_name = UserDirectoryAt(index);
   // users.dat is another program's file: its folder name must not lead out of the folder.
-  if (!user.UserDirectoryFits || !IsSafeFolderName(folder_name)) return false;
+  if (!user.UserDirectoryFits || !IsSafeFolderName(folder_name))
+    return Refused(TInstallStatus::UnusableFolder,
+                   "the user's folder name \"" + folder_name + "\" cannot be used");
 
   // Without the flag the copy would wait in the folder for nothing: nothing is done at all.
-  if (WineServerRunning(FWinePrefix)) return false;
-
-  const std::optional<std::string> folder =
-      HostPathFor(DesktopPath() + "\\" + folder_name + "\\Install", FWinePrefix);
-  if (!folder) return false;
-  ::mkdir(folder->c_str(), 0777);  // usually there already
+  if (WineServerRunning(FWinePrefix))
+    return Refused(TInstallStatus::WineRunning, EWineRunning().what());
 
   const std::string file_name = FileNameOf(path);
-  if (file_name.empty()) return false;
+  if (file_name.empty() || file_name == "." || file_name == "..")
+    return Refused(TInstallStatus::NotADatabase, "the path names no file");
+  // Checked before anything is made: a refused book leaves no trace.
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const EInOutError& error) {
+    return Refused(TInstallStatus::NotADatabase, error.what());
+  }
+  if (!LooksLikePalmDatabase(bytes))
+    return Refused(TInstallStatus::NotADatabase, "it is not a Palm database");
+
+  const std::string windows_folder = DesktopPath() + "\\" + folder_name;
+  const std::optional<std::string> user_folder = HostPathFor(windows_folder, FWinePrefix);
+  if (!user_folder)
+    return Refused(TInstallStatus::NoInstallFolder,
+                   "the user's folder \"" + windows_folder + "\" is on no drive of the prefix");
+  // The copy must land in the Palm Desktop's own folders: a link there could lead anywhere.
+  if (const auto obstacle = ObstacleAt(*user_folder, false))
+    return Refused(
+        obstacle->Missing ? TInstallStatus::NoInstallFolder : TInstallStatus::UnusableFolder,
+        "the user's folder " + *user_folder + ": " + obstacle->What);
+  const std::string install_folder = ChildPath(*user_folder, "Install");
+  if (::mkdir(install_folder.c_str(), 0777) != 0 && errno != EEXIST)
+    return Refused(
+        TInstallStatus::NoInstallFolder,
+        "cannot create the install folder " + install_folder + ": " + SystemErrorText(errno));
+  if (const auto obstacle = ObstacleAt(install_folder, false))
+    return Refused(TInstallStatus::UnusableFolder,
+                   "the install folder " + install_folder + ": " + obstacle->What);
+
+  const std::string target = ChildPath(install_folder, file_name);
+  if (const auto obstacle = ObstacleAt(target, true))
+    return Refused(TInstallStatus::UnusableFolder, target + ": " + obstacle->What);
   try {
     // A temporary file renamed into place: a failed copy leaves the earlier one whole.
-    WriteFileAtomically(ChildPath(*folder, file_name), ReadFileBytes(path));
-  } catch (const EInOutError&) {
-    return false;
+    WriteFileAtomically(target, bytes);
+  } catch (const EInOutError& error) {
+    return Refused(TInstallStatus::CopyFailed, error.what());
   }
 
   std::optional<TRegKey> vendor = OpenVendorKey(FWinePrefix);
   if (!vendor) throw EPalmDesktopError();
-  bool queued = false;
+  TInstallResult result =
+      Refused(TInstallStatus::NotFlagged,
+              "the HotSync Manager's registry key is missing; the copy waits in " + install_folder);
   if (auto hotsync = vendor->OpenExisting("Pilot Desktop\\HotSync Manager")) {
     try {
       hotsync->WriteDword("Install" + std::to_string(user.UserID), 1);
-      queued = true;
-    } catch (const ERegistryError&) {
+      result = {};
+    } catch (const ERegistryError& error) {
       // Without the flag the HotSync Manager never looks at the copy.
+      result = Refused(TInstallStatus::NotFlagged, error.what());
     }
     hotsync->Close();
   }
   vendor->Close();
-  return queued;
+  return result;
 }
 
 // ---- add-on key ----

@@ -41,8 +41,31 @@ struct TUsersFile {
 // count, an entry or a marker is complete.
 std::optional<TUsersFile> DecodeUsersFile(std::string_view bytes, std::string_view last_user_name);
 
-// A folder name that stays inside the Palm Desktop folder: no path separator, no drive, not "..".
+// A folder name that names a folder of its own inside the Palm Desktop folder: not empty, no
+// path separator, no drive, not "." or "..".
 bool IsSafeFolderName(std::string_view name);
+
+// Why a book was or was not queued for the next HotSync.
+enum class TInstallStatus {
+  Queued,
+  NoSuchUser,       // no user list, or an index outside it
+  UnusableFolder,   // the user's folder name, or a folder or file on the way, cannot be used
+  NoInstallFolder,  // the user's folder or its Install folder cannot be reached or made
+  WineRunning,      // nothing copied: Wine would overwrite the flag
+  NotADatabase,     // the book cannot be read, or is no Palm database
+  CopyFailed,
+  NotFlagged,  // copied, but the install flag could not be set
+};
+
+struct TInstallResult {
+  TInstallStatus Status = TInstallStatus::Queued;
+  // What went wrong and, where the user can mend it, what to do; empty when queued.
+  std::string Reason;
+
+  bool Queued() const { return Status == TInstallStatus::Queued; }
+  // One line for the user: "<book> was not queued: <reason>".
+  std::string Message(const std::string& book) const;
+};
 
 // A snapshot of the Palm Desktop users, taken at construction.
 class TUserData {
@@ -60,12 +83,13 @@ class TUserData {
   std::string UserNameAt(int index) const;
   std::string UserDirectoryAt(int index) const;
 
-  // Copies the file into the user's install folder and sets the user's install flag. False
-  // when nothing was queued: a bad index, a folder name that would leave the Palm Desktop
-  // folder, Wine running for the prefix (nothing is copied then), a failed copy, or a flag that
-  // could not be set. EPalmDesktopError when the vendor key has gone since construction (the
+  // Copies the Palm database at `path` into the user's install folder and sets the user's
+  // install flag. Nothing is written while Wine runs for the prefix, for a folder name that
+  // would leave the Palm Desktop folder, or where the user's folder, its Install folder or the
+  // file of the book's name there is a symbolic link. Only a flag that could not be set leaves
+  // the copy behind. EPalmDesktopError when the vendor key has gone since construction (the
   // copy stays).
-  bool InstallFile(int index, const std::string& path) const;
+  TInstallResult InstallFile(int index, const std::string& path) const;
 
  private:
   bool Contains(int index) const { return index >= 0 && index < FUserCount; }

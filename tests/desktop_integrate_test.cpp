@@ -50,6 +50,13 @@ std::string Entry(uint16_t id, const std::string& name, const std::string& folde
   return entry;
 }
 
+// A Palm database without records, its edition after the header.
+std::string Book(const std::string& edition) {
+  std::string bytes(78, '\0');
+  bytes.replace(0, 5, "story");
+  return bytes + edition;
+}
+
 std::string TwoUsers() {
   return UsersHeader(2) + Entry(7, "Smith John", "SmithJ") + "\x33\x44" + kMarker +
          Entry(9, "Jones", "JonesB");
@@ -189,7 +196,7 @@ class PalmPrefix : public ::testing::Test {
     fs::create_symlink("../drive_c", root_ / "dosdevices" / "c:");
     fs::create_directories(palm_ / "SmithJ");
     fs::create_directories(root_ / "drive_c" / "Books");
-    Write(book_, "story, first edition");
+    Write(book_, Book("first edition"));
     Write(palm_ / "users.dat", TwoUsers());
     WriteRegistry({TVendorSetup{}});
     // Never the real /tmp: a wineserver running there for some prefix is none of ours.
@@ -236,7 +243,7 @@ TEST_F(PalmPrefix, AHostDesktopPathIsUsedAsItIs) {
   WriteRegistry({{.DesktopPath = palm_.string()}});
   const TUserData users(Prefix());
   EXPECT_EQ(users.UserCount(), 2);
-  ASSERT_TRUE(users.InstallFile(0, book_.string()));
+  ASSERT_TRUE(users.InstallFile(0, book_.string()).Queued());
   EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
 }
 
@@ -246,7 +253,7 @@ TEST_F(PalmPrefix, IndexesOutsideTheListGiveNothing) {
     EXPECT_EQ(users.UserIDAt(index), 0);
     EXPECT_EQ(users.UserNameAt(index), "");
     EXPECT_EQ(users.UserDirectoryAt(index), "");
-    EXPECT_FALSE(users.InstallFile(index, book_.string()));
+    EXPECT_EQ(users.InstallFile(index, book_.string()).Status, TInstallStatus::NoSuchUser);
   }
   EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
 }
@@ -259,7 +266,7 @@ TEST_F(PalmPrefix, OnlyTheFirstVendorKeyIsRead) {
   const TUserData users(Prefix());
   EXPECT_EQ(users.UserCount(), 2);
   EXPECT_EQ(users.UserIDAt(0), 7);
-  ASSERT_TRUE(users.InstallFile(0, book_.string()));
+  ASSERT_TRUE(users.InstallFile(0, book_.string()).Queued());
   EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
   EXPECT_FALSE(Value("Software\\Palm Computing\\Pilot Desktop\\HotSync Manager", "Install7"));
 }
@@ -291,7 +298,7 @@ TEST_F(PalmPrefix, VendorKeyWithoutCoreHasNoUsers) {
   const TUserData users(Prefix());
   EXPECT_EQ(users.UserCount(), 0);
   EXPECT_EQ(users.DesktopPath(), "");
-  EXPECT_FALSE(users.InstallFile(0, book_.string()));
+  EXPECT_EQ(users.InstallFile(0, book_.string()).Status, TInstallStatus::NoSuchUser);
 }
 
 TEST_F(PalmPrefix, ValuesTooLongForTheirBuffersAreNotRead) {
@@ -319,16 +326,16 @@ TEST_F(PalmPrefix, PresenceProbeFollowsTheVendorKey) {
 
 TEST_F(PalmPrefix, InstallCopiesTheBookAndSetsTheUsersFlag) {
   const TUserData users(Prefix());
-  ASSERT_TRUE(users.InstallFile(0, book_.string()));
+  ASSERT_TRUE(users.InstallFile(0, book_.string()).Queued());
   EXPECT_EQ(ReadFileBytes((palm_ / "SmithJ" / "Install" / "story.pdb").string()),
-            "story, first edition");
+            Book("first edition"));
   EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
   EXPECT_EQ(Value(kHotSync, "Install3"), DwordValue(0));  // other users' flags untouched
 
-  Write(book_, "story, second edition");
-  ASSERT_TRUE(users.InstallFile(0, book_.string()));
+  Write(book_, Book("second edition"));
+  ASSERT_TRUE(users.InstallFile(0, book_.string()).Queued());
   EXPECT_EQ(ReadFileBytes((palm_ / "SmithJ" / "Install" / "story.pdb").string()),
-            "story, second edition");
+            Book("second edition"));
   EXPECT_EQ(
       std::distance(fs::directory_iterator(palm_ / "SmithJ" / "Install"), fs::directory_iterator()),
       1);  // no temporary file left beside it
@@ -338,21 +345,22 @@ TEST_F(PalmPrefix, InstallCopiesTheBookAndSetsTheUsersFlag) {
 TEST_F(PalmPrefix, InstallUsesFoldersWhateverTheirCase) {
   fs::create_directories(palm_ / "SmithJ" / "install");
   Write(palm_ / "SmithJ" / "install" / "STORY.PDB", "old");
-  ASSERT_TRUE(TUserData(Prefix()).InstallFile(0, book_.string()));
+  ASSERT_TRUE(TUserData(Prefix()).InstallFile(0, book_.string()).Queued());
   EXPECT_EQ(ReadFileBytes((palm_ / "SmithJ" / "install" / "STORY.PDB").string()),
-            "story, first edition");
+            Book("first edition"));
   EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
 }
 
 TEST_F(PalmPrefix, HostileFolderNamesQueueNothing) {
   fs::create_directories(root_ / "drive_c" / "Elsewhere");
-  for (const std::string& folder :
-       std::vector<std::string>{"..", "../Elsewhere", "SmithJ/../..", "..\\Elsewhere",
-                                "C:\\Elsewhere", "C:Elsewhere", "/tmp", std::string(32, 'x')}) {
+  for (const std::string& folder : std::vector<std::string>{
+           "..", "../Elsewhere", "SmithJ/../..", "..\\Elsewhere", "C:\\Elsewhere", "C:Elsewhere",
+           "/tmp", std::string(32, 'x'), ".", ""}) {
     SCOPED_TRACE(folder);
     Write(palm_ / "users.dat", UsersHeader(1) + Entry(5, "Mallory", folder));
     const auto before = fs::last_write_time(registry_);
-    EXPECT_FALSE(TUserData(Prefix()).InstallFile(0, book_.string()));
+    EXPECT_EQ(TUserData(Prefix()).InstallFile(0, book_.string()).Status,
+              TInstallStatus::UnusableFolder);
     EXPECT_EQ(fs::last_write_time(registry_), before);
   }
   for (const auto& entry : fs::recursive_directory_iterator(root_))
@@ -362,16 +370,94 @@ TEST_F(PalmPrefix, HostileFolderNamesQueueNothing) {
 
 TEST_F(PalmPrefix, FailedCopyQueuesNothing) {
   const TUserData users(Prefix());
-  EXPECT_FALSE(users.InstallFile(0, (root_ / "missing.pdb").string()));
-  EXPECT_FALSE(users.InstallFile(0, (root_ / "drive_c").string()));  // a folder
-  fs::remove_all(palm_ / "SmithJ");  // only the Install level is created
-  EXPECT_FALSE(users.InstallFile(0, book_.string()));
+  EXPECT_EQ(users.InstallFile(0, (root_ / "missing.pdb").string()).Status,
+            TInstallStatus::NotADatabase);
+  EXPECT_EQ(users.InstallFile(0, (root_ / "drive_c").string()).Status,
+            TInstallStatus::NotADatabase);  // a folder
+  fs::remove_all(palm_ / "SmithJ");         // only the Install level is created
+  EXPECT_EQ(users.InstallFile(0, book_.string()).Status, TInstallStatus::NoInstallFolder);
   EXPECT_FALSE(Value(kHotSync, "Install7"));
+}
+
+TEST_F(PalmPrefix, LinksOnTheWayToTheInstallFolderAreRefused) {
+  const fs::path elsewhere = root_ / "drive_c" / "Elsewhere";
+  const fs::path victim = root_ / "drive_c" / "victim.txt";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"the user's folder",
+       [&] {
+         fs::remove_all(palm_ / "SmithJ");
+         fs::create_directory_symlink(elsewhere, palm_ / "SmithJ");
+       }},
+      {"the Install folder",
+       [&] { fs::create_directory_symlink(elsewhere, palm_ / "SmithJ" / "Install"); }},
+      {"the book's name in the Install folder",
+       [&] {
+         fs::create_directories(palm_ / "SmithJ" / "Install");
+         fs::create_symlink(victim, palm_ / "SmithJ" / "Install" / "story.pdb");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(palm_ / "SmithJ");
+    fs::create_directories(palm_ / "SmithJ");
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    Write(victim, "keep me");
+    c.plant();
+    const std::string before = Registry();
+    const TInstallResult result = TUserData(Prefix()).InstallFile(0, book_.string());
+    EXPECT_EQ(result.Status, TInstallStatus::UnusableFolder);
+    EXPECT_NE(result.Reason.find("is a symbolic link"), std::string::npos) << result.Reason;
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(ReadFileBytes(victim.string()), "keep me");
+    EXPECT_EQ(Registry(), before);
+  }
+}
+
+TEST_F(PalmPrefix, OnlyPalmDatabasesAreQueued) {
+  std::string one_record = Book("");
+  one_record[77] = 1;  // one entry in the list
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a text file", "story, first edition"},
+      {"a header cut short", Book("").substr(0, 77)},
+      {"a record list longer than the file", one_record + "\0\0\0"},
+      {"a record beyond the end", one_record + std::string("\0\0\x10\0\0\0\0\0", 8)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(book_, c.bytes);
+    const TInstallResult result = TUserData(Prefix()).InstallFile(0, book_.string());
+    EXPECT_EQ(result.Status, TInstallStatus::NotADatabase);
+    EXPECT_EQ(result.Message("story.pdb"), "story.pdb was not queued: it is not a Palm database");
+  }
+  EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
+  EXPECT_FALSE(Value(kHotSync, "Install7"));
+
+  Write(book_, one_record + std::string("\0\0\0\x56\0\0\0\0", 8));  // the record at the end
+  EXPECT_TRUE(TUserData(Prefix()).InstallFile(0, book_.string()).Queued());
+}
+
+TEST_F(PalmPrefix, ARefusalSaysWhy) {
+  const TUserData users(Prefix());
+  const std::string missing = (root_ / "missing.pdb").string();
+  EXPECT_EQ(users.InstallFile(-1, book_.string()).Reason, "no such Palm Desktop user");
+  EXPECT_EQ(users.InstallFile(0, missing).Reason,
+            "Cannot open file \"" + missing + "\": No such file or directory");
+  fs::remove_all(palm_ / "SmithJ");
+  const TInstallResult gone = users.InstallFile(0, book_.string());
+  EXPECT_EQ(gone.Status, TInstallStatus::NoInstallFolder);
+  EXPECT_NE(gone.Reason.find("No such file or directory"), std::string::npos) << gone.Reason;
 }
 
 TEST_F(PalmPrefix, WithoutTheHotSyncKeyTheCopyStaysButIsNotQueued) {
   WriteRegistry({{.HotSyncKey = false}});
-  EXPECT_FALSE(TUserData(Prefix()).InstallFile(0, book_.string()));
+  EXPECT_EQ(TUserData(Prefix()).InstallFile(0, book_.string()).Status, TInstallStatus::NotFlagged);
   EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
   EXPECT_FALSE(TRegistryDocument::Parse(Registry())
                    .KeyExists("Software\\U.S. Robotics\\Pilot Desktop\\HotSync Manager"));
@@ -398,12 +484,12 @@ TEST_F(PalmPrefix, WhileWineRunsInstallCopiesNothingAndSetsNoFlag) {
   const std::string before = Registry();
   qm::testing::TFakeWineServer server(server_root_.string(), Prefix());
   server.Hold();
-  EXPECT_FALSE(users.InstallFile(0, book_.string()));
+  EXPECT_EQ(users.InstallFile(0, book_.string()).Status, TInstallStatus::WineRunning);
   EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
   EXPECT_EQ(Registry(), before);
 
   server.Release();  // its lock file stays behind, as a server that died leaves it
-  EXPECT_TRUE(users.InstallFile(0, book_.string()));
+  EXPECT_TRUE(users.InstallFile(0, book_.string()).Queued());
   EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
   EXPECT_EQ(Value(kHotSync, "Install7"), DwordValue(1));
 }
@@ -414,7 +500,7 @@ TEST_F(PalmPrefix, AFlagThatCannotBeWrittenIsNoSuccess) {
   {
     // Room for the book, not for the rewritten registry.
     TFileSizeLimit limit(before.size() - 1);
-    EXPECT_FALSE(users.InstallFile(0, book_.string()));
+    EXPECT_EQ(users.InstallFile(0, book_.string()).Status, TInstallStatus::NotFlagged);
   }
   EXPECT_EQ(Registry(), before);
 }
@@ -584,24 +670,28 @@ TEST_F(Commands, InstallNamesEveryBookNotQueued) {
   TCommandResult result =
       RunCommand(RunInstallCommand, {"--user", "Smith John", missing, book_.string(), "gone.pdb"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, "Not queued: " + missing + "\nNot queued: gone.pdb\n");
+  EXPECT_EQ(result.Err, missing + " was not queued: Cannot open file \"" + missing +
+                            "\": No such file or directory\ngone.pdb was not queued: Cannot open "
+                            "file \"gone.pdb\": No such file or directory\n");
   EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
 
   result =
       RunCommand(RunInstallCommand, {"--user", "smith john", book_.string()});  // exact names only
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_NE(result.Err.find("Not queued: " + book_.string()), std::string::npos);
+  EXPECT_NE(result.Err.find(book_.string() + " was not queued: no such Palm Desktop user"),
+            std::string::npos)
+      << result.Err;
 }
 
-TEST_F(Commands, InstallWhileWineRunsSaysWhyOnceAndNamesEveryBook) {
+TEST_F(Commands, InstallWhileWineRunsSaysWhyForEveryBook) {
   const std::string before = Registry();
   qm::testing::TFakeWineServer server(server_root_.string(), Prefix());
   server.Hold();
   const TCommandResult result =
       RunCommand(RunInstallCommand, {"--user", "Smith John", book_.string(), "other.pdb"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err,
-            kWineRunning + "\nNot queued: " + book_.string() + "\nNot queued: other.pdb\n");
+  EXPECT_EQ(result.Err, book_.string() + " was not queued: " + kWineRunning +
+                            "\nother.pdb was not queued: " + kWineRunning + "\n");
   EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
   EXPECT_EQ(Registry(), before);
 
