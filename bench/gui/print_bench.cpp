@@ -1,0 +1,89 @@
+// Printing a whole book to a PDF file in the window's default font with an inch of margin all
+// round, beside QTextDocument::print of the same text, font and page rectangle. One run each.
+// Run offscreen: QT_QPA_PLATFORM=offscreen quillmere-print-bench
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <memory>
+#include <string>
+
+#include "app/CodePage.h"
+#include "app/Printing.h"
+#include "bench/BookText.h"
+#include "ebook/TextConvert.h"
+
+namespace {
+
+// The text area's font before any setting changes it.
+QFont WindowDefaultFont() {
+  return QFont(QStringLiteral("MS Sans Serif"), 8);
+}
+
+struct TBench {
+  TBench() {
+    static int argc = 1;
+    static char name[] = "quillmere-print-bench";
+    static char* argv[] = {name, nullptr};
+    application = std::make_unique<QApplication>(argc, argv);
+    DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
+  }
+
+  // Letter paper without unprintable edges; `margins` in inches.
+  std::unique_ptr<QPrinter> PdfPrinter(const char* name, double margins) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(folder.filePath(QString::fromLatin1(name)));
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageMargins(QMarginsF(margins, margins, margins, margins), QPageLayout::Inch);
+    return printer;
+  }
+
+  std::unique_ptr<QApplication> application;
+  QTemporaryDir folder;
+  std::string DisplayText;
+};
+
+TBench& Bench() {
+  static TBench bench;
+  return bench;
+}
+
+void BM_PrintText(benchmark::State& state) {
+  TBench& bench = Bench();
+  int pages = 0;
+  for (auto _ : state) {
+    auto printer = bench.PdfPrinter("ours.pdf", 0);
+    TTextPrinter text_printer;
+    pages =
+        text_printer.Print(*printer, bench.DisplayText, WindowDefaultFont(), "Bible", {1, 1, 1, 1});
+  }
+  state.counters["pages"] = pages;
+  state.SetLabel(qm::bench::BookSource());
+}
+BENCHMARK(BM_PrintText)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The document is built outside the timing: only its print is measured.
+void BM_QTextDocumentPrint(benchmark::State& state) {
+  TBench& bench = Bench();
+  QTextDocument document;
+  document.setDefaultFont(WindowDefaultFont());
+  document.setDocumentMargin(0);
+  document.setPlainText(qm::AnsiToQString(bench.DisplayText));
+  // 6.5 by 9 inches in the document's own units, 96 to the inch; the printer's margins put the
+  // page an inch from every edge.
+  document.setPageSize(QSizeF(6.5 * 96, 9 * 96));
+  for (auto _ : state) {
+    auto printer = bench.PdfPrinter("qt.pdf", 1);
+    document.print(printer.get());
+  }
+  state.counters["pages"] = document.pageCount();
+}
+BENCHMARK(BM_QTextDocumentPrint)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
