@@ -63,3 +63,10 @@ QColor ToQColor(qm::TColor color, const QPalette& palette) {
   return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                 static_cast<int>((value >> 16) & 0xFF));
 }
+
+qm::TColor ToTColor(const QColor& color) {
+  const QColor rgb = color.toRgb();
+  return static_cast<qm::TColor>(static_cast<uint32_t>(rgb.red()) |
+                                 static_cast<uint32_t>(rgb.green()) << 8 |
+                                 static_cast<uint32_t>(rgb.blue()) << 16);
+}

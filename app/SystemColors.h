@@ -9,3 +9,5 @@
 // A direct colour as it is; a system colour from `palette` (black for an unknown index, as
 // Windows answers for one).
 QColor ToQColor(qm::TColor color, const QPalette& palette);
+// The direct colour (0x00BBGGRR) a colour dialog's answer is stored as.
+qm::TColor ToTColor(const QColor& color);

@@ -8,10 +8,15 @@
 #include <system_error>
 #include <utility>
 
+#include "app/CodePage.h"
+#include "app/ErrorBox.h"
 #include "app/QtPrompter.h"
 #include "app/QuillmereUnit.h"
 #include "desktop/DesktopIntegrate.h"
 #include "dialogs/AboutBoxUnit.h"
+#include "dialogs/DatabaseInfo.h"
+#include "dialogs/frmSettingsUnit.h"
+#include "dialogs/frmUserUnit.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -63,12 +68,31 @@ int main(int argc, char* argv[]) {
   // before any other window exists.
   TfrmQuillmere frmQuillmere(prompter, StartOfThisProcess(argc, argv));
   prompter.SetOwner(&frmQuillmere);
-  // frmDatabaseInfo, frmSettings
+  // The dialogs report their errors in the window's general error box.
+  const TErrorBox error_box = [&prompter](const std::string& message) {
+    prompter.Error(QStringLiteral("Quillmere"), qm::AnsiToQString(ErrorBoxText(message)));
+  };
+  TfrmDatabaseInfo frmDatabaseInfo(&frmQuillmere);
+  TfrmSettings frmSettings(prompter, error_box, &frmQuillmere);
   TAboutBox AboutBox(kHomepage, &frmQuillmere);
-  // frmBookmark, frmUser
+  // frmBookmark, the bookmark list dialog, is created here, before frmUser.
+  // Reads the Palm Desktop user list once, for the whole run.
+  TfrmUser frmUser(error_box, &frmQuillmere);
 
   TDialogHooks hooks;
   hooks.ShowAbout = [&AboutBox] { AboutBox.exec(); };
+  hooks.ShowDatabaseInfo = [&frmDatabaseInfo](qm::TDocFile& doc, bool editable) {
+    frmDatabaseInfo.Refresh(doc, editable);
+    frmDatabaseInfo.exec();
+  };
+  hooks.ShowSettings = [&frmSettings](qm::TSettings& settings) {
+    frmSettings.Prepare(settings);
+    return frmSettings.exec() == QDialog::Accepted;
+  };
+  hooks.ShowInstall = [&frmUser](const std::string& file_name) {
+    frmUser.SetFileName(file_name);
+    frmUser.exec();
+  };
   frmQuillmere.SetDialogHooks(std::move(hooks));
   frmQuillmere.show();
   return application.exec();

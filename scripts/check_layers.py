@@ -23,8 +23,14 @@ ALLOWED = {
     "app": CORE | {"dialogs"},
 }
 QT_FOLDERS = {"app", "dialogs"}
-# The dialogs ask their questions through the window's prompter, the one seam tests answer.
-EXCEPTIONS = {("dialogs", "app/Prompter.h")}
+# The dialogs ask their questions through the window's prompter, the one seam tests answer,
+# and convert text, colours and fonts at the widget edge as the window does.
+EXCEPTIONS = {
+    ("dialogs", "app/Prompter.h"),
+    ("dialogs", "app/CodePage.h"),
+    ("dialogs", "app/SettingsFont.h"),
+    ("dialogs", "app/SystemColors.h"),
+}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*)(/|$)")

@@ -1,0 +1,220 @@
+#include "dialogs/DatabaseInfo.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValidator>
+#include <cmath>
+
+#include "app/CodePage.h"
+
+namespace {
+
+// Limits what is typed, not what is set: a 32-character name read from a file is shown and
+// kept whole, where QLineEdit::setMaxLength would cut it.
+class TTypedLengthValidator : public QValidator {
+ public:
+  TTypedLengthValidator(int max_length, QObject* parent)
+      : QValidator(parent), max_length_(max_length) {}
+  State validate(QString& input, int&) const override {
+    return input.size() <= max_length_ ? Acceptable : Invalid;
+  }
+
+ private:
+  int max_length_;
+};
+
+QCheckBox* CheckBox(const char* name, const QString& caption, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+QTableWidget* Grid(const char* name, int columns, QWidget* parent) {
+  auto* grid = new QTableWidget(0, columns, parent);
+  grid->setObjectName(QLatin1String(name));
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->verticalHeader()->hide();
+  grid->horizontalHeader()->setStretchLastSection(true);
+  return grid;
+}
+
+void SetCell(QTableWidget& grid, int row, int column, const QString& text) {
+  grid.setItem(row, column, new QTableWidgetItem(text));
+}
+
+QString FourChars(const std::string& code) {
+  return qm::AnsiToQString(code);
+}
+
+}  // namespace
+
+QString ShortDateText(qm::TDateTime value) {
+  // The whole days count from 1899-12-30 whatever the sign; the fraction is the time of day.
+  const double days = std::trunc(value);
+  if (!std::isfinite(days) || std::fabs(days) > 1e8) return QString();
+  const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+  return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+TfrmDatabaseInfo::TfrmDatabaseInfo(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frmDatabaseInfo"));
+  setWindowTitle(QStringLiteral("Database Information"));
+
+  lbDBName = new QLabel(QStringLiteral("Database name:"), this);
+  lbDBName->setObjectName(QStringLiteral("lbDBName"));
+  edDBName = new QLineEdit(this);
+  edDBName->setObjectName(QStringLiteral("edDBName"));
+  edDBName->setValidator(new TTypedLengthValidator(kNameMaxTyped, edDBName));
+  lbDBName->setBuddy(edDBName);
+  lbDBFileSize = new QLabel(QStringLiteral("File size:"), this);
+  lbDBFileSize->setObjectName(QStringLiteral("lbDBFileSize"));
+  txDBFileSize = new QLabel(this);
+  txDBFileSize->setObjectName(QStringLiteral("txDBFileSize"));
+  txDBFileSize->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  cbCompressed = CheckBox("cbCompressed", QStringLiteral("Compressed"), this);
+
+  gbDBInfo = new QGroupBox(QStringLiteral("Database information"), this);
+  gbDBInfo->setObjectName(QStringLiteral("gbDBInfo"));
+  sgMoreInfo = Grid("sgMoreInfo", 2, gbDBInfo);
+  sgMoreInfo->horizontalHeader()->hide();
+  sgMoreInfo->setRowCount(12);
+  (new QVBoxLayout(gbDBInfo))->addWidget(sgMoreInfo);
+
+  gbDBFlags = new QGroupBox(QStringLiteral("Flags"), this);
+  gbDBFlags->setObjectName(QStringLiteral("gbDBFlags"));
+  cbReadOnly = CheckBox("cbReadOnly", QStringLiteral("Read only"), gbDBFlags);
+  cbDirty = CheckBox("cbDirty", QStringLiteral("Dirty"), gbDBFlags);
+  cbBackup = CheckBox("cbBackup", QStringLiteral("Backup"), gbDBFlags);
+  cbOverwrite = CheckBox("cbOverwrite", QStringLiteral("Overwrite"), gbDBFlags);
+  cbForceReset = CheckBox("cbForceReset", QStringLiteral("Force reset"), gbDBFlags);
+  cbNoBeam = CheckBox("cbNoBeam", QStringLiteral("No beaming"), gbDBFlags);
+  auto* flags = new QVBoxLayout(gbDBFlags);
+  for (QCheckBox* box : {cbReadOnly, cbDirty, cbBackup, cbOverwrite, cbForceReset, cbNoBeam})
+    flags->addWidget(box);
+  flags->addStretch(1);
+
+  dbRecInfo = new QGroupBox(QStringLiteral("Record information"), this);
+  dbRecInfo->setObjectName(QStringLiteral("dbRecInfo"));
+  sgRecInfo = Grid("sgRecInfo", 3, dbRecInfo);
+  // The fixed heading row stays in view as the records scroll.
+  sgRecInfo->setHorizontalHeaderLabels(
+      {QStringLiteral("Record"), QStringLiteral("Offset"), QStringLiteral("Size")});
+  (new QVBoxLayout(dbRecInfo))->addWidget(sgRecInfo);
+
+  pbOK = new QPushButton(QStringLiteral("OK"), this);
+  pbOK->setObjectName(QStringLiteral("pbOK"));
+  pbOK->setDefault(true);
+  connect(pbOK, &QPushButton::clicked, this, &TfrmDatabaseInfo::pbOKClick);
+  pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  pbCancel->setObjectName(QStringLiteral("pbCancel"));
+  connect(pbCancel, &QPushButton::clicked, this, &TfrmDatabaseInfo::pbCancelClick);
+
+  auto* top = new QGridLayout;
+  top->addWidget(lbDBName, 0, 0);
+  top->addWidget(edDBName, 0, 1);
+  top->addWidget(lbDBFileSize, 1, 0);
+  top->addWidget(txDBFileSize, 1, 1);
+  top->addWidget(cbCompressed, 2, 1);
+  top->setColumnStretch(1, 1);
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(gbDBInfo, 1);
+  middle->addWidget(gbDBFlags);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(pbOK);
+  buttons->addWidget(pbCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(middle, 1);
+  layout->addWidget(dbRecInfo, 1);
+  layout->addLayout(buttons);
+}
+
+void TfrmDatabaseInfo::Refresh(qm::TDocFile& doc, bool editable) {
+  doc_ = &doc;
+  editable_ = editable;
+  const qm::TPDBHeader& header = doc.Header;
+  edDBName->setText(qm::AnsiToQString(header.Name));
+  txDBFileSize->setText(QStringLiteral("%1 bytes").arg(doc.FileSize));
+  cbReadOnly->setChecked(header.ReadOnly);
+  cbDirty->setChecked(header.Dirty);
+  cbBackup->setChecked(header.Backup);
+  cbOverwrite->setChecked(header.Overwrite);
+  cbForceReset->setChecked(header.ForceReset);
+  cbNoBeam->setChecked(header.NoBeam);
+  cbCompressed->setChecked(doc.Compressed);
+  FillHeaderGrid(header);
+  FillRecordGrid(doc);
+  EnableEditing(editable);
+}
+
+void TfrmDatabaseInfo::FillHeaderGrid(const qm::TPDBHeader& header) {
+  const QString rows[12][2] = {
+      {QStringLiteral("Records"), QString::number(header.NumRecords)},
+      {QStringLiteral("Type"), FourChars(header.Type)},
+      {QStringLiteral("Creator"), FourChars(header.Creator)},
+      {QStringLiteral("Version"), QString::number(header.Version)},
+      {QStringLiteral("Created"), ShortDateText(header.CreationDate)},
+      {QStringLiteral("Modified"), ShortDateText(header.ModificationDate)},
+      {QStringLiteral("Backed up"), ShortDateText(header.BackupDate)},
+      {QStringLiteral("Mod number"), QString::number(header.ModificationNumber)},
+      {QStringLiteral("AppInfoArea"), QString::number(header.AppInfoID)},
+      {QStringLiteral("SortInfoArea"), QString::number(header.SortInfoID)},
+      {QStringLiteral("Next record list"), QString::number(header.NextRecordListID)},
+      {QStringLiteral("ID Seed"), QString::number(header.UniqueIDSeed)},
+  };
+  for (int row = 0; row < 12; ++row) {
+    SetCell(*sgMoreInfo, row, 0, rows[row][0]);
+    SetCell(*sgMoreInfo, row, 1, rows[row][1]);
+  }
+}
+
+void TfrmDatabaseInfo::FillRecordGrid(const qm::TDocFile& doc) {
+  // The records held in memory, whatever the header's count says.
+  sgRecInfo->setRowCount(doc.RecordCount());
+  for (int i = 0; i < doc.RecordCount(); ++i) {
+    const qm::TPDBRecordHeader& record = doc.Records[i];
+    SetCell(*sgRecInfo, i, 0, QString::number(i + 1));
+    SetCell(*sgRecInfo, i, 1, QString::number(record.Offset));
+    SetCell(*sgRecInfo, i, 2, QString::number(record.Size));
+  }
+}
+
+void TfrmDatabaseInfo::EnableEditing(bool editable) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{edDBName, cbCompressed, pbCancel, gbDBFlags, cbReadOnly,
+                                       cbDirty, cbBackup, cbOverwrite, cbForceReset, cbNoBeam})
+    control->setEnabled(editable);
+  pbOK->setEnabled(true);
+}
+
+void TfrmDatabaseInfo::pbOKClick() {
+  if (editable_ && doc_) {
+    qm::TPDBHeader& header = doc_->Header;
+    header.Name = qm::QStringToAnsi(edDBName->text());
+    header.ReadOnly = cbReadOnly->isChecked();
+    // A box the user can tick takes effect like its neighbours.
+    header.Dirty = cbDirty->isChecked();
+    header.Backup = cbBackup->isChecked();
+    header.Overwrite = cbOverwrite->isChecked();
+    header.ForceReset = cbForceReset->isChecked();
+    header.NoBeam = cbNoBeam->isChecked();
+    doc_->Compressed = cbCompressed->isChecked();
+  }
+  accept();
+}
+
+void TfrmDatabaseInfo::pbCancelClick() {
+  reject();
+}

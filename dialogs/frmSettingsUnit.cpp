@@ -1,0 +1,333 @@
+#include "dialogs/frmSettingsUnit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/CodePage.h"
+#include "app/Prompter.h"
+#include "app/SettingsFont.h"
+#include "app/SystemColors.h"
+#include "desktop/DesktopIntegrate.h"
+
+namespace {
+
+constexpr QChar kSeparator = QLatin1Char('/');
+
+QLocale UserLocale() {
+  QLocale locale;
+  // Thousands separators are neither written nor read: "1,234" is no margin.
+  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+  return locale;
+}
+
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string PathBytes(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+QLabel* Label(const char* name, const QString& caption, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QLatin1String(name));
+  return label;
+}
+
+QCheckBox* CheckBox(const char* name, const QString& caption, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+QLineEdit* LineEdit(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QLatin1String(name));
+  return edit;
+}
+
+}  // namespace
+
+std::optional<double> ReadMargin(const QString& text) {
+  bool ok = false;
+  const double value = UserLocale().toDouble(text.trimmed(), &ok);
+  // An infinite margin would leave no page to print on.
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+QString MarginText(const QString& text) {
+  const std::optional<double> value = ReadMargin(text);
+  if (!value) return QStringLiteral("0");
+  return UserLocale().toString(*value, 'f', 2).trimmed();
+}
+
+// ---- the colour swatch ----
+
+TColorSwatch::TColorSwatch(QWidget* parent) : QFrame(parent) {
+  setFrameStyle(QFrame::NoFrame);
+  setAutoFillBackground(true);
+  setCursor(Qt::PointingHandCursor);
+  setMinimumSize(48, 20);
+}
+
+void TColorSwatch::SetColor(const QColor& color) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, color);
+  setPalette(palette);
+}
+
+QColor TColorSwatch::Color() const {
+  return palette().color(QPalette::Window);
+}
+
+void TColorSwatch::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    emit clicked();
+  QFrame::mouseReleaseEvent(event);
+}
+
+// ---- the dialog ----
+
+TfrmSettings::TfrmSettings(IPrompter& prompter, TErrorBox error_box, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), error_box_(std::move(error_box)) {
+  setObjectName(QStringLiteral("frmSettings"));
+  setWindowTitle(QStringLiteral("Settings"));
+
+  lbDefaultDir = Label("lbDefaultDir", QStringLiteral("Default doc directory:"), this);
+  edDefaultDir = LineEdit("edDefaultDir", this);
+  lbDefaultDir->setBuddy(edDefaultDir);
+  pbSelectDir = Button("pbSelectDir", QStringLiteral("Select..."), this);
+  Label1 = Label("Label1", QStringLiteral("Default font:"), this);
+  lbDefaultFont = Label("lbDefaultFont", QString(), this);
+  lbDefaultFont->setTextFormat(Qt::PlainText);
+  pbSelectFont = Button("pbSelectFont", QStringLiteral("Select..."), this);
+  Label2 = Label("Label2", QStringLiteral("Background color: "), this);
+  pnColor = new TColorSwatch(this);
+  pnColor->setObjectName(QStringLiteral("pnColor"));
+  pbSelectColor = Button("pbSelectColor", QStringLiteral("Select..."), this);
+  cbEditMode = CheckBox("cbEditMode", QStringLiteral("Start in Edit mode"), this);
+  cbBookmarkScan = CheckBox("cbBookmarkScan", QStringLiteral("Scan for Bookmarks on open"), this);
+  cbIntegrate = CheckBox("cbIntegrate", QStringLiteral("Integrate with Palm Desktop"), this);
+
+  gbMargins = new QGroupBox(QStringLiteral("Print margins (inches)"), this);
+  gbMargins->setObjectName(QStringLiteral("gbMargins"));
+  Label3 = Label("Label3", QStringLiteral("Top:"), gbMargins);
+  Label4 = Label("Label4", QStringLiteral("Left:"), gbMargins);
+  Label5 = Label("Label5", QStringLiteral("Bottom:"), gbMargins);
+  Label6 = Label("Label6", QStringLiteral("Right:"), gbMargins);
+  edTop = LineEdit("edTop", gbMargins);
+  edLeft = LineEdit("edLeft", gbMargins);
+  edBottom = LineEdit("edBottom", gbMargins);
+  edRight = LineEdit("edRight", gbMargins);
+  auto* margins = new QGridLayout(gbMargins);
+  const std::pair<QLabel*, QLineEdit*> boxes[] = {
+      {Label3, edTop}, {Label4, edLeft}, {Label5, edBottom}, {Label6, edRight}};
+  for (int i = 0; i < 4; ++i) {
+    boxes[i].first->setBuddy(boxes[i].second);
+    margins->addWidget(boxes[i].first, i / 2, (i % 2) * 2);
+    margins->addWidget(boxes[i].second, i / 2, (i % 2) * 2 + 1);
+  }
+
+  pbOK = Button("pbOK", QStringLiteral("OK"), this);
+  pbOK->setDefault(true);
+  pbCancel = Button("pbCancel", QStringLiteral("Cancel"), this);
+
+  connect(pbSelectDir, &QPushButton::clicked, this, &TfrmSettings::pbSelectDirClick);
+  connect(pbSelectFont, &QPushButton::clicked, this, &TfrmSettings::pbSelectFontClick);
+  connect(pbSelectColor, &QPushButton::clicked, this, &TfrmSettings::pbSelectColorClick);
+  connect(pnColor, &TColorSwatch::clicked, this, &TfrmSettings::pnColorClick);
+  connect(pbOK, &QPushButton::clicked, this, &TfrmSettings::pbOKClick);
+  connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Leaving a box, not pressing Enter in it: Enter goes to OK with the text as typed.
+  for (QLineEdit* box : {edDefaultDir, edTop, edLeft, edBottom, edRight})
+    box->installEventFilter(this);
+
+  auto* top = new QGridLayout;
+  top->addWidget(lbDefaultDir, 0, 0);
+  top->addWidget(edDefaultDir, 0, 1);
+  top->addWidget(pbSelectDir, 0, 2);
+  top->addWidget(Label1, 1, 0);
+  top->addWidget(lbDefaultFont, 1, 1);
+  top->addWidget(pbSelectFont, 1, 2);
+  top->addWidget(Label2, 2, 0);
+  top->addWidget(pnColor, 2, 1);
+  top->addWidget(pbSelectColor, 2, 2);
+  top->setColumnStretch(1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(pbOK);
+  buttons->addWidget(pbCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(cbEditMode);
+  layout->addWidget(cbBookmarkScan);
+  layout->addWidget(cbIntegrate);
+  layout->addWidget(gbMargins);
+  layout->addStretch(1);
+  layout->addLayout(buttons);
+}
+
+void TfrmSettings::Prepare(qm::TSettings& settings) {
+  settings_ = &settings;
+}
+
+void TfrmSettings::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+bool TfrmSettings::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // Another window coming to the front (the folder browser) is no leaving of the box.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      if (watched == edDefaultDir)
+        edDefaultDirExit();
+      else if (auto* box = qobject_cast<QLineEdit*>(watched))
+        edMarginsExit(box);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSettings::FormShow() {
+  if (!settings_) return;
+  const qm::TSettings& settings = *settings_;
+  edDefaultDir->setText(PathText(settings.DefaultDirectory));
+  font_ = settings.Font;
+  ShowFont();
+  color_ = settings.BackgroundColor;
+  ShowColor();
+  cbEditMode->setChecked(settings.EditMode);
+  cbBookmarkScan->setChecked(settings.BookmarkScan);
+  cbIntegrate->setEnabled(settings.DesktopInstalled);
+  cbIntegrate->setChecked(settings.IntegrateWithDesktop);
+  const QLocale locale = UserLocale();
+  const auto show = [&](QLineEdit* box, double value) {
+    box->setText(MarginText(locale.toString(value, 'g', QLocale::FloatingPointShortest)));
+  };
+  show(edTop, settings.MarginTop);
+  show(edBottom, settings.MarginBottom);
+  show(edLeft, settings.MarginLeft);
+  show(edRight, settings.MarginRight);
+}
+
+void TfrmSettings::ShowFont() {
+  lbDefaultFont->setText(
+      QStringLiteral("%1 %2").arg(qm::AnsiToQString(font_.Name)).arg(font_.Size));
+  QPalette palette = lbDefaultFont->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(font_.Color, QGuiApplication::palette()));
+  lbDefaultFont->setPalette(palette);
+}
+
+void TfrmSettings::ShowColor() {
+  pnColor->SetColor(ToQColor(color_, QGuiApplication::palette()));
+}
+
+void TfrmSettings::pbSelectDirClick() {
+  const QString start =
+      !last_folder_.isEmpty() && QDir(last_folder_).exists() ? last_folder_ : QString();
+  std::optional<QString> folder =
+      prompter_.ChooseFolder(QStringLiteral("Select default Doc directory"), start);
+  if (!folder) return;
+  if (!folder->endsWith(kSeparator)) folder->append(kSeparator);
+  last_folder_ = *folder;
+  edDefaultDir->setText(*folder);
+}
+
+void TfrmSettings::edDefaultDirExit() {
+  // An empty box stays empty: a lone separator would name the root folder.
+  const QString text = edDefaultDir->text();
+  if (!text.isEmpty() && !text.endsWith(kSeparator)) edDefaultDir->setText(text + kSeparator);
+}
+
+void TfrmSettings::pbSelectFontClick() {
+  const QPalette desktop = QGuiApplication::palette();
+  const std::optional<TFontChoice> choice =
+      prompter_.ChooseFont({ToQFont(font_), ToQColor(font_.Color, desktop)});
+  if (!choice) return;
+  font_ = ToSettingsFont(choice->Font, choice->Color);
+  ShowFont();
+}
+
+void TfrmSettings::pbSelectColorClick() {
+  const std::optional<QColor> color = prompter_.ChooseColor(pnColor->Color());
+  if (!color) return;
+  color_ = ToTColor(*color);
+  ShowColor();
+}
+
+void TfrmSettings::pnColorClick() {
+  pbSelectColorClick();
+}
+
+void TfrmSettings::edMarginsExit(QLineEdit* box) {
+  box->setText(MarginText(box->text()));
+}
+
+void TfrmSettings::pbOKClick() {
+  if (!settings_) return reject();
+  // Every margin is read before anything is applied: Enter in a box holding no number would
+  // otherwise leave the settings half changed.
+  double margins[4];
+  QLineEdit* const boxes[4] = {edTop, edBottom, edLeft, edRight};
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<double> value = ReadMargin(boxes[i]->text());
+    if (!value) {
+      error_box_(qm::QStringToAnsi(
+          QStringLiteral("'%1' is not a valid floating point value").arg(boxes[i]->text())));
+      boxes[i]->setFocus(Qt::OtherFocusReason);
+      boxes[i]->selectAll();
+      return;
+    }
+    margins[i] = *value;
+  }
+
+  qm::TSettings& settings = *settings_;
+  settings.DefaultDirectory = PathBytes(edDefaultDir->text());
+  settings.Font = font_;
+  settings.BackgroundColor = color_;
+  settings.EditMode = cbEditMode->isChecked();
+  settings.BookmarkScan = cbBookmarkScan->isChecked();
+  settings.MarginTop = margins[0];
+  settings.MarginBottom = margins[1];
+  settings.MarginLeft = margins[2];
+  settings.MarginRight = margins[3];
+  if (cbIntegrate->isChecked() != settings.IntegrateWithDesktop) {
+    settings.IntegrateWithDesktop = cbIntegrate->isChecked();
+    SwitchAddOn(settings.IntegrateWithDesktop);
+  }
+  accept();
+}
+
+void TfrmSettings::SwitchAddOn(bool on) {
+  try {
+    if (on)
+      qm::RegisterAddOn();
+    else
+      qm::UnregisterAddOn();
+  } catch (const std::exception& error) {
+    // The flag keeps its new state: the next change of the box tries again.
+    error_box_(error.what());
+  }
+}

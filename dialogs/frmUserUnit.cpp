@@ -1,0 +1,116 @@
+#include "dialogs/frmUserUnit.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/CodePage.h"
+
+namespace {
+
+std::string FileNamePart(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+TfrmUser::TfrmUser(TErrorBox error_box, QWidget* parent)
+    : QDialog(parent), error_box_(std::move(error_box)) {
+  setObjectName(QStringLiteral("frmUser"));
+  setWindowTitle(QStringLiteral("Install Doc"));
+
+  Label1 = new QLabel(QStringLiteral("Select user:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  cbUsers = new QComboBox(this);
+  cbUsers->setObjectName(QStringLiteral("cbUsers"));
+  cbUsers->setEditable(true);
+  cbUsers->setInsertPolicy(QComboBox::NoInsert);
+  cbUsers->setMinimumContentsLength(24);
+  Label1->setBuddy(cbUsers);
+  pbOK = new QPushButton(QStringLiteral("OK"), this);
+  pbOK->setObjectName(QStringLiteral("pbOK"));
+  pbOK->setDefault(true);
+  pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  pbCancel->setObjectName(QStringLiteral("pbCancel"));
+  connect(pbOK, &QPushButton::clicked, this, &TfrmUser::pbOKClick);
+  connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(pbOK);
+  buttons->addWidget(pbCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(cbUsers);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  FormCreate();
+}
+
+TfrmUser::~TfrmUser() {
+  FormDestroy();
+}
+
+void TfrmUser::FormCreate() {
+  try {
+    users_ = std::make_unique<qm::TUserData>();
+  } catch (const qm::EPalmDesktopError& error) {
+    users_error_ = error.what();
+  } catch (const qm::Exception& error) {
+    // A damaged users.dat must not stop the program from starting.
+    users_error_ = error.what();
+  }
+}
+
+void TfrmUser::FormDestroy() {
+  users_.reset();
+}
+
+void TfrmUser::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TfrmUser::FormShow() {
+  cbUsers->clear();
+  if (!users_ || users_->UserCount() == 0) {
+    cbUsers->setEnabled(false);
+    return;
+  }
+  cbUsers->setEnabled(true);
+  for (int i = 0; i < users_->UserCount(); ++i)
+    cbUsers->addItem(qm::AnsiToQString(users_->UserNameAt(i)));
+  cbUsers->setCurrentIndex(users_->LastUserIndex());
+}
+
+int TfrmUser::ChosenIndex() const {
+  const QString text = cbUsers->currentText();
+  if (cbUsers->currentIndex() >= 0 && cbUsers->itemText(cbUsers->currentIndex()) == text)
+    return cbUsers->currentIndex();
+  return cbUsers->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+std::string TfrmUser::Refusal() const {
+  qm::TInstallResult none{qm::TInstallStatus::NoSuchUser, "there is no Palm Desktop user"};
+  if (!users_error_.empty()) none.Reason += " (" + users_error_ + ")";
+  return none.Message(FileNamePart(file_name_));
+}
+
+void TfrmUser::pbOKClick() {
+  try {
+    if (!users_ || users_->UserCount() == 0) {
+      error_box_(Refusal());
+    } else {
+      const qm::TInstallResult result = users_->InstallFile(ChosenIndex(), file_name_);
+      if (!result.Queued()) error_box_(result.Message(FileNamePart(file_name_)));
+    }
+  } catch (const std::exception& error) {
+    // The Palm Desktop's registry key gone since start-up; the copy may be in place.
+    error_box_(error.what());
+  }
+  accept();
+}
