@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr double kLargestMarginPixels = 1e8;
+
 // R(x) of the margin rule: to the nearest pixel, halves to the even neighbour.
 int RoundHalfEven(double value) {
   return static_cast<int>(std::nearbyint(value));
@@ -97,17 +99,20 @@ TPrinterMetrics MetricsOf(const QPrinter& printer) {
 
 std::optional<TPageRect> PageRectFromMargins(const TPrinterMetrics& printer,
                                              const TPrintMargins& margins) {
-  const int printable_width = printer.PhysicalWidth - 2 * printer.OffsetX;
-  const int printable_height = printer.PhysicalHeight - 2 * printer.OffsetY;
   const double dx = printer.PixelsPerInchX;
   const double dy = printer.PixelsPerInchY;
+  const double products[] = {dy * margins.Top, dy * (margins.Top + margins.Bottom),
+                             dx * margins.Left, dx * (margins.Left + margins.Right)};
+  // Margins from a hand-edited ini file may be anything; no page is that far across.
+  for (const double product : products)
+    if (!std::isfinite(product) || std::fabs(product) > kLargestMarginPixels) return std::nullopt;
+  const int printable_width = printer.PhysicalWidth - 2 * printer.OffsetX;
+  const int printable_height = printer.PhysicalHeight - 2 * printer.OffsetY;
   TPageRect rect;
-  rect.Top = RoundHalfEven(dy * margins.Top) - printer.OffsetY;
-  rect.Bottom = rect.Top + printable_height - RoundHalfEven(dy * (margins.Top + margins.Bottom)) +
-                2 * printer.OffsetY;
-  rect.Left = RoundHalfEven(dx * margins.Left) - printer.OffsetX;
-  rect.Right = rect.Left + printable_width - RoundHalfEven(dx * (margins.Left + margins.Right)) +
-               2 * printer.OffsetX;
+  rect.Top = RoundHalfEven(products[0]) - printer.OffsetY;
+  rect.Bottom = rect.Top + printable_height - RoundHalfEven(products[1]) + 2 * printer.OffsetY;
+  rect.Left = RoundHalfEven(products[2]) - printer.OffsetX;
+  rect.Right = rect.Left + printable_width - RoundHalfEven(products[3]) + 2 * printer.OffsetX;
   if (rect.Top < rect.Bottom && rect.Left < rect.Right && rect.Bottom <= printable_height &&
       rect.Right <= printable_width)
     return rect;

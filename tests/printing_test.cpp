@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,8 @@ TEST(PageRect, FollowsTheMarginsFromThePapersEdge) {
        {612, 792, 18, 18, 72, 72},
        {0.1, 1, 0.1, 1},
        {{-11, -11, 522, 702}}},
+      {"a margin too large to compute", {612, 792, 0, 0, 72, 72}, {1e300, 1, 1, 1}, std::nullopt},
+      {"a margin that is no number", {612, 792, 0, 0, 72, 72}, {1, 1, 1, NAN}, std::nullopt},
       {"dots per inch differ across and down",
        {2400, 3300, 50, 60, 300, 600},
        {1, 1, 1, 1},
