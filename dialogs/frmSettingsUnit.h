@@ -88,7 +88,7 @@ class TfrmSettings : public QDialog {
   IPrompter& prompter_;
   TErrorBox error_box_;
   qm::TSettings* settings_ = nullptr;
-  qm::TFont font_;                    // the font dialog's font, kept until OK or the next display
+  qm::TFont font_;                   // the font dialog's font, kept until OK or the next display
   qm::TColor color_ = qm::clWindow;  // the swatch's colour as the settings hold it
   QString last_folder_;              // chosen with the folder browser during this run
 };

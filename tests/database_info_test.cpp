@@ -24,7 +24,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-using qm::testing::TempDir;
+using qm::testing::TTempDir;
 
 void PutU16(std::string& out, uint32_t value) {
   out.push_back(static_cast<char>(value >> 8));
@@ -93,7 +93,7 @@ class DatabaseInfo : public ::testing::Test {
   struct TAppFirst {
     TAppFirst() { TestApp(); }
   } app_first_;
-  TempDir dir_;
+  TTempDir dir_;
   TfrmDatabaseInfo dialog_;
 };
 

@@ -143,7 +143,7 @@ TEST_F(InstallDialog, ARefusalIsReportedWithItsReason) {
   TPalmDesktopPrefix::Write(prefix_.Book(), TPalmDesktopPrefix::BookBytes("first edition"));
   auto dialog = Create();
   dialog->FormShow();
-  qm::testing::FakeWineServer server(prefix_.ServerRoot(), prefix_.Prefix());
+  qm::testing::TFakeWineServer server(prefix_.ServerRoot(), prefix_.Prefix());
   server.Hold();
   const std::string before = prefix_.Registry();
   dialog->pbOKClick();

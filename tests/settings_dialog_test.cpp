@@ -101,7 +101,7 @@ class SettingsDialog : public ::testing::Test {
     TAppFirst() { TestApp(); }
   } app_first_;
   ScopedLocale locale_;
-  qm::testing::TempDir ini_dir_;
+  qm::testing::TTempDir ini_dir_;
   qm::TSettings settings_{ini_dir_ / "quillmere.ini"};
   TScriptedPrompter prompter_;
   std::vector<std::string> errors_;
@@ -249,7 +249,7 @@ TEST_F(SettingsDialog, TheFolderBoxEndsInASeparator) {
 }
 
 TEST_F(SettingsDialog, TheFolderBrowserStartsAtTheFolderLastChosen) {
-  qm::testing::TempDir folders;
+  qm::testing::TTempDir folders;
   const QString chosen = QString::fromStdString(folders / "chosen");
   QDir().mkpath(chosen);
   dialog_.FormShow();
@@ -322,7 +322,7 @@ TEST_F(IntegrateSwitch, TickingRegistersOnceAndClearingRemoves) {
 }
 
 TEST_F(IntegrateSwitch, AFailedSwitchIsShownAndTheFlagKeepsItsNewState) {
-  qm::testing::FakeWineServer server(prefix_.ServerRoot(), prefix_.Prefix());
+  qm::testing::TFakeWineServer server(prefix_.ServerRoot(), prefix_.Prefix());
   server.Hold();
   dialog_.FormShow();
   dialog_.cbIntegrate->setChecked(true);

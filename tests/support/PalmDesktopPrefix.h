@@ -86,11 +86,11 @@ class TPalmDesktopPrefix {
     return Palm() + "/" + user_folder + "/Install";
   }
   std::string Registry() const { return ReadFileBytes(dir_ / "user.reg"); }
-  std::optional<RegValue> Value(const std::string& key, const std::string& name) const {
-    return RegistryDocument::Parse(Registry()).FindValue(key, name);
+  std::optional<TRegValue> Value(const std::string& key, const std::string& name) const {
+    return TRegistryDocument::Parse(Registry()).FindValue(key, name);
   }
   bool KeyExists(const std::string& key) const {
-    return RegistryDocument::Parse(Registry()).KeyExists(key);
+    return TRegistryDocument::Parse(Registry()).KeyExists(key);
   }
 
   // A Palm database without records, its edition after the header.
@@ -111,7 +111,7 @@ class TPalmDesktopPrefix {
               sections);
   }
 
-  TempDir dir_;
+  TTempDir dir_;
 };
 
 }  // namespace qm::testing
