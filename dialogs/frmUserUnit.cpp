@@ -8,14 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/CodePage.h"
-
-namespace {
-
-std::string FileNamePart(const std::string& path) {
-  return path.substr(path.find_last_of('/') + 1);
-}
-
-}  // namespace
+#include "util/PathNames.h"
 
 TfrmUser::TfrmUser(TErrorBox error_box, QWidget* parent)
     : QDialog(parent), error_box_(std::move(error_box)) {
@@ -97,7 +90,7 @@ int TfrmUser::ChosenIndex() const {
 std::string TfrmUser::Refusal() const {
   qm::TInstallResult none{qm::TInstallStatus::NoSuchUser, "there is no Palm Desktop user"};
   if (!users_error_.empty()) none.Reason += " (" + users_error_ + ")";
-  return none.Message(FileNamePart(file_name_));
+  return none.Message(qm::FileNameOf(file_name_));
 }
 
 void TfrmUser::pbOKClick() {
@@ -106,7 +99,7 @@ void TfrmUser::pbOKClick() {
       error_box_(Refusal());
     } else {
       const qm::TInstallResult result = users_->InstallFile(ChosenIndex(), file_name_);
-      if (!result.Queued()) error_box_(result.Message(FileNamePart(file_name_)));
+      if (!result.Queued()) error_box_(result.Message(qm::FileNameOf(file_name_)));
     }
   } catch (const std::exception& error) {
     // The Palm Desktop's registry key gone since start-up; the copy may be in place.
