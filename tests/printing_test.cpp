@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -171,6 +172,10 @@ TEST_F(PrintToPdf, TheTextComesOutWholeInOrderAndInsideTheMargins) {
     EXPECT_GE(w.XMin, 72 - 0.5) << w.Text;
     EXPECT_LE(w.XMax, 540 + 0.5) << w.Text;
   }
+  // ... and not much before: the long paragraph's lines fill the width.
+  double widest = 0;
+  for (const TWord& w : words) widest = std::max(widest, w.XMax);
+  EXPECT_GT(widest, 500);
   EXPECT_GE(PageCount(pdf), 3);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 100);
