@@ -1,6 +1,7 @@
 // The life of the open document: load, new, save, save as, close, drops, and the hand-over
 // to the Database Information and Install dialogs.
 #include <QCoreApplication>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "app/FileDrop.h"
 #include "app/FileNames.h"
 #include "app/OpenDocument.h"
+#include "app/Printing.h"
 #include "app/QuillmereUnit.h"
 #include "app/RecentFilesMenu.h"
 #include "app/StatusBar.h"
@@ -151,12 +153,24 @@ void TfrmQuillmere::Save1Click() {
 }
 
 void TfrmQuillmere::WriteCurrentDoc() {
+  WithProgress([this](const std::function<void(int)>& progress) {
+    qm::TDocFile& doc = document_->Doc();
+    if (IsTextFileName(doc.FileName)) {
+      reText->SaveToFile(doc.FileName);
+    } else {
+      doc.SaveText(reText->Text(), [&](int32_t percent) { progress(percent); });
+    }
+  });
+}
+
+void TfrmQuillmere::WithProgress(
+    const std::function<void(const std::function<void(int)>& progress)>& work) {
   const bool corrector_shown = !JvPCEdit->isHidden();
   sbStatus->hide();
   prProgress->setValue(0);
   prProgress->show();
   JvPCEdit->hide();
-  // Draws the progress bar. Input waits until the save is over: a command run now would
+  // Draws the progress bar. Input waits until the work is over: a command run now would
   // act on a document that is half written.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
@@ -166,12 +180,7 @@ void TfrmQuillmere::WriteCurrentDoc() {
     JvPCEdit->setVisible(corrector_shown);
   };
   try {
-    qm::TDocFile& doc = document_->Doc();
-    if (IsTextFileName(doc.FileName)) {
-      reText->SaveToFile(doc.FileName);
-    } else {
-      doc.SaveText(reText->Text(), [this](int32_t percent) { SaveProgress(percent); });
-    }
+    work([this](int percent) { SaveProgress(percent); });
   } catch (...) {
     restore();
     throw;
@@ -215,6 +224,34 @@ void TfrmQuillmere::Properties1Click() {
   if (!document_->IsOpen()) return;
   if (dialogs_.ShowDatabaseInfo) dialogs_.ShowDatabaseInfo(document_->Doc(), document_->EditModeOn);
   ShowDocumentCaption();
+}
+
+void TfrmQuillmere::Print1Click() {
+  if (!document_->IsOpen()) return;
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    text_printer_ = std::make_unique<TTextPrinter>();
+  }
+  const std::string text = reText->Text();
+  const TPrintMargins margins{settings_->MarginTop, settings_->MarginBottom, settings_->MarginLeft,
+                              settings_->MarginRight};
+  // The dialog comes first; the bar shows only once pages are being laid out.
+  bool bar_shown = false;
+  const auto progress = [&](int percent) {
+    if (!bar_shown) {
+      bar_shown = true;
+      sbStatus->hide();
+      prProgress->show();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    SaveProgress(percent);
+  };
+  RunPrintCommand(prompter_, *printer_, *text_printer_,
+                  {text, reText->font(), document_->Doc().Header.Name, margins, progress});
+  if (bar_shown) {
+    prProgress->hide();
+    sbStatus->show();
+  }
 }
 
 void TfrmQuillmere::Install1Click() {

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -17,8 +18,10 @@
 #include "app/FileDrop.h"
 #include "app/FileNames.h"
 #include "app/OpenDocument.h"
+#include "app/Printing.h"
 #include "app/RecentFilesMenu.h"
 #include "app/RunCommand.h"
+#include "app/SettingsFont.h"
 #include "app/ShortcutDispatcher.h"
 #include "app/StatusBar.h"
 #include "app/SystemColors.h"
@@ -36,15 +39,6 @@ constexpr int kDesignedWidth = 498;
 
 constexpr int kSmallestFontSize = 8;
 constexpr int kLargestFontSize = 64;
-
-QFont ToQFont(const qm::TFont& font) {
-  QFont result(qm::AnsiToQString(font.Name), font.Size);
-  result.setBold(font.Style.Bold);
-  result.setItalic(font.Style.Italic);
-  result.setUnderline(font.Style.Underline);
-  result.setStrikeOut(font.Style.StrikeOut);
-  return result;
-}
 
 bool ClipboardHoldsText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -87,6 +81,7 @@ void TfrmQuillmere::ConnectCommands() {
       {"SaveAs1", &TfrmQuillmere::SaveAs1Click},
       {"Close1", &TfrmQuillmere::Close1Click},
       {"Install1", &TfrmQuillmere::Install1Click},
+      {"Print1", &TfrmQuillmere::Print1Click},
       {"Properties1", &TfrmQuillmere::Properties1Click},
       {"Exit1", &TfrmQuillmere::Exit1Click},
       {"Cut1", &TfrmQuillmere::Cut1Click},

@@ -15,12 +15,14 @@
 #include "settings/Settings.h"
 
 class QMimeData;
+class QPrinter;
 class QProgressBar;
 class QTabWidget;
 class TBookmarkMenu;
 class TOpenDocument;
 class TRecentFilesMenu;
 class TStatusBar;
+class TTextPrinter;
 class TTextArea;
 enum class TMenuRule;
 
@@ -75,6 +77,7 @@ class TfrmQuillmere : public QMainWindow {
   void Close1Click();
   void Properties1Click();
   void Install1Click();
+  void Print1Click();
   void WMDropFiles(const QMimeData& drop);
   void SaveProgress(int percent);
 
@@ -139,6 +142,8 @@ class TfrmQuillmere : public QMainWindow {
   bool OpenDocFile(const std::string& file_name);
   void ReadDocText(int position, bool scan);
   void WriteCurrentDoc();
+  // The progress bar in the status bar's place while `work` runs, as saves and prints show it.
+  void WithProgress(const std::function<void(const std::function<void(int)>& progress)>& work);
   std::optional<int> ChooseOneBookmark(const QString& caption);
   // The scan on text not yet shown; the caret's new place when markers were found.
   std::optional<int> ScanBookmarksIn(std::string& text, int caret);
@@ -168,5 +173,8 @@ class TfrmQuillmere : public QMainWindow {
   std::unique_ptr<TOpenDocument> document_;
   std::unique_ptr<TRecentFilesMenu> recent_files_;
   std::unique_ptr<TBookmarkMenu> bookmark_menu_;
+  // The print dialog's choices and the last page rectangle carry over from print to print.
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<TTextPrinter> text_printer_;
   std::optional<QRect> bounds_before_show_;
 };

@@ -686,4 +686,19 @@ TEST_F(MainWindowTest, RecentFilesTellNamesThatDifferInCaseApartButNotLinks) {
   EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"book.pdb", "Book.pdb"}));
 }
 
+TEST_F(MainWindowTest, PrintAsksForThePrinterOnlyWithADocument) {
+  auto window = Start();
+  QApplication::setActiveWindow(window.get());
+  Area(*window)->setFocus();
+  QTest::keyClick(Area(*window), Qt::Key_P, Qt::ControlModifier);  // nothing open: no dialog
+  window->LoadDocument(MakeBook("book.pdb"), 0);
+  prompter_.ExpectPrinter(false);
+  QTest::keyClick(Area(*window), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(prompter_.LastAsked().Kind, TQuestionKind::Printer);
+  prompter_.ExpectPrinter(false);
+  Item(*window, "JvSpeedItem8")->trigger();
+  EXPECT_TRUE(prompter_.Finished());
+  EXPECT_FALSE(Status(*window)->isHidden());
+}
+
 }  // namespace
