@@ -27,7 +27,9 @@ TArguments ParseArguments(const std::vector<std::string>& args, const TKnownOpti
       } else {
         throw EUsageError("option " + name + " needs a value");
       }
-    } else if ((known.Flags.count(arg) || arg == "--help") && equals == std::string::npos) {
+    } else if (arg == "--help" || arg == "-h") {
+      out.Flags.insert("--help");
+    } else if (known.Flags.count(arg) && equals == std::string::npos) {
       out.Flags.insert(arg);
     } else {
       throw EUsageError("unknown option " + arg);

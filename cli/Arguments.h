@@ -28,7 +28,8 @@ struct TArguments {
   bool Has(const std::string& flag) const { return Flags.count(flag) != 0; }
 };
 
-// Options may stand anywhere among the operands; "--" ends them. "--help" is always a flag.
+// Options may stand anywhere among the operands; "--" ends them. "--help" is always a flag,
+// and "-h" is taken as it.
 // Raises EUsageError for an unknown option or a missing value, and when the number of
 // operands is outside [min_operands, max_operands].
 TArguments ParseArguments(const std::vector<std::string>& args, const TKnownOptions& known,

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -30,7 +31,7 @@ int Guarded(const char* synopsis, Body body) {
     std::cerr << UsageText(wrong.what(), synopsis);
     return kUsage;
   } catch (const std::exception& error) {
-    std::cerr << error.what() << "\n";
+    std::cerr << FailureText(error.what());
     return kFailed;
   }
 }
@@ -43,9 +44,52 @@ bool MayEndWithMarkerLine(std::string_view text) {
   return end > 0 && text[end - 1] == '>';
 }
 
-int PrintHelp() {
-  WriteStandardOutput(HelpText());
+int PrintHelp(const char* command) {
+  WriteStandardOutput(CommandHelpText(command));
   return 0;
+}
+
+// "-" as an operand is the standard stream, as Linux tools take it.
+bool IsStandardStream(const std::string& operand) {
+  return operand == "-";
+}
+
+std::string WithoutExtension(const std::string& name) {
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The title a book made without --title gets: its text file's name, or for a text read from
+// standard input the book's own name.
+std::string DefaultTitle(const std::string& input, const std::string& output) {
+  if (!IsStandardStream(input)) return FileNameOf(input);
+  if (!IsStandardStream(output)) return WithoutExtension(FileNameOf(output));
+  return "Untitled";
+}
+
+// Makes a book at `output`, or on standard output for "-", and has `save` put the text in: a
+// book for standard output is made in a scratch folder first, since a database is written with
+// its record list ahead of the records.
+void MakeBook(const std::string& output, const std::string& title, bool compressed,
+              const std::function<void(TDocFile&)>& save) {
+  std::optional<TScratchFolder> scratch;
+  if (IsStandardStream(output)) scratch.emplace();
+  const std::string path = scratch ? scratch->Path() + "/book.pdb" : output;
+  auto doc = TDocFile::CreateNew(path, title, compressed);
+  doc->SyncOnWrite = false;  // the e-book is a copy: its text file is still there
+  save(*doc);
+  if (scratch) WriteStandardOutput(ReadFileBytes(path));
+}
+
+// Opens the book at `path`, or the one standard input holds for "-", copied to `scratch`
+// first because a book is read by its records' offsets.
+std::unique_ptr<TDocFile> OpenBook(const std::string& path,
+                                   std::optional<TScratchFolder>& scratch) {
+  if (!IsStandardStream(path)) return TDocFile::CreateFromFile(path);
+  scratch.emplace();
+  const std::string copy = scratch->Path() + "/book.pdb";
+  WriteFileAtomically(copy, ReadStandardInput(), false);
+  return TDocFile::CreateFromFile(copy);
 }
 
 void Line(std::string& out, const char* key, const std::string& value) {
@@ -118,27 +162,28 @@ int RunMakeCommand(const std::vector<std::string>& args) {
   return Guarded(kMakeSynopsis, [&] {
     const TArguments a =
         ParseArguments(args, {{"--plain", "--no-bookmark-scan"}, {"--title"}}, 2, 2);
-    if (a.Has("--help")) return PrintHelp();
+    if (a.Has("--help")) return PrintHelp("make");
     const std::string& input = a.Operands[0];
     const std::string& output = a.Operands[1];
-    std::string bytes = ReadFileBytes(input);
+    std::string bytes = IsStandardStream(input) ? ReadStandardInput() : ReadFileBytes(input);
     if (bytes.find('\0') != std::string::npos)
-      throw Exception("Cannot convert \"" + input +
-                      "\": it holds a zero byte, where handheld readers may stop reading");
+      throw Exception("Cannot convert " +
+                      (IsStandardStream(input) ? "standard input" : "\"" + input + "\"") +
+                      ": it holds a zero byte, where handheld readers may stop reading");
     const auto title = a.Values.find("--title");
-    auto doc = TDocFile::CreateNew(
-        output, title != a.Values.end() ? title->second : FileNameOf(input), !a.Has("--plain"));
-    doc->SyncOnWrite = false;  // the e-book is a copy: its text file is still there
-    if (!a.Has("--no-bookmark-scan") && MayEndWithMarkerLine(bytes)) {
-      const TBookmarkScan scan = ScanBookmarks(text::ExpandLineBreaks(bytes));
-      if (scan.Found) {
-        for (const TBookmark& b : scan.Bookmarks) doc->AddBookmark(b.Name, b.Position);
-        doc->SaveText(scan.Text);
-        return 0;
-      }
-    }
-    text::MakeLineBreaksLF(bytes);
-    doc->SaveStoredText(std::move(bytes));
+    MakeBook(output, title != a.Values.end() ? title->second : DefaultTitle(input, output),
+             !a.Has("--plain"), [&](TDocFile& doc) {
+               if (!a.Has("--no-bookmark-scan") && MayEndWithMarkerLine(bytes)) {
+                 const TBookmarkScan scan = ScanBookmarks(text::ExpandLineBreaks(bytes));
+                 if (scan.Found) {
+                   for (const TBookmark& b : scan.Bookmarks) doc.AddBookmark(b.Name, b.Position);
+                   doc.SaveText(scan.Text);
+                   return;
+                 }
+               }
+               text::MakeLineBreaksLF(bytes);
+               doc.SaveStoredText(std::move(bytes));
+             });
     return 0;
   });
 }
@@ -146,10 +191,11 @@ int RunMakeCommand(const std::vector<std::string>& args) {
 int RunTextCommand(const std::vector<std::string>& args) {
   return Guarded(kTextSynopsis, [&] {
     const TArguments a = ParseArguments(args, {{"--peanut-codes"}, {}}, 1, 2);
-    if (a.Has("--help")) return PrintHelp();
-    auto doc = TDocFile::CreateFromFile(a.Operands[0]);
+    if (a.Has("--help")) return PrintHelp("text");
+    std::optional<TScratchFolder> scratch;
+    auto doc = OpenBook(a.Operands[0], scratch);
     doc->ShowPeanutCodes = a.Has("--peanut-codes");
-    if (a.Operands.size() == 2) {
+    if (a.Operands.size() == 2 && !IsStandardStream(a.Operands[1])) {
       // Made at the first piece, so that a book failing within it touches no file at all.
       std::optional<TAtomicFileWriter> output;
       const auto open = [&] {
@@ -171,8 +217,9 @@ int RunTextCommand(const std::vector<std::string>& args) {
 int RunInfoCommand(const std::vector<std::string>& args) {
   return Guarded(kInfoSynopsis, [&] {
     const TArguments a = ParseArguments(args, {}, 1, 1);
-    if (a.Has("--help")) return PrintHelp();
-    auto doc = TDocFile::CreateFromFile(a.Operands[0]);
+    if (a.Has("--help")) return PrintHelp("info");
+    std::optional<TScratchFolder> scratch;
+    auto doc = OpenBook(a.Operands[0], scratch);
     doc->ReadText();  // bookmark positions become display positions
     WriteStandardOutput(DescribeDocFile(*doc));
     return 0;

@@ -22,6 +22,16 @@ constexpr TNamedCommand kCommands[] = {
     {"users", RunUsersCommand}, {"install", RunInstallCommand},
 };
 
+int Print(const std::string& text) {
+  try {
+    qm::cli::WriteStandardOutput(text);
+    return 0;
+  } catch (const std::exception& error) {
+    std::cerr << qm::cli::FailureText(error.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,14 +41,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string& command = args[0];
-  if (command == "--help" || command == "-h" || command == "help") {
-    try {
-      qm::cli::WriteStandardOutput(qm::cli::HelpText());
-      return 0;
-    } catch (const std::exception& error) {
-      std::cerr << error.what() << "\n";
-      return 1;
-    }
+  if (command == "--version") return Print(qm::cli::VersionText());
+  if (command == "--help" || command == "-h") return Print(qm::cli::HelpText());
+  if (command == "help") {
+    if (args.size() == 1) return Print(qm::cli::HelpText());
+    const std::string help = qm::cli::CommandHelpText(args[1]);
+    if (!help.empty() && args.size() == 2) return Print(help);
+    std::cerr << qm::cli::UsageText(args.size() > 2 ? "too many operands"
+                                                    : "unknown command \"" + args[1] + "\"");
+    return 2;
   }
   for (const TNamedCommand& c : kCommands)
     if (command == c.name) return c.run({args.begin() + 1, args.end()});

@@ -1,8 +1,14 @@
 #include "cli/Output.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "util/Exception.h"
 #include "util/SafeFile.h"
@@ -12,6 +18,69 @@ namespace qm::cli {
 void WriteStandardOutput(std::string_view bytes) {
   if (!WriteAll(STDOUT_FILENO, bytes))
     throw EInOutError("Cannot write to standard output: " + SystemErrorText(errno));
+}
+
+std::string ReadStandardInput() {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0) return bytes;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError("Cannot read standard input: " + SystemErrorText(errno));
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+TScratchFolder::TScratchFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillmere-doc.XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!::mkdtemp(name.data()))
+    throw EInOutError("Cannot create a folder in \"" + pattern.substr(0, pattern.rfind('/')) +
+                      "\": " + SystemErrorText(errno));
+  path_ = name.data();
+}
+
+TScratchFolder::~TScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string Cp1252ForCharset(std::string_view cp1252, const char* charset) {
+  const iconv_t convert = ::iconv_open(charset, "WINDOWS-1252");
+  if (convert == reinterpret_cast<iconv_t>(-1)) return std::string(cp1252);
+  std::string out;
+  char buffer[16];
+  // One byte at a time, so that a byte that does not convert costs only itself.
+  for (const char byte : cp1252) {
+    char in_byte = byte;
+    char* in = &in_byte;
+    size_t in_left = 1;
+    char* to = buffer;
+    size_t to_left = sizeof buffer;
+    if (::iconv(convert, &in, &in_left, &to, &to_left) == static_cast<size_t>(-1) || in_left) {
+      out += '?';
+      ::iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    } else {
+      out.append(buffer, static_cast<size_t>(to - buffer));
+    }
+  }
+  ::iconv_close(convert);
+  return out;
+}
+
+std::string Cp1252ForTerminal(std::string_view cp1252) {
+  // The user's locale read without making it the program's: the core's byte handling stays
+  // in the "C" locale.
+  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return Cp1252ForCharset(cp1252, "ANSI_X3.4-1968");
+  const std::string charset = ::nl_langinfo_l(CODESET, user);
+  ::freelocale(user);
+  return Cp1252ForCharset(cp1252, charset.c_str());
 }
 
 }  // namespace qm::cli

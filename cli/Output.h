@@ -1,10 +1,36 @@
 #pragma once
-// Standard output for bytes that are not text to the C library: no translation, no limit.
+// The converter's side of the terminal: standard input and output as bytes, a scratch folder
+// for books that come from or go to a stream, and names shown in the terminal's encoding.
+#include <string>
 #include <string_view>
 
 namespace qm::cli {
 
 // Writes every byte in chunks; EInOutError with the system's reason on failure.
 void WriteStandardOutput(std::string_view bytes);
+// Everything standard input holds, to its end; EInOutError with the system's reason on failure.
+std::string ReadStandardInput();
+
+// A private folder below $TMPDIR (else /tmp), removed with what it holds when destroyed.
+// EInOutError when it cannot be made.
+class TScratchFolder {
+ public:
+  TScratchFolder();
+  ~TScratchFolder();
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Windows-1252 bytes (the Palm Desktop's names) in the character set `charset` names, as iconv
+// spells it; a character the set cannot hold, and a byte Windows-1252 leaves undefined, becomes
+// "?". An unknown set leaves the bytes as they are.
+std::string Cp1252ForCharset(std::string_view cp1252, const char* charset);
+// The same for the terminal: the character set of the user's locale (LC_ALL, LC_CTYPE, LANG).
+std::string Cp1252ForTerminal(std::string_view cp1252);
 
 }  // namespace qm::cli

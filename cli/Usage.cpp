@@ -1,61 +1,129 @@
 #include "cli/Usage.h"
 
+#ifndef QM_VERSION
+#define QM_VERSION "2.0"
+#endif
+
 namespace qm::cli {
 
 const char kMakeSynopsis[] =
     "make [--plain] [--title TITLE] [--no-bookmark-scan] INPUT.txt OUTPUT.pdb";
 const char kTextSynopsis[] = "text [--peanut-codes] BOOK.pdb [OUTPUT.txt]";
 const char kInfoSynopsis[] = "info BOOK.pdb";
+const char kUsersSynopsis[] = "users";
+const char kInstallSynopsis[] = "install [--user NAME] BOOK...";
+
+const char kMessagePrefix[] = "quillmere-doc: ";
+
+namespace {
+
+struct TCommandText {
+  const char* Name;
+  const char* Synopsis;
+  const char* Description;  // lines indented by six blanks
+};
+
+const TCommandText kCommandTexts[] = {
+    {"make", kMakeSynopsis,
+     "      Saves INPUT's text as a Doc e-book, compressed unless --plain is given.\n"
+     "      Line breaks may be LF, CR or CR LF; the e-book stores each as one LF.\n"
+     "      The title defaults to INPUT's file name, extension included (reading\n"
+     "      standard input, to OUTPUT's name without its extension); titles are cut\n"
+     "      to 31 characters. A text holding a zero byte is refused, since handheld\n"
+     "      readers may stop reading at one.\n"},
+    {"text", kTextSynopsis,
+     "      Writes the text of a Doc or Peanut Press e-book, with CR LF line breaks,\n"
+     "      to OUTPUT, or to standard output when OUTPUT is not given. Peanut Press\n"
+     "      formatting codes are removed unless --peanut-codes is given.\n"},
+    {"info", kInfoSynopsis,
+     "      Prints one \"key: value\" line for each header and Doc field, then\n"
+     "      \"record: NUMBER OFFSET SIZE\" for every record and\n"
+     "      \"bookmark: INDEX POSITION NAME\" for every bookmark. Dates are local\n"
+     "      time as YYYY-MM-DD HH:MM:SS; a bookmark's position counts a line break\n"
+     "      as two characters, as the text command's output does.\n"},
+    {"users", kUsersSynopsis,
+     "      Lists the Palm Desktop users of the Wine prefix ($WINEPREFIX, else\n"
+     "      ~/.wine), one \"user: INDEX ID NAME FOLDER\" line each, tab-separated;\n"
+     "      the user who synchronised last has a \"*\" before the index.\n"},
+    {"install", kInstallSynopsis,
+     "      Queues e-books for a Palm Desktop user's next HotSync (by default the\n"
+     "      user who synchronised last).\n"},
+};
+
+const char kStreamsNote[] =
+    "For make, text and info, \"-\" as INPUT, BOOK or OUTPUT means standard input\n"
+    "or standard output.\n";
+
+const char kExitNote[] =
+    "A failure prints its message on standard error and exits 1; wrong usage exits 2.\n";
+
+const char kOutputNote[] =
+    "An OUTPUT file is written whole or not at all: a failed run leaves it as it was.\n";
+
+bool ReadsStreams(const std::string& command) {
+  return command == "make" || command == "text" || command == "info";
+}
+
+void AppendCommand(std::string& text, const TCommandText& command) {
+  text += "  ";
+  text += command.Synopsis;
+  text += '\n';
+  text += command.Description;
+}
+
+}  // namespace
 
 std::string HelpText() {
-  return std::string(
-             "usage: quillmere-doc COMMAND [OPTIONS] ARGUMENTS\n"
-             "\n"
-             "Converts between text files and Palm Doc e-books (.pdb, .prc).\n"
-             "\n"
-             "  ") +
-         kMakeSynopsis +
-         "\n"
-         "      Saves INPUT's text as a Doc e-book, compressed unless --plain is given.\n"
-         "      Line breaks may be LF, CR or CR LF; the e-book stores each as one LF.\n"
-         "      The title defaults to INPUT's file name, extension included; titles\n"
-         "      are cut to 31 characters. A text holding a zero byte is refused, since\n"
-         "      handheld readers may stop reading at one.\n"
-         "      When the last line is a marker between angle brackets, such as <#>,\n"
-         "      each earlier line's first marker becomes a bookmark named after the\n"
-         "      (up to 16) characters that follow it, and the markers and that last\n"
-         "      line leave the text; --no-bookmark-scan keeps them as text.\n"
-         "  " +
-         kTextSynopsis +
-         "\n"
-         "      Writes the text of a Doc or Peanut Press e-book, with CR LF line breaks,\n"
-         "      to OUTPUT, or to standard output when OUTPUT is not given. Peanut Press\n"
-         "      formatting codes are removed unless --peanut-codes is given.\n"
-         "  " +
-         kInfoSynopsis +
-         "\n"
-         "      Prints one \"key: value\" line for each header and Doc field, then\n"
-         "      \"record: NUMBER OFFSET SIZE\" for every record and\n"
-         "      \"bookmark: INDEX POSITION NAME\" for every bookmark. Dates are local\n"
-         "      time as YYYY-MM-DD HH:MM:SS; a bookmark's position counts a line break\n"
-         "      as two characters, as the text command's output does.\n"
-         "  users\n"
-         "      Lists the Palm Desktop users.\n"
-         "  install [--user NAME] BOOK...\n"
-         "      Queues e-books for a Palm Desktop user's next HotSync (by default the\n"
-         "      user who synchronised last).\n"
-         "\n"
-         "A failure prints its message on standard error and exits 1; wrong usage exits 2.\n"
-         "An OUTPUT file is written whole or not at all: a failed run leaves it as it was.\n";
+  std::string text =
+      "usage: quillmere-doc COMMAND [OPTIONS] ARGUMENTS\n"
+      "       quillmere-doc COMMAND --help\n"
+      "       quillmere-doc --version\n"
+      "\n"
+      "Converts between text files and Palm Doc e-books (.pdb, .prc).\n"
+      "\n";
+  for (const TCommandText& command : kCommandTexts) AppendCommand(text, command);
+  text += '\n';
+  text += kStreamsNote;
+  text += kExitNote;
+  text += kOutputNote;
+  return text;
+}
+
+std::string CommandHelpText(const std::string& name) {
+  for (const TCommandText& command : kCommandTexts) {
+    if (name != command.Name) continue;
+    std::string text = std::string("usage: quillmere-doc ") + command.Synopsis + "\n\n";
+    // The description without the list's indentation.
+    for (size_t at = 0; command.Description[at];) {
+      const std::string line(command.Description + at);
+      const size_t end = line.find('\n');
+      text += line.substr(6, end - 6 + 1);
+      at += end + 1;
+    }
+    text += '\n';
+    if (ReadsStreams(name)) text += kStreamsNote;
+    text += kExitNote;
+    if (name == "make" || name == "text") text += kOutputNote;
+    return text;
+  }
+  return {};
+}
+
+std::string VersionText() {
+  return "quillmere-doc " QM_VERSION "\n";
 }
 
 std::string UsageText(const std::string& problem, const char* synopsis) {
-  std::string text = "quillmere-doc: " + problem + "\n";
+  std::string text = kMessagePrefix + problem + "\n";
   if (synopsis)
     text += std::string("usage: quillmere-doc ") + synopsis + "\n";
   else
     text += "usage: quillmere-doc make|text|info|users|install ... (see --help)\n";
   return text;
+}
+
+std::string FailureText(const std::string& message) {
+  return kMessagePrefix + message + "\n";
 }
 
 }  // namespace qm::cli

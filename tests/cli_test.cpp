@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "cli/Output.h"
 #include "ebook/DocFile.h"
 #include "fixtures/PdbBytes.h"
 #include "util/SafeFile.h"
@@ -29,17 +30,27 @@ struct TRunResult {
   std::string err;
 };
 
-// Runs `program` with `args`, its standard output and error caught in files of `dir`.
+struct TRunSetup {
+  std::string input;                                       // standard input
+  std::vector<std::pair<std::string, std::string>> env{};  // set for the run
+};
+
+// Runs `program` in `dir` with `args`, its standard streams files of `dir`.
 TRunResult RunProgram(const TTempDir& dir, const std::string& program,
-                      const std::vector<std::string>& args) {
+                      const std::vector<std::string>& args, const TRunSetup& setup = {}) {
+  const std::string in_path = WriteFixture(dir, ".stdin", setup.input);
   const std::string out_path = dir / ".stdout";
   const std::string err_path = dir / ".stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
+    const int in = ::open(in_path.c_str(), O_RDONLY);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
+    for (const auto& [name, value] : setup.env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -52,13 +63,15 @@ TRunResult RunProgram(const TTempDir& dir, const std::string& program,
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = ReadFileBytes(out_path);
   run.err = ReadFileBytes(err_path);
+  std::filesystem::remove(in_path);
   std::filesystem::remove(out_path);
   std::filesystem::remove(err_path);
   return run;
 }
 
-TRunResult Doc(const TTempDir& dir, const std::vector<std::string>& args) {
-  return RunProgram(dir, QM_DOC_CLI, args);
+TRunResult Doc(const TTempDir& dir, const std::vector<std::string>& args,
+               const TRunSetup& setup = {}) {
+  return RunProgram(dir, QM_DOC_CLI, args, setup);
 }
 
 // The value of one "key: value" line of info's output.
@@ -289,13 +302,13 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
       {{"make", "a", "b", "--title"}, 2, "quillmere-doc: option --title needs a value"},
       {{"text", "--plain", good}, 2, "quillmere-doc: unknown option --plain"},
       {{"info"}, 2, "quillmere-doc: missing operand"},
-      {{"info", dir / "absent.pdb"}, 1, "Not a Palm database or database corrupt"},
-      {{"info", not_doc}, 1, "Not a valid Doc file"},
-      {{"info", damaged}, 1, "Error reading Doc file"},
-      {{"text", damaged}, 1, "Error reading Doc file"},
+      {{"info", dir / "absent.pdb"}, 1, "quillmere-doc: Not a Palm database or database corrupt"},
+      {{"info", not_doc}, 1, "quillmere-doc: Not a valid Doc file"},
+      {{"info", damaged}, 1, "quillmere-doc: Error reading Doc file"},
+      {{"text", damaged}, 1, "quillmere-doc: Error reading Doc file"},
       {{"make", zero, dir / "z.pdb"},
        1,
-       "Cannot convert \"" + zero +
+       "quillmere-doc: Cannot convert \"" + zero +
            "\": it holds a zero byte, where handheld readers may stop reading"},
   };
   for (const Case& c : cases) {
@@ -343,13 +356,13 @@ TEST(CliErrors, AFailureLateInALongBookLeavesTheOutputAndItsFolderAsTheyWere) {
 
   const TRunResult to_file = Doc(dir, {"text", damaged, output});
   EXPECT_EQ(to_file.exit_code, 1);
-  EXPECT_EQ(to_file.err, "Error reading Doc file\n");
+  EXPECT_EQ(to_file.err, "quillmere-doc: Error reading Doc file\n");
   EXPECT_EQ(ReadFileBytes(output), "old text");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
 
   const TRunResult to_stdout = Doc(dir, {"text", damaged});
   EXPECT_EQ(to_stdout.exit_code, 1);
-  EXPECT_EQ(to_stdout.err, "Error reading Doc file\n");
+  EXPECT_EQ(to_stdout.err, "quillmere-doc: Error reading Doc file\n");
 }
 
 TEST(CliText, AReplacedOutputKeepsItsPermissionBits) {
@@ -363,16 +376,169 @@ TEST(CliText, AReplacedOutputKeepsItsPermissionBits) {
   EXPECT_EQ(std::filesystem::status(output).permissions(), std::filesystem::perms(0640));
 }
 
-TEST(CliHelp, ListsEveryCommand) {
+TEST(CliHelp, TheGeneralHelpListsEveryCommand) {
   TTempDir dir;
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, {"make", "--help"}}) {
+       {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
     const TRunResult run = Doc(dir, args);
     EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
     for (const char* command : {"make [--plain]", "--no-bookmark-scan", "text [--peanut-codes]",
                                 "info BOOK.pdb", "users", "install [--user NAME]"})
       EXPECT_NE(run.out.find(command), std::string::npos) << command;
   }
+}
+
+// A command's help is its own, on standard output, even where running the command would fail
+// (no Palm Desktop in the prefix, operands missing or wrong).
+TEST(CliHelp, EachCommandsHelpDescribesThatCommandOnly) {
+  TTempDir dir;
+  const struct {
+    std::vector<std::string> args;
+    std::string usage;  // the first line
+  } cases[] = {
+      {{"make", "--help"},
+       "make [--plain] [--title TITLE] [--no-bookmark-scan] INPUT.txt OUTPUT.pdb"},
+      {{"make", "a.txt", "-h"},
+       "make [--plain] [--title TITLE] [--no-bookmark-scan] INPUT.txt OUTPUT.pdb"},
+      {{"text", "-h"}, "text [--peanut-codes] BOOK.pdb [OUTPUT.txt]"},
+      {{"info", "--help", "absent.pdb"}, "info BOOK.pdb"},
+      {{"users", "--help"}, "users"},
+      {{"install", "-h"}, "install [--user NAME] BOOK..."},
+      {{"help", "text"}, "text [--peanut-codes] BOOK.pdb [OUTPUT.txt]"},
+  };
+  const char* const synopses[] = {"make [", "text [", "info BOOK", "install ["};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const TRunResult run =
+        Doc(dir, c.args, {.input = "", .env = {{"WINEPREFIX", dir / "no-prefix"}}});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "usage: quillmere-doc " + c.usage);
+    for (const char* other : synopses)
+      if (c.usage.rfind(other, 0) != 0) {
+        EXPECT_EQ(run.out.find(other), std::string::npos) << other;
+      }
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
+}
+
+TEST(CliHelp, VersionAndWrongHelpRequests) {
+  TTempDir dir;
+  const TRunResult version = Doc(dir, {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "quillmere-doc 2.0\n");
+  const TRunResult unknown = Doc(dir, {"help", "convert"});
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
+            "quillmere-doc: unknown command \"convert\"");
+}
+
+TEST(CliUsers, AFailureNamesTheWinePrefixItLookedIn) {
+  TTempDir dir;
+  const std::string prefix = dir / "prefix";
+  const TRunResult run = Doc(dir, {"users"}, {.input = "", .env = {{"WINEPREFIX", prefix}}});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "quillmere-doc: The PalmPilot Desktop software is not correctly installed. Looked in "
+            "the Wine prefix \"" +
+                prefix + "\"; set WINEPREFIX to look in another.\n");
+}
+
+// ---- Standard input and output -----------------------------------------------------------------
+
+TEST(CliStreams, ADashIsStandardInputOrOutput) {
+  TTempDir dir;
+  const std::string text = SampleText(9000);
+  const std::string input = WriteFixture(dir, "in.txt", text);
+  ASSERT_EQ(Doc(dir, {"make", input, dir / "file.pdb"}).exit_code, 0);
+  const std::string book = ReadFileBytes(dir / "file.pdb");
+  const std::string display = text::ExpandLineBreaks(text);
+
+  // make: the same records whichever way the text comes and the book goes.
+  const TRunResult from_stdin = Doc(dir, {"make", "-", dir / "Piped Book.pdb"}, {.input = text});
+  ASSERT_EQ(from_stdin.exit_code, 0) << from_stdin.err;
+  EXPECT_EQ(Records(dir / "Piped Book.pdb"), Records(dir / "file.pdb"));
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", dir / "Piped Book.pdb"}).out, "name"), "Piped Book");
+
+  const TRunResult to_stdout = Doc(dir, {"make", "--title", "T", input, "-"});
+  ASSERT_EQ(to_stdout.exit_code, 0) << to_stdout.err;
+  EXPECT_EQ(Records(WriteFixture(dir, "caught.pdb", to_stdout.out)), Records(dir / "file.pdb"));
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", "-"}, {.input = to_stdout.out}).out, "name"), "T");
+  EXPECT_EQ(
+      InfoValue(
+          Doc(dir, {"info", "-"}, {.input = Doc(dir, {"make", "-", "-"}, {.input = "x"}).out}).out,
+          "name"),
+      "Untitled");
+
+  // Markers still become bookmarks on the way from standard input to standard output.
+  const TRunResult marked = Doc(dir, {"make", "-", "-"}, {.input = "One\n#Two\n<#>\n"});
+  ASSERT_EQ(marked.exit_code, 0) << marked.err;
+  EXPECT_EQ(BookmarkLines(Doc(dir, {"info", "-"}, {.input = marked.out}).out),
+            std::vector<std::string>{"bookmark: 0 5 Two"});
+
+  // text: "-" as the book, as the output, or both.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"text", "-"},
+                                               {"text", "-", "-"},
+                                               {"text", dir / "file.pdb", "-"}}) {
+    const TRunResult run = Doc(dir, args, {.input = book});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(run.out == display) << args.size();
+  }
+  ASSERT_EQ(Doc(dir, {"text", "-", dir / "out.txt"}, {.input = book}).exit_code, 0);
+  EXPECT_TRUE(ReadFileBytes(dir / "out.txt") == display);
+  EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+}
+
+TEST(CliStreams, BadInputOnStandardInputFailsWithItsMessage) {
+  TTempDir dir;
+  TPdbFile damaged;
+  damaged.records = {DocHeaderRecord(2, 1), std::string("ab\x80\x18", 4)};
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {{"text", "-"}, "", "quillmere-doc: Not a Palm database or database corrupt\n"},
+      {{"text", "-"}, damaged.Bytes(), "quillmere-doc: Error reading Doc file\n"},
+      {{"make", "-", dir / "z.pdb"},
+       std::string("a\0b", 3),
+       "quillmere-doc: Cannot convert standard input: it holds a zero byte, where handheld "
+       "readers may stop reading\n"},
+  };
+  for (const auto& c : cases) {
+    const TRunResult run = Doc(dir, c.args, {.input = c.input});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "z.pdb"));
+}
+
+// ---- Names in the terminal's encoding ----------------------------------------------------------
+
+TEST(CliCharset, WindowsNamesAreShownInTheTerminalsCharacterSet) {
+  const struct {
+    const char* charset;
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"UTF-8", "Jos\xe9", "Jos\xc3\xa9"},
+      {"UTF-8", "\x80 \x9f", "\xe2\x82\xac \xc5\xb8"},
+      {"UTF-8",
+       "a\x81"
+       "b\x9d",
+       "a?b?"},  // bytes Windows-1252 leaves undefined
+      {"ISO-8859-1", "Jos\xe9", "Jos\xe9"},
+      {"ISO-8859-15", "\x80", "\xa4"},
+      {"KOI8-R", "Jos\xe9", "Jos?"},
+      {"ANSI_X3.4-1968", "Ann \xe9", "Ann ?"},
+      {"no such charset", "Jos\xe9", "Jos\xe9"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cli::Cp1252ForCharset(c.name, c.charset), c.shown) << c.charset << " " << c.name;
 }
 
 // ---- A peer converter --------------------------------------------------------------------------

@@ -653,7 +653,32 @@ TEST_F(Commands, UsersWithoutPalmDesktopFails) {
   const TCommandResult result = RunCommand(RunUsersCommand, {});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Out, "");
-  EXPECT_EQ(result.Err, kMessage + "\n");
+  EXPECT_EQ(result.Err, "quillmere-doc: " + kMessage + " Looked in the Wine prefix \"" + Prefix() +
+                            "\"; set WINEPREFIX to look in another.\n");
+}
+
+TEST_F(Commands, UsersShowsNamesInTheTerminalsEncoding) {
+  Write(palm_ / "users.dat", UsersHeader(1) + Entry(3, "Jos\xe9 \x80", "Jos\xe9"));
+  const struct {
+    const char* locale;
+    std::string line;
+  } cases[] = {
+      {"C.UTF-8", "user: *0\t3\tJos\xc3\xa9 \xe2\x82\xac\tJos\xc3\xa9\n"},
+      {"C", "user: *0\t3\tJos? ?\tJos?\n"},
+  };
+  const char* saved = std::getenv("LC_ALL");
+  const std::string saved_value = saved ? saved : "";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ::setenv("LC_ALL", c.locale, 1);
+    const TCommandResult result = RunCommand(RunUsersCommand, {});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, c.line);
+  }
+  if (saved)
+    ::setenv("LC_ALL", saved_value.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
 }
 
 TEST_F(Commands, InstallQueuesForTheLastUserOrTheNamedOne) {
@@ -670,9 +695,10 @@ TEST_F(Commands, InstallNamesEveryBookNotQueued) {
   TCommandResult result =
       RunCommand(RunInstallCommand, {"--user", "Smith John", missing, book_.string(), "gone.pdb"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, missing + " was not queued: Cannot open file \"" + missing +
-                            "\": No such file or directory\ngone.pdb was not queued: Cannot open "
-                            "file \"gone.pdb\": No such file or directory\n");
+  EXPECT_EQ(result.Err,
+            "quillmere-doc: " + missing + " was not queued: Cannot open file \"" + missing +
+                "\": No such file or directory\nquillmere-doc: gone.pdb was not queued: "
+                "Cannot open file \"gone.pdb\": No such file or directory\n");
   EXPECT_TRUE(fs::exists(palm_ / "SmithJ" / "Install" / "story.pdb"));
 
   result =
@@ -690,8 +716,8 @@ TEST_F(Commands, InstallWhileWineRunsSaysWhyForEveryBook) {
   const TCommandResult result =
       RunCommand(RunInstallCommand, {"--user", "Smith John", book_.string(), "other.pdb"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Err, book_.string() + " was not queued: " + kWineRunning +
-                            "\nother.pdb was not queued: " + kWineRunning + "\n");
+  EXPECT_EQ(result.Err, "quillmere-doc: " + book_.string() + " was not queued: " + kWineRunning +
+                            "\nquillmere-doc: other.pdb was not queued: " + kWineRunning + "\n");
   EXPECT_FALSE(fs::exists(palm_ / "SmithJ" / "Install"));
   EXPECT_EQ(Registry(), before);
 
@@ -704,6 +730,18 @@ TEST_F(Commands, WrongUsageExitsTwo) {
     EXPECT_EQ(RunCommand(RunInstallCommand, args).ExitCode, 2);
   }
   EXPECT_EQ(RunCommand(RunUsersCommand, {"extra"}).ExitCode, 2);
+}
+
+TEST_F(Commands, HelpOfEachCommandGoesToStandardOutput) {
+  for (const auto command : {RunUsersCommand, RunInstallCommand}) {
+    for (const char* flag : {"--help", "-h"}) {
+      const TCommandResult result = RunCommand(command, {flag});
+      EXPECT_EQ(result.ExitCode, 0) << flag;
+      EXPECT_EQ(result.Out.rfind("usage: quillmere-doc ", 0), 0u) << result.Out;
+      EXPECT_EQ(result.Err, "");
+    }
+  }
+  EXPECT_FALSE(fs::exists(palm_ / "JonesB" / "Install"));
 }
 
 }  // namespace
