@@ -15,14 +15,23 @@
 #include "desktop/DesktopIntegrate.h"
 #include "dialogs/AboutBoxUnit.h"
 #include "dialogs/DatabaseInfo.h"
+#include "dialogs/ProgramIcon.h"
 #include "dialogs/frmSettingsUnit.h"
 #include "dialogs/frmUserUnit.h"
 #include "settings/Settings.h"
 
 namespace {
 
-// Where the About box's link leads; not yet a setting of its own.
-const QString kHomepage = QStringLiteral("https://quillmere.example.org/");
+// Where the About box's link leads: the project's README, installed with the documentation
+// (the build tree keeps a copy at the same place relative to the program).
+const char kHomepageFromProgram[] = QM_README_FROM_PROGRAM;
+
+// The README's path, or nothing (no link) when it is not there.
+QString Homepage() {
+  const QString path = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                       QString::fromUtf8(kHomepageFromProgram));
+  return QFileInfo::exists(path) ? path : QString();
+}
 
 // The user's documents folder (XDG), else the home folder.
 std::string DocumentsFolder() {
@@ -59,6 +68,9 @@ TWindowStart StartOfThisProcess(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quillmere"));
+  QApplication::setWindowIcon(ProgramIcon());
+  // Lets the desktop match the windows to quillmere.desktop and its icon (Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
 
   // Loading the settings asks whether the Palm Desktop software is there.
   qm::SetPalmDesktopProbe(qm::desktop::PalmDesktopInstalled);
@@ -74,7 +86,7 @@ int main(int argc, char* argv[]) {
   };
   TfrmDatabaseInfo frmDatabaseInfo(&frmQuillmere);
   TfrmSettings frmSettings(prompter, error_box, &frmQuillmere);
-  TAboutBox AboutBox(kHomepage, &frmQuillmere);
+  TAboutBox AboutBox(Homepage(), &frmQuillmere);
   // frmBookmark, the bookmark list dialog, is created here, before frmUser.
   // Reads the Palm Desktop user list once, for the whole run.
   TfrmUser frmUser(error_box, &frmQuillmere);

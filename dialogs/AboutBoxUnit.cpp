@@ -1,22 +1,17 @@
 #include "dialogs/AboutBoxUnit.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
+
+#include "dialogs/ProgramIcon.h"
 
 namespace {
 
-QIcon ProgramIcon(const QWidget& dialog) {
-  QIcon icon = QApplication::windowIcon();
-  if (icon.isNull()) icon = QIcon::fromTheme(QStringLiteral("accessories-text-editor"));
-  if (icon.isNull()) icon = dialog.style()->standardIcon(QStyle::SP_FileIcon);
-  return icon;
-}
+// Wide enough for the thanks to read as two or three lines, not a narrow column.
+constexpr int kThanksWidthInCharacters = 64;
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -34,7 +29,8 @@ TAboutBox::TAboutBox(QString homepage, QWidget* parent, TOpenUrl open_url)
 
   imgIcon = new QLabel(this);
   imgIcon->setObjectName(QStringLiteral("imgIcon"));
-  imgIcon->setPixmap(ProgramIcon(*this).pixmap(48, 48));
+  setWindowIcon(ProgramIcon());
+  imgIcon->setPixmap(ProgramIcon().pixmap(48, 48));
 
   lbName = PlainLabel(QStringLiteral("Quillmere"), this);
   lbName->setObjectName(QStringLiteral("lbName"));
@@ -46,13 +42,16 @@ TAboutBox::TAboutBox(QString homepage, QWidget* parent, TOpenUrl open_url)
   lbVersion = PlainLabel(QStringLiteral("version 2.0"), this);
   lbVersion->setObjectName(QStringLiteral("lbVersion"));
 
-  lbThanks =
-      PlainLabel(QStringLiteral("A reader and editor for Palm Doc e-books.\n\n"
-                                "Thanks to the authors of the PalmDOC format and its compression,\n"
-                                "the Qt toolkit\n"
-                                "and the PCRE2 regular-expression library."),
-                 this);
+  // One paragraph a sentence, wrapped by the label: hard breaks inside a sentence split it
+  // wherever the font makes the line too long.
+  lbThanks = PlainLabel(QStringLiteral("A reader and editor for Palm Doc e-books.\n\n"
+                                       "Thanks to the authors of the PalmDOC format and its "
+                                       "compression, the Qt toolkit and the PCRE2 "
+                                       "regular-expression library."),
+                        this);
   lbThanks->setObjectName(QStringLiteral("lbThanks"));
+  lbThanks->setWordWrap(true);
+  lbThanks->setMinimumWidth(lbThanks->fontMetrics().averageCharWidth() * kThanksWidthInCharacters);
 
   JvLinkLabel1 = new QLabel(this);
   JvLinkLabel1->setObjectName(QStringLiteral("JvLinkLabel1"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/AboutBoxUnit.h"
+#include "dialogs/ProgramIcon.h"
 #include "tests/support/QtApp.h"
 
 // Readable failure messages.
@@ -73,6 +74,32 @@ TEST_F(AboutBoxTest, AddressIsShownAsTextNotAsMarkup) {
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/?a=1&b=<i>")));
   EXPECT_FALSE(box.JvLinkLabel1->text().contains(QStringLiteral("<i>")));
+}
+
+TEST_F(AboutBoxTest, ShowsTheProgramsOwnIconNotAPlaceholder) {
+  const QIcon icon = ProgramIcon();
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    EXPECT_FALSE(icon.pixmap(size, size).isNull()) << size;
+  }
+  EXPECT_EQ(box.imgIcon->pixmap().toImage(), icon.pixmap(48, 48).toImage());
+  EXPECT_EQ(box.windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+}
+
+TEST_F(AboutBoxTest, TheThanksAreWholeSentencesShownInFull) {
+  box.show();
+  for (const QString& paragraph : box.lbThanks->text().split(QStringLiteral("\n\n")))
+    EXPECT_FALSE(paragraph.contains(QLatin1Char('\n'))) << paragraph.toStdString();
+  // Wrapped to the label's width, every line is inside the label, and the box stays narrow.
+  EXPECT_GE(box.lbThanks->height(), box.lbThanks->heightForWidth(box.lbThanks->width()));
+  EXPECT_LE(box.width(), box.fontMetrics().averageCharWidth() * 90);
+}
+
+TEST_F(AboutBoxTest, AnInstalledFileOpensAsAFileAddress) {
+  box.SetHomepage(QStringLiteral("/usr/share/doc/quillmere/README.md"));
+  box.JvLinkLabel1Click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl(QStringLiteral("file:///usr/share/doc/quillmere/README.md")));
 }
 
 TEST_F(AboutBoxTest, OkClosesTheModalBoxWithAccepted) {
