@@ -1,0 +1,21 @@
+# The Debian package: `cpack -G DEB` in the build folder. Its dependencies are read from the
+# programs by dpkg-shlibdeps, so they are the libraries the build actually linked.
+set(CPACK_PACKAGE_NAME quillmere)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Quillmere")
+set(CPACK_PACKAGE_CONTACT "Quillmere developers <quillmere@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reader and editor for Palm Doc e-books")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Quillmere reads and edits Palm \"Doc\" e-books (.pdb, .prc) and plain text files, and\n"
+  "converts between them. It opens Doc and Peanut Press e-books, edits bookmarks, finds and\n"
+  "replaces, removes hyphens and page numbers left from scanning, prints, and queues books\n"
+  "for a Palm handheld's HotSync. quillmere-doc does the conversions from the command line.")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
+include(CPack)

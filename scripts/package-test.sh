@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder, installs it on this machine, checks that the
+# desktop finds what it installed, and removes it again - also when a check fails - making sure
+# nothing of it is left. Needs root (CI runs as root) or sudo without a password.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${QUILLMERE_BUILD_DIR:-$root/build}"
+package=quillmere
+
+say() { echo "package-test: $*"; }
+fail() {
+  say "FAILED: $*" >&2
+  exit 1
+}
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! sudo -n true 2>/dev/null; then
+    say "skipped: installing a package needs root or sudo without a password"
+    exit 0
+  fi
+  as_root=(sudo -n)
+fi
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "installed"; then
+  say "skipped: $package is installed already, and the test would replace it"
+  exit 0
+fi
+
+work="$(mktemp -d)"
+installed=no
+cleanup() {
+  if [ "$installed" = yes ]; then
+    "${as_root[@]}" dpkg --purge "$package" >/dev/null || say "could not remove $package" >&2
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- the package ----
+(cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
+deb="$(find "$work/cpack" -maxdepth 1 -name "${package}_*.deb" | head -n 1)"
+[ -n "$deb" ] || fail "cpack made no .deb"
+depends="$(dpkg-deb --field "$deb" Depends)"
+for library in libc6 libqt6widgets6 libqt6printsupport6; do
+  [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+
+# What the package's folders hold before it comes, by name; caches that the system's triggers
+# rewrite are looked at on their own below.
+folders=(/usr/bin /usr/share/applications /usr/share/icons/hicolor /usr/share/mime
+         /usr/share/man/man1 /usr/share/bash-completion/completions /usr/share/doc)
+snapshot() {
+  find "${folders[@]}" -xdev 2>/dev/null |
+    grep -v -e '/mimeinfo\.cache$' -e '/icon-theme\.cache$' | sort
+}
+snapshot >"$work/before"
+
+# ---- installed ----
+# Minimal images may keep man pages and documents out; ours are part of what is tested.
+installed=yes
+"${as_root[@]}" dpkg --path-include="/usr/share/man/man1/quillmere*" \
+  --path-include="/usr/share/doc/$package/*" -i "$deb" >"$work/dpkg.log" 2>&1 ||
+  { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
+dpkg-query -L "$package" >"$work/files"
+
+version="$(/usr/bin/quillmere-doc --version)"
+[ "$version" = "quillmere-doc 2.0" ] || fail "quillmere-doc --version said \"$version\""
+if ldd /usr/bin/quillmere | grep -q "not found"; then
+  fail "quillmere lacks libraries: $(ldd /usr/bin/quillmere | grep 'not found')"
+fi
+
+desktop-file-validate /usr/share/applications/quillmere.desktop || fail "desktop-file-validate"
+[ -f /usr/share/icons/hicolor/16x16/apps/quillmere.png ] || fail "no 16 px icon"
+[ -f /usr/share/icons/hicolor/scalable/apps/quillmere.svg ] || fail "no scalable icon"
+[ -f "/usr/share/doc/$package/README.md" ] || fail "no README for the About box's link"
+
+# A Doc e-book made by the installed converter, and a Peanut Press book: the 78-byte header
+# with type and creator at offset 60, two record entries, the Doc header record and one
+# record of masked text.
+printf 'A short book.\n' >"$work/book.txt"
+/usr/bin/quillmere-doc make "$work/book.txt" "$work/doc-book.pdb"
+{
+  printf 'Peanut'
+  head -c 54 /dev/zero
+  printf 'PNRDPPRS'
+  head -c 8 /dev/zero
+  printf '\000\002\000\000\000\136\000\000\000\000\000\000\000\156\000\000\000\000'
+  printf '\000\002\000\000\000\000\000\005\000\002\020\000\000\000\000\000'
+  printf '\315\300\311\311\312'
+} >"$work/peanut.pdb"
+[ "$(/usr/bin/quillmere-doc text "$work/peanut.pdb")" = hello ] || fail "the Peanut Press book"
+
+# The same answers through both ways xdg-mime asks: File::MimeInfo and GLib.
+mkdir "$work/data-home"
+for desktop in generic GNOME; do
+  for pair in doc-book.pdb:application/x-aportisdoc peanut.pdb:application/x-peanutpress \
+    book.txt:text/plain; do
+    file="${pair%%:*}" expected="${pair#*:}"
+    type="$(XDG_CURRENT_DESKTOP=$desktop XDG_DATA_HOME="$work/data-home" \
+      xdg-mime query filetype "$work/$file")"
+    [ "$type" = "$expected" ] || fail "xdg-mime ($desktop) calls $file \"$type\", not $expected"
+  done
+done
+grep -q "application/x-peanutpress=.*quillmere.desktop" /usr/share/applications/mimeinfo.cache ||
+  fail "the desktop database does not offer quillmere for Peanut Press books"
+
+for name in quillmere-doc quillmere; do
+  page="$(MANWIDTH=80 man --warnings "$name" 2>"$work/man.err")" || fail "man $name"
+  [[ "$page" == *"$name - "* ]] || fail "man $name shows no NAME line"
+  if grep -q "warning" "$work/man.err"; then fail "man $name: $(cat "$work/man.err")"; fi
+done
+
+completion="$(bash -c 'source /usr/share/bash-completion/bash_completion
+  _completion_loader quillmere-doc
+  COMP_WORDS=(quillmere-doc te) COMP_CWORD=1 COMP_LINE="quillmere-doc te" COMP_POINT=16
+  _quillmere_doc quillmere-doc te quillmere-doc
+  echo "${COMPREPLY[*]}"')"
+[ "$completion" = text ] || fail "bash completion of \"te\" gave \"$completion\""
+
+# ---- removed ----
+"${as_root[@]}" dpkg --purge "$package" >"$work/dpkg.log" 2>&1 ||
+  { cat "$work/dpkg.log" >&2; fail "dpkg --purge"; }
+installed=no
+while read -r path; do
+  if [ -e "$path" ] && [ ! -d "$path" ]; then fail "left behind: $path"; fi
+done <"$work/files"
+snapshot >"$work/after"
+diff "$work/before" "$work/after" >&2 || fail "the folders above differ after removal"
+if grep -qs quillmere /usr/share/applications/mimeinfo.cache; then
+  fail "the desktop database still names quillmere"
+fi
+type="$(XDG_DATA_HOME="$work/data-home" xdg-mime query filetype "$work/peanut.pdb")"
+[ "$type" != application/x-peanutpress ] || fail "the MIME database still knows Peanut Press"
+say "passed"
