@@ -53,6 +53,15 @@ int IndexOfUser(const qm::TUserData& users, const std::string& name) {
   return -1;
 }
 
+// The user a name typed on the terminal means: the names are Windows-1252 bytes and are shown
+// in the terminal's set, so the name is first taken in that set, then as the bytes given.
+int IndexOfTypedUser(const qm::TUserData& users, const std::string& typed) {
+  if (const auto name = Cp1252FromTerminal(typed)) {
+    if (const int index = IndexOfUser(users, *name); index >= 0) return index;
+  }
+  return IndexOfUser(users, typed);
+}
+
 }  // namespace
 
 int RunUsersCommand(const std::vector<std::string>& args) {
@@ -82,8 +91,8 @@ int RunInstallCommand(const std::vector<std::string>& args) {
   const auto user_name = a.Values.find("--user");
   try {
     const qm::TUserData users = ReadUsers();
-    const int index =
-        user_name != a.Values.end() ? IndexOfUser(users, user_name->second) : users.LastUserIndex();
+    const int index = user_name != a.Values.end() ? IndexOfTypedUser(users, user_name->second)
+                                                  : users.LastUserIndex();
     if (user_name != a.Values.end() && index < 0)
       std::cerr << FailureText("No Palm Desktop user is named \"" + user_name->second + "\"");
     bool refused = false;

@@ -73,14 +73,42 @@ std::string Cp1252ForCharset(std::string_view cp1252, const char* charset) {
   return out;
 }
 
-std::string Cp1252ForTerminal(std::string_view cp1252) {
-  // The user's locale read without making it the program's: the core's byte handling stays
-  // in the "C" locale.
+std::optional<std::string> Cp1252FromCharset(std::string_view text, const char* charset) {
+  const iconv_t convert = ::iconv_open("WINDOWS-1252", charset);
+  if (convert == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in_bytes(text);
+  std::string out(text.size(), '\0');  // no character takes less than a byte in any set
+  char* in = in_bytes.data();
+  size_t in_left = in_bytes.size();
+  char* to = out.data();
+  size_t to_left = out.size();
+  const size_t done = ::iconv(convert, &in, &in_left, &to, &to_left);
+  ::iconv_close(convert);
+  if (done == static_cast<size_t>(-1) || in_left) return std::nullopt;
+  out.resize(out.size() - to_left);
+  return out;
+}
+
+namespace {
+
+// The character set of the user's locale, read without making that locale the program's: the
+// core's byte handling stays in the "C" locale.
+std::string TerminalCharset() {
   const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (user == static_cast<locale_t>(0)) return Cp1252ForCharset(cp1252, "ANSI_X3.4-1968");
+  if (user == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
   const std::string charset = ::nl_langinfo_l(CODESET, user);
   ::freelocale(user);
-  return Cp1252ForCharset(cp1252, charset.c_str());
+  return charset;
+}
+
+}  // namespace
+
+std::string Cp1252ForTerminal(std::string_view cp1252) {
+  return Cp1252ForCharset(cp1252, TerminalCharset().c_str());
+}
+
+std::optional<std::string> Cp1252FromTerminal(std::string_view text) {
+  return Cp1252FromCharset(text, TerminalCharset().c_str());
 }
 
 }  // namespace qm::cli

@@ -1,6 +1,7 @@
 #pragma once
 // The converter's side of the terminal: standard input and output as bytes, a scratch folder
 // for books that come from or go to a stream, and names shown in the terminal's encoding.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,10 @@ class TScratchFolder {
 std::string Cp1252ForCharset(std::string_view cp1252, const char* charset);
 // The same for the terminal: the character set of the user's locale (LC_ALL, LC_CTYPE, LANG).
 std::string Cp1252ForTerminal(std::string_view cp1252);
+
+// The other way, for a name typed on the terminal: nothing when a character of `text` is not in
+// Windows-1252, or `text` is not valid in `charset`, or the set is unknown.
+std::optional<std::string> Cp1252FromCharset(std::string_view text, const char* charset);
+std::optional<std::string> Cp1252FromTerminal(std::string_view text);
 
 }  // namespace qm::cli

@@ -47,7 +47,7 @@ const TCommandText kCommandTexts[] = {
      "      the user who synchronised last has a \"*\" before the index.\n"},
     {"install", kInstallSynopsis,
      "      Queues e-books for a Palm Desktop user's next HotSync (by default the\n"
-     "      user who synchronised last).\n"},
+     "      user who synchronised last). NAME is spelled as users shows it.\n"},
 };
 
 const char kStreamsNote[] =

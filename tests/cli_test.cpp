@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "cli/Output.h"
@@ -539,6 +540,23 @@ TEST(CliCharset, WindowsNamesAreShownInTheTerminalsCharacterSet) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(cli::Cp1252ForCharset(c.name, c.charset), c.shown) << c.charset << " " << c.name;
+}
+
+TEST(CliCharset, NamesTypedOnTheTerminalAreTakenBackToWindows1252) {
+  const struct {
+    const char* charset;
+    std::string typed;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"UTF-8", "Jos\xc3\xa9 \xe2\x82\xac", "Jos\xe9 \x80"},
+      {"UTF-8", "Ann", "Ann"},
+      {"UTF-8", "\xe6\x97\xa5", std::nullopt},  // not in Windows-1252
+      {"UTF-8", "Jos\xe9", std::nullopt},       // not UTF-8
+      {"ISO-8859-15", "\xa4", "\x80"},
+      {"no such charset", "Ann", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cli::Cp1252FromCharset(c.typed, c.charset), c.name) << c.charset << " " << c.typed;
 }
 
 // ---- A peer converter --------------------------------------------------------------------------

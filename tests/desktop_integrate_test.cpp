@@ -681,6 +681,24 @@ TEST_F(Commands, UsersShowsNamesInTheTerminalsEncoding) {
     ::unsetenv("LC_ALL");
 }
 
+TEST_F(Commands, InstallFindsAUserByTheNameAsTheTerminalShowsIt) {
+  Write(palm_ / "users.dat", UsersHeader(1) + Entry(3, "Jos\xe9", "JoseF"));
+  fs::create_directories(palm_ / "JoseF");
+  const char* saved = std::getenv("LC_ALL");
+  const std::string saved_value = saved ? saved : "";
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  const TCommandResult typed = RunCommand(RunInstallCommand, {"--user", "Jos\xc3\xa9", book_});
+  const TCommandResult as_bytes = RunCommand(RunInstallCommand, {"--user", "Jos\xe9", book_});
+  if (saved)
+    ::setenv("LC_ALL", saved_value.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
+  EXPECT_EQ(typed.ExitCode, 0) << typed.Err;
+  EXPECT_EQ(as_bytes.ExitCode, 0) << as_bytes.Err;
+  EXPECT_TRUE(fs::exists(palm_ / "JoseF" / "Install" / "story.pdb"));
+  EXPECT_EQ(Value(kHotSync, "Install3"), DwordValue(1));
+}
+
 TEST_F(Commands, InstallQueuesForTheLastUserOrTheNamedOne) {
   fs::create_directories(palm_ / "JonesB");
   EXPECT_EQ(RunCommand(RunInstallCommand, {book_.string()}).ExitCode, 0);
