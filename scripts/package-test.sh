@@ -75,20 +75,10 @@ desktop-file-validate /usr/share/applications/quillmere.desktop || fail "desktop
 [ -f /usr/share/icons/hicolor/scalable/apps/quillmere.svg ] || fail "no scalable icon"
 [ -f "/usr/share/doc/$package/README.md" ] || fail "no README for the About box's link"
 
-# A Doc e-book made by the installed converter, and a Peanut Press book: the 78-byte header
-# with type and creator at offset 60, two record entries, the Doc header record and one
-# record of masked text.
+# A Doc e-book made by the installed converter, and a Peanut Press book.
 printf 'A short book.\n' >"$work/book.txt"
 /usr/bin/quillmere-doc make "$work/book.txt" "$work/doc-book.pdb"
-{
-  printf 'Peanut'
-  head -c 54 /dev/zero
-  printf 'PNRDPPRS'
-  head -c 8 /dev/zero
-  printf '\000\002\000\000\000\136\000\000\000\000\000\000\000\156\000\000\000\000'
-  printf '\000\002\000\000\000\000\000\005\000\002\020\000\000\000\000\000'
-  printf '\315\300\311\311\312'
-} >"$work/peanut.pdb"
+"$root/scripts/make-peanut-book.sh" "$work/peanut.pdb"
 [ "$(/usr/bin/quillmere-doc text "$work/peanut.pdb")" = hello ] || fail "the Peanut Press book"
 
 # The same answers through both ways xdg-mime asks: File::MimeInfo and GLib.
