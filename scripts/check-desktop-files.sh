@@ -45,7 +45,8 @@ for page in quillmere quillmere-doc; do
   [ -z "$out" ] || fail "man $page: $out"
 done
 # Every command and option the converter knows is in its man page.
-for word in make text info users install --plain --title --peanut-codes --user --help --version; do
+for word in make text info users install --plain --title --no-bookmark-scan --peanut-codes \
+  --user --help --version; do
   MANWIDTH=200 man -l "$data/quillmere-doc.1" 2>/dev/null | grep -q -- "$word" ||
     fail "the man page does not name $word"
 done
@@ -69,6 +70,7 @@ check_completion() {
 check_completion "quillmere-doc " "--help --version help info install make text users "
 check_completion "quillmere-doc i" "info install "
 check_completion "quillmere-doc make --t" "--title "
+check_completion "quillmere-doc make --" "--help --no-bookmark-scan --plain --title "
 check_completion "quillmere-doc make --title " ""
 check_completion "quillmere-doc make " "a.txt "
 check_completion "quillmere-doc make --plain a.txt " "b.pdb c.PRC "

@@ -13,7 +13,7 @@ _quillmere_doc()
 
     local command=${words[1]} options
     case $command in
-        make) options="--plain --title --help" ;;
+        make) options="--plain --title --no-bookmark-scan --help" ;;
         text) options="--peanut-codes --help" ;;
         info | users) options="--help" ;;
         install) options="--user --help" ;;
