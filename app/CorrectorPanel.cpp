@@ -1,0 +1,170 @@
+#include "app/CorrectorPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <exception>
+
+#include "app/CodePage.h"
+#include "app/ErrorBox.h"
+#include "app/FindReplace.h"
+#include "app/Prompter.h"
+#include "app/TextArea.h"
+#include "tools/Corrector.h"
+
+namespace {
+
+constexpr int kPanelHeight = 90;
+
+// The hourglass over the text area while a search runs; the normal cursor comes back however
+// the search ends.
+class TWaitCursor {
+ public:
+  explicit TWaitCursor(TTextArea& text) : viewport_(text.viewport()), normal_(viewport_->cursor()) {
+    viewport_->setCursor(Qt::WaitCursor);
+  }
+  ~TWaitCursor() { viewport_->setCursor(normal_); }
+
+ private:
+  QWidget* viewport_;
+  QCursor normal_;
+};
+
+QComboBox* MakeCombo(QWidget* page, const char* name) {
+  auto* combo = new QComboBox(page);
+  combo->setObjectName(QString::fromLatin1(name));
+  combo->setEditable(true);
+  // What the user types stays out of the list.
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return combo;
+}
+
+QPushButton* MakeButton(QWidget* page, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, page);
+  button->setObjectName(QString::fromLatin1(name));
+  // The found piece stays selected and visible in the text while the user clicks on.
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+QWidget* MakePage(QTabWidget* panel, const char* name, const QString& caption) {
+  auto* page = new QWidget(panel);
+  page->setObjectName(QString::fromLatin1(name));
+  panel->addTab(page, caption);
+  return page;
+}
+
+}  // namespace
+
+TCorrectorPanel::TCorrectorPanel(TTextArea& text, IPrompter& prompter, QWidget* parent)
+    : QTabWidget(parent), text_(text), prompter_(prompter) {
+  setObjectName(QStringLiteral("JvPCEdit"));
+  setFixedHeight(kPanelHeight);
+
+  TabSheet1 = MakePage(this, "TabSheet1", QStringLiteral("Hyphenation"));
+  lblHSkip = new QLabel(QStringLiteral("Skip endings:"), TabSheet1);
+  lblHSkip->setObjectName(QStringLiteral("lblHSkip"));
+  edtHSkip = MakeCombo(TabSheet1, "edtHSkip");
+  edtHSkip->addItem(QString::fromLatin1(qm::kSkipEndingsPreset.data(),
+                                        static_cast<qsizetype>(qm::kSkipEndingsPreset.size())));
+  edtHSkip->setCurrentIndex(-1);
+  edtHSkip->setEditText(QString());
+  lblHSkip->setBuddy(edtHSkip);
+  btnHFind = MakeButton(TabSheet1, "btnHFind", QStringLiteral("&Find"));
+  btnHNext = MakeButton(TabSheet1, "btnHNext", QStringLiteral("Remove and &Next"));
+  auto* hyphenation = new QHBoxLayout(TabSheet1);
+  hyphenation->addWidget(lblHSkip);
+  hyphenation->addWidget(edtHSkip, 1);
+  hyphenation->addWidget(btnHFind);
+  hyphenation->addWidget(btnHNext);
+
+  TabSheet2 = MakePage(this, "TabSheet2", QStringLiteral("Regular expression"));
+  Label1 = new QLabel(QStringLiteral("E&xpression:"), TabSheet2);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  cmbRegEx = MakeCombo(TabSheet2, "cmbRegEx");
+  for (std::string_view preset : qm::kExpressionPresets)
+    cmbRegEx->addItem(QString::fromLatin1(preset.data(), static_cast<qsizetype>(preset.size())));
+  cmbRegEx->setCurrentIndex(0);
+  Label1->setBuddy(cmbRegEx);
+  chbRSpace = new QCheckBox(QStringLiteral("Replace with &space char"), TabSheet2);
+  chbRSpace->setObjectName(QStringLiteral("chbRSpace"));
+  chbRSpace->setChecked(true);
+  chbRSpace->setFocusPolicy(Qt::NoFocus);
+  btnRFind = MakeButton(TabSheet2, "btnRFind", QStringLiteral("&Find"));
+  btnRNext = MakeButton(TabSheet2, "btnRNext", QStringLiteral("Remove and &Next"));
+  auto* expression = new QHBoxLayout(TabSheet2);
+  expression->addWidget(Label1);
+  expression->addWidget(cmbRegEx, 1);
+  expression->addWidget(chbRSpace);
+  expression->addWidget(btnRFind);
+  expression->addWidget(btnRNext);
+
+  setCurrentWidget(TabSheet1);
+  connect(btnHFind, &QPushButton::clicked, this,
+          [this] { RunGuarded(&TCorrectorPanel::btnHFindClick); });
+  connect(btnHNext, &QPushButton::clicked, this,
+          [this] { RunGuarded(&TCorrectorPanel::btnHNextClick); });
+  connect(btnRFind, &QPushButton::clicked, this,
+          [this] { RunGuarded(&TCorrectorPanel::btnRFindClick); });
+  connect(btnRNext, &QPushButton::clicked, this,
+          [this] { RunGuarded(&TCorrectorPanel::btnRNextClick); });
+}
+
+void TCorrectorPanel::RunGuarded(void (TCorrectorPanel::*handler)()) {
+  try {
+    (this->*handler)();
+  } catch (const std::exception& error) {
+    prompter_.Error(QStringLiteral("Quillmere"), qm::AnsiToQString(ErrorBoxText(error.what())));
+  }
+}
+
+void TCorrectorPanel::ShowFound(const std::optional<qm::TTextRange>& found) {
+  if (!found) {
+    prompter_.ShowMessage(kEndOfTextReached);
+    return;
+  }
+  text_.SetSelStart(found->Start);
+  text_.SetSelLength(found->Length);
+}
+
+void TCorrectorPanel::btnHFindClick() {
+  const TWaitCursor wait(text_);
+  ShowFound(
+      qm::FindHyphen(text_.Text(), text_.SelStart(), qm::QStringToAnsi(edtHSkip->currentText())));
+}
+
+// Remove and Next searches the text as the removal leaves it before removing anything, so a
+// pattern that fails leaves the text as it was.
+void TCorrectorPanel::btnHNextClick() {
+  const TWaitCursor wait(text_);
+  std::string text = text_.Text();
+  const int start = text_.SelStart();
+  const bool remove = text_.SelLength() == 1 && qm::IsLoneHyphen(text_.SelText());
+  if (remove) text.erase(static_cast<size_t>(start), 1);
+  const auto found = qm::FindHyphen(text, start, qm::QStringToAnsi(edtHSkip->currentText()));
+  if (remove) text_.SetSelText({});
+  ShowFound(found);
+}
+
+void TCorrectorPanel::btnRFindClick() {
+  const TWaitCursor wait(text_);
+  ShowFound(qm::FindExpression(text_.Text(), text_.SelStart() + text_.SelLength(),
+                               qm::QStringToAnsi(cmbRegEx->currentText())));
+}
+
+void TCorrectorPanel::btnRNextClick() {
+  const TWaitCursor wait(text_);
+  std::string text = text_.Text();
+  const int start = text_.SelStart();
+  const int length = text_.SelLength();
+  const std::string_view replacement =
+      length > 0 ? qm::ExpressionReplacement(chbRSpace->isChecked()) : std::string_view();
+  text.replace(static_cast<size_t>(start), static_cast<size_t>(length), replacement);
+  const auto found = qm::FindExpression(text, start + static_cast<int>(replacement.size()),
+                                        qm::QStringToAnsi(cmbRegEx->currentText()));
+  if (length > 0) text_.SetSelText(replacement);
+  ShowFound(found);
+}
