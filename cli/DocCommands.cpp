@@ -37,7 +37,7 @@ int Guarded(const char* synopsis, Body body) {
 }
 
 // A marker line leaves '>' as the last byte before blanks and line ends; a text without one is
-// saved without making its display text first.
+// not scanned.
 bool MayEndWithMarkerLine(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
@@ -173,15 +173,17 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     const auto title = a.Values.find("--title");
     MakeBook(output, title != a.Values.end() ? title->second : DefaultTitle(input, output),
              !a.Has("--plain"), [&](TDocFile& doc) {
+               text::MakeLineBreaksLF(bytes);
                if (!a.Has("--no-bookmark-scan") && MayEndWithMarkerLine(bytes)) {
-                 const TBookmarkScan scan = ScanBookmarks(text::ExpandLineBreaks(bytes));
+                 TBookmarkScan scan = ScanBookmarks(bytes, TLineEnd::LF);
                  if (scan.Found) {
-                   for (const TBookmark& b : scan.Bookmarks) doc.AddBookmark(b.Name, b.Position);
-                   doc.SaveText(scan.Text);
-                   return;
+                   for (const TBookmark& b : scan.Bookmarks) {
+                     doc.AddBookmark(b.Name, b.Position);
+                     doc.Bookmarks.back().StoredPosition = b.StoredPosition;
+                   }
+                   bytes = std::move(scan.Text);
                  }
                }
-               text::MakeLineBreaksLF(bytes);
                doc.SaveStoredText(std::move(bytes));
              });
     return 0;

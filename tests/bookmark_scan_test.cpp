@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,22 @@ Marks NamesAndPositions(const TBookmarkScan& scan) {
   Marks out;
   for (const TBookmark& b : scan.Bookmarks) out.emplace_back(b.Name, b.Position);
   return out;
+}
+
+std::string ToLF(std::string text) {
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+    text.erase(at, 1);
+  return text;
+}
+
+int Count(std::string_view text, char c) {
+  return static_cast<int>(std::count(text.begin(), text.end(), c));
+}
+
+int CountLineEnds(const std::string& text) {
+  int n = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++n;
+  return n;
 }
 
 TEST(ScanBookmarks, TakesMarkersOutAndBookmarksWhatFollowedThem) {
@@ -57,6 +74,19 @@ TEST(ScanBookmarks, TakesMarkersOutAndBookmarksWhatFollowedThem) {
     EXPECT_TRUE(scan.Found) << c.what;
     EXPECT_EQ(scan.Text, c.result) << c.what;
     EXPECT_EQ(NamesAndPositions(scan), c.marks) << c.what;
+
+    // The same text stored with LF line ends: the same display positions, and stored ones
+    // short of one for each line end before them.
+    if (Count(c.text, '\r') != CountLineEnds(c.text)) continue;  // a lone CR breaks a stored line
+    const TBookmarkScan stored = ScanBookmarks(ToLF(c.text), TLineEnd::LF);
+    EXPECT_TRUE(stored.Found) << c.what;
+    EXPECT_EQ(stored.Text, ToLF(c.result)) << c.what;
+    EXPECT_EQ(NamesAndPositions(stored), c.marks) << c.what;
+    for (const TBookmark& b : stored.Bookmarks) {
+      EXPECT_EQ(b.Position - b.StoredPosition,
+                Count(stored.Text.substr(0, static_cast<size_t>(b.StoredPosition)), '\n'))
+          << c.what;
+    }
   }
 }
 

@@ -1,9 +1,9 @@
 #include "tools/BookmarkScan.h"
 
+#include <algorithm>
+
 namespace qm {
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
 
 bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= 32;
@@ -16,20 +16,21 @@ std::string_view Trimmed(std::string_view s) {
 }
 
 // Start of the last line: the line before a final line end counts as the last.
-size_t LastLineStart(std::string_view text, size_t& last_line_end) {
+size_t LastLineStart(std::string_view text, std::string_view line_end, size_t& last_line_end) {
   last_line_end = text.size();
-  if (text.ends_with(kLineEnd)) last_line_end -= kLineEnd.size();
-  if (last_line_end < kLineEnd.size()) return 0;
-  const size_t previous = text.rfind(kLineEnd, last_line_end - kLineEnd.size());
-  return previous == std::string_view::npos ? 0 : previous + kLineEnd.size();
+  if (text.ends_with(line_end)) last_line_end -= line_end.size();
+  if (last_line_end < line_end.size()) return 0;
+  const size_t previous = text.rfind(line_end, last_line_end - line_end.size());
+  return previous == std::string_view::npos ? 0 : previous + line_end.size();
 }
 
 }  // namespace
 
-TBookmarkScan ScanBookmarks(std::string_view text) {
+TBookmarkScan ScanBookmarks(std::string_view text, TLineEnd line_ends) {
+  const std::string_view kLineEnd = line_ends == TLineEnd::CRLF ? "\r\n" : "\n";
   TBookmarkScan scan;
   size_t last_end = 0;
-  const size_t last_start = LastLineStart(text, last_end);
+  const size_t last_start = LastLineStart(text, kLineEnd, last_end);
   const std::string_view declared = Trimmed(text.substr(last_start, last_end - last_start));
   if (declared.size() < 2 || declared.front() != '<' || declared.back() != '>') return scan;
   scan.Found = true;
@@ -40,6 +41,9 @@ TBookmarkScan ScanBookmarks(std::string_view text) {
   // One pass over the text for the marker; a line is looked at only where the marker stands.
   size_t copied_to = 0;
   size_t from = 0;
+  // Stored text: the LFs in Text so far, each one character short of the display's CR LF.
+  size_t lf_counted_to = 0;
+  int32_t lfs = 0;
   while (!marker.empty() && from < body.size()) {
     const size_t at = body.find(marker, from);
     if (at == std::string_view::npos) break;
@@ -51,8 +55,15 @@ TBookmarkScan ScanBookmarks(std::string_view text) {
     }
     scan.Text.append(body.substr(copied_to, at - copied_to));
     const size_t name_length = std::min<size_t>(line_end - at - marker.size(), kBookmarkNameSize);
-    scan.Bookmarks.emplace_back(std::string(body.substr(at + marker.size(), name_length)),
-                                static_cast<int32_t>(scan.Text.size()));
+    const auto place = static_cast<int32_t>(scan.Text.size());
+    if (line_ends == TLineEnd::LF) {
+      lfs += static_cast<int32_t>(std::count(
+          scan.Text.begin() + static_cast<ptrdiff_t>(lf_counted_to), scan.Text.end(), '\n'));
+      lf_counted_to = scan.Text.size();
+    }
+    TBookmark& b = scan.Bookmarks.emplace_back(
+        std::string(body.substr(at + marker.size(), name_length)), place + lfs);
+    b.StoredPosition = place;
     scan.Removed.emplace_back(static_cast<int>(at), static_cast<int>(marker.size()));
     copied_to = at + marker.size();
     from = line_end + kLineEnd.size();  // only the first marker of a line counts

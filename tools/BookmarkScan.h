@@ -17,14 +17,19 @@ struct TBookmarkScan {
   // The text without the markers and the marker line, CR LF line ends.
   std::string Text;
   // One per marker found, in text order: the (up to) 16 characters that followed the marker,
-  // at the position of the first of them in Text.
+  // at the place of the first of them in Text.
   std::vector<TBookmark> Bookmarks;
   // What was taken out, as (position, length) in the old text, in ascending order.
   std::vector<std::pair<int, int>> Removed;
 };
 
-// Scans display text (lines end with CR LF). The empty line after a final line end is no line.
-TBookmarkScan ScanBookmarks(std::string_view text);
+// How the scanned text ends its lines: display text with CR LF, or stored text with LF alone.
+enum class TLineEnd { CRLF, LF };
+
+// The empty line after a final line end is no line. Positions are display positions: in
+// stored text each bookmark's StoredPosition is its place in Text, and Position counts every
+// LF before it as two characters.
+TBookmarkScan ScanBookmarks(std::string_view text, TLineEnd line_end = TLineEnd::CRLF);
 
 // Where a position of the old text stands in the scanned text; inside a removed piece it
 // moves to where that piece was.
