@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <optional>
 
 #include "app/CodePage.h"
 #include "util/Exception.h"
@@ -71,10 +72,13 @@ TTextArea::TTextArea(QWidget* parent) : QPlainTextEdit(parent) {
     colours.setBrush(QPalette::Inactive, role, colours.brush(QPalette::Active, role));
   }
   setPalette(colours);
+  // Searches take the whole text at every step; it is built again only after a change.
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { text_cache_.reset(); });
 }
 
 std::string TTextArea::Text() const {
-  return ToProgramBytes(document()->toRawText());
+  if (!text_cache_) text_cache_ = ToProgramBytes(document()->toRawText());
+  return *text_cache_;
 }
 
 void TTextArea::SetText(std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,9 @@ class TTextArea : public QPlainTextEdit {
  public:
   explicit TTextArea(QWidget* parent = nullptr);
 
-  // The whole text, CR LF line ends. SetText takes CR LF, lone CR or lone LF as line ends;
-  // it clears the undo history and the modified flag.
+  // The whole text, CR LF line ends, kept from one call to the next while the text does not
+  // change. SetText takes CR LF, lone CR or lone LF as line ends; it clears the undo history
+  // and the modified flag.
   std::string Text() const;
   void SetText(std::string_view bytes);
   void Clear() { SetText({}); }
@@ -71,4 +73,6 @@ class TTextArea : public QPlainTextEdit {
 
  private:
   QTextBlock LineBlock(int index) const;
+
+  mutable std::optional<std::string> text_cache_;
 };

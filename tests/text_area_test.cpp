@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -216,6 +217,49 @@ TEST_F(TextAreaTest, SetSelStartScrollsTheCaretIntoView) {
 
 // ---------------------------------------------------------------------------------------------
 // Replacing the selection
+
+TEST_F(TextAreaTest, TextFollowsEveryKindOfChange) {
+  area.SetText("one\r\ntwo");
+  ASSERT_EQ(area.Text(), "one\r\ntwo");
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+    std::string text;
+  } steps[] = {
+      {"typing",
+       [&] {
+         area.SetSelStart(3);
+         QTest::keyClicks(&area, "!");
+       },
+       "one!\r\ntwo"},
+      {"Enter", [&] { QTest::keyClick(&area, Qt::Key_Return); }, "one!\r\n\r\ntwo"},
+      {"undo", [&] { area.undo(); }, "one!\r\ntwo"},
+      {"redo", [&] { area.redo(); }, "one!\r\n\r\ntwo"},
+      {"replacing the selection",
+       [&] {
+         area.SetSelStart(0);
+         area.SetSelLength(3);
+         area.SetSelText("1");
+       },
+       "1!\r\n\r\ntwo"},
+      {"a line", [&] { area.SetLine(2, "2"); }, "1!\r\n\r\n2"},
+      {"deleting a line", [&] { area.DeleteLine(0); }, "\r\n2"},
+      {"cut",
+       [&] {
+         area.selectAll();
+         area.cut();
+       },
+       ""},
+      {"paste", [&] { area.paste(); }, "\r\n2"},
+      {"new text", [&] { area.SetText("x"); }, "x"},
+      {"clearing", [&] { area.clear(); }, ""},
+  };
+  for (const Step& step : steps) {
+    step.edit();
+    EXPECT_EQ(area.Text(), step.text) << step.what;
+    EXPECT_EQ(area.TextLength(), static_cast<int>(step.text.size())) << step.what;
+  }
+}
 
 TEST_F(TextAreaTest, SetSelTextIsOneUndoableEditThatSetsTheModifiedFlag) {
   area.SetText("one two");
