@@ -116,8 +116,9 @@ std::string RandomText(std::mt19937& random, size_t length) {
 
 TEST(FindText, AgreesWithAPositionByPositionSearch) {
   std::mt19937 random(7);
-  for (int round = 0; round < 3000; ++round) {
-    const std::string text = RandomText(random, random() % 40);
+  for (int round = 0; round < 5000; ++round) {
+    // Short texts and ones of several 16-byte blocks, so both ways of searching are met.
+    const std::string text = RandomText(random, random() % (round % 2 ? 40 : 120));
     const std::string what = RandomText(random, 1 + random() % 4);
     const int start = static_cast<int>(random() % (text.size() + 2));
     const TFindOptions options{random() % 2 == 0, random() % 2 == 0};

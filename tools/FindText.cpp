@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qm {
 
 const std::array<uint8_t, 256> TTextSearcher::kIdentity = [] {
@@ -23,21 +27,71 @@ TTextSearcher::TTextSearcher(std::string_view what, TFindOptions options, const 
     const size_t skip = m - 1 - i;
     shift_[static_cast<uint8_t>(what_[i])] = static_cast<uint8_t>(std::min<size_t>(skip, 255));
   }
+  if (m == 0) return;
+  // The bytes that compare equal to the first and to the last byte: one or, for a letter
+  // without match case, both of its cases. A table with larger classes takes the plain search.
+  auto spellings = [this](uint8_t folded, std::array<uint8_t, 2>& out) {
+    int found = 0;
+    for (int b = 0; b < 256; ++b) {
+      if (fold_[b] != folded) continue;
+      if (found == 2) return false;
+      out[static_cast<size_t>(found++)] = static_cast<uint8_t>(b);
+    }
+    if (found == 1) out[1] = out[0];
+    return found > 0;
+  };
+  wide_ = spellings(static_cast<uint8_t>(what_.front()), first_) &&
+          spellings(static_cast<uint8_t>(what_.back()), last_);
+}
+
+bool TTextSearcher::SameAt(const uint8_t* at) const {
+  const auto* w = reinterpret_cast<const uint8_t*>(what_.data());
+  for (size_t k = 0; k < what_.size(); ++k) {
+    if (fold_[at[k]] != w[k]) return false;
+  }
+  return true;
+}
+
+size_t TTextSearcher::WideCandidates(std::string_view text, size_t& from) const {
+#if defined(__SSE2__)
+  // Sixteen window starts at a time: where both the first and the last byte fit, the rest is
+  // compared.
+  const size_t m = what_.size();
+  const auto* t = reinterpret_cast<const uint8_t*>(text.data());
+  auto splat = [](uint8_t b) { return _mm_set1_epi8(static_cast<char>(b)); };
+  const __m128i f0 = splat(first_[0]), f1 = splat(first_[1]);
+  const __m128i l0 = splat(last_[0]), l1 = splat(last_[1]);
+  for (; from + m - 1 + 16 <= text.size(); from += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + from));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + from + m - 1));
+    const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
+    const __m128i last = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(first, last)));
+         mask != 0; mask &= mask - 1) {
+      const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
+      if (SameAt(t + at)) return at;
+    }
+  }
+#else
+  (void)text;
+  (void)from;
+#endif
+  return std::string_view::npos;
 }
 
 size_t TTextSearcher::NextCandidate(std::string_view text, size_t from) const {
   const size_t m = what_.size();
   if (m == 0 || from > text.size() || text.size() - from < m) return std::string_view::npos;
+  if (wide_) {
+    const size_t at = WideCandidates(text, from);
+    if (at != std::string_view::npos) return at;
+  }
+  // What is left, shorter than a block: Horspool's skipping search.
   const auto* t = reinterpret_cast<const uint8_t*>(text.data());
-  const auto* w = reinterpret_cast<const uint8_t*>(what_.data());
-  const uint8_t last = w[m - 1];
+  const uint8_t last = static_cast<uint8_t>(what_.back());
   for (size_t i = from; i + m <= text.size();) {
     const uint8_t c = fold_[t[i + m - 1]];
-    if (c == last) {
-      size_t k = 0;
-      while (k + 1 < m && fold_[t[i + k]] == w[k]) ++k;
-      if (k + 1 >= m) return i;
-    }
+    if (c == last && SameAt(t + i)) return i;
     i += shift_[c];
   }
   return std::string_view::npos;
@@ -88,7 +142,10 @@ TReplaceAllResult ReplaceAll(std::string_view text, std::string_view what, std::
         continue;
       }
     }
-    if (first == std::string_view::npos) first = copied_to = at;
+    if (first == std::string_view::npos) {
+      first = copied_to = at;
+      result.Text.reserve(text.size() - at);
+    }
     result.Text.append(text.substr(copied_to, at - copied_to)).append(with);
     ++result.Count;
     copied_to = at + m;

@@ -42,11 +42,18 @@ class TTextSearcher {
   bool WholeWord() const { return whole_word_; }
 
  private:
+  bool SameAt(const uint8_t* at) const;
+  // The first candidate found a block at a time from `from`, which is left where the blocks
+  // ended; npos when none is found that way.
+  size_t WideCandidates(std::string_view text, size_t& from) const;
+
   std::string what_;  // through `fold_`
   const uint8_t* fold_;
   const TCharTable& chars_;
   bool whole_word_;
-  std::array<uint8_t, 256> shift_{};  // Horspool's skip for the byte under the window's end
+  std::array<uint8_t, 256> shift_{};         // Horspool's skip for the byte under the window's end
+  std::array<uint8_t, 2> first_{}, last_{};  // the spellings of the first and last byte
+  bool wide_ = false;
   static const std::array<uint8_t, 256> kIdentity;
 };
 
