@@ -1,11 +1,25 @@
 #include "app/FindReplace.h"
 
 #include <QKeyEvent>
+#include <optional>
+#include <string>
 
 #include "app/CodePage.h"
 #include "app/Prompter.h"
 #include "app/TextArea.h"
 #include "dialogs/FindReplaceDialogs.h"
+
+namespace {
+
+// The search text in the code page; nothing when it holds a character the code page lacks,
+// which the text cannot hold either (it is not looked for as '?').
+std::optional<std::string> SearchBytes(const QString& what) {
+  std::string bytes = qm::QStringToAnsi(what);
+  if (qm::AnsiToQString(bytes) != what) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
 
 QString OccurrencesReplaced(int count) {
   return QString::number(count) + QStringLiteral(" occurrences replaced.");
@@ -42,16 +56,16 @@ void TFindReplace::dlgFindFind() {
   dlgReplace->SetFindText(dlgFind->FindText());
   dlgReplace->SetOptions(dlgFind->Options());
 
-  const std::string what = qm::QStringToAnsi(dlgFind->FindText());
-  const int found = qm::FindText(
-      text_.Text(), what, qm::SearchStart(text_.SelStart(), text_.SelLength()), dlgFind->Options());
+  const std::optional<std::string> what = SearchBytes(dlgFind->FindText());
+  const int start = qm::SearchStart(text_.SelStart(), text_.SelLength());
+  const int found = what ? qm::FindText(text_.Text(), *what, start, dlgFind->Options()) : -1;
   if (found < 0) {
     prompter_.ShowMessage(kEndOfTextReached);
     return;
   }
   text_.setFocus();
   text_.SetSelStart(found);
-  text_.SetSelLength(static_cast<int>(what.size()));
+  text_.SetSelLength(static_cast<int>(what->size()));
   if (dlgFind->isVisible()) dlgFind->close();
 }
 
@@ -67,7 +81,7 @@ void TFindReplace::dlgReplaceReplace() {
     prompter_.ShowMessage(kReplaceInReadMode);
     return;
   }
-  const std::string what = qm::QStringToAnsi(dlgReplace->FindText());
+  const std::string what = SearchBytes(dlgReplace->FindText()).value_or(std::string());
   const std::string with = qm::QStringToAnsi(dlgReplace->ReplaceText());
   const int start = qm::SearchStart(text_.SelStart(), text_.SelLength());
   if (dlgReplace->ReplaceAll()) {

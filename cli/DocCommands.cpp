@@ -174,16 +174,9 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     MakeBook(output, title != a.Values.end() ? title->second : DefaultTitle(input, output),
              !a.Has("--plain"), [&](TDocFile& doc) {
                text::MakeLineBreaksLF(bytes);
-               if (!a.Has("--no-bookmark-scan") && MayEndWithMarkerLine(bytes)) {
-                 TBookmarkScan scan = ScanBookmarks(bytes, TLineEnd::LF);
-                 if (scan.Found) {
-                   for (const TBookmark& b : scan.Bookmarks) {
-                     doc.AddBookmark(b.Name, b.Position);
-                     doc.Bookmarks.back().StoredPosition = b.StoredPosition;
-                   }
-                   bytes = std::move(scan.Text);
-                 }
-               }
+               int32_t no_position = 0;
+               if (!a.Has("--no-bookmark-scan") && MayEndWithMarkerLine(bytes))
+                 ApplyBookmarkScan(bytes, doc, no_position, TLineEnd::LF);
                doc.SaveStoredText(std::move(bytes));
              });
     return 0;

@@ -115,4 +115,33 @@ TEST(ScanBookmarks, MovesOtherPositionsWithTheRemovals) {
   }
 }
 
+TEST(ApplyBookmarkScan, AppendsToTheDocumentsBookmarksAndMovesThePosition) {
+  auto doc = TDocFile::CreateNew("", "Book", true);
+  doc->AddBookmark("From the file", 3);
+  std::string text = "#One\r\nand #Two\r\n<#>\r\n";
+  int32_t position = 11;  // the 'T' of "Two"
+  ASSERT_TRUE(ApplyBookmarkScan(text, *doc, position));
+  EXPECT_EQ(text, "One\r\nand Two\r\n");
+  EXPECT_EQ(position, 9);
+  ASSERT_EQ(doc->Bookmarks.size(), 3u);
+  EXPECT_EQ(doc->Bookmarks[0].Name, "From the file");
+  EXPECT_EQ(doc->Bookmarks[1].Name, "One");
+  EXPECT_EQ(doc->Bookmarks[2].Name, "Two");
+  EXPECT_EQ(doc->Bookmarks[2].Position, 9);
+
+  // A second load of the same text finds the markers again: nothing is checked against the
+  // bookmarks already there.
+  std::string again = "#One\n<#>";
+  int32_t start = 0;
+  ASSERT_TRUE(ApplyBookmarkScan(again, *doc, start, TLineEnd::LF));
+  EXPECT_EQ(doc->Bookmarks.size(), 4u);
+
+  std::string plain = "no marker line";
+  int32_t unmoved = 5;
+  EXPECT_FALSE(ApplyBookmarkScan(plain, *doc, unmoved));
+  EXPECT_EQ(plain, "no marker line");
+  EXPECT_EQ(unmoved, 5);
+  EXPECT_EQ(doc->Bookmarks.size(), 4u);
+}
+
 }  // namespace

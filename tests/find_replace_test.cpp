@@ -65,6 +65,20 @@ TEST_F(FindReplaceTest, FindStepCountsLineEndsAsTwoCharacters) {
   EXPECT_EQ(Selection(), std::make_pair(16, 3));
 }
 
+TEST_F(FindReplaceTest, ACharacterOutsideTheCodePageIsNotLookedForAsAQuestionMark) {
+  text->SetText("a?b ?");
+  tools.dlgFind->SetFindText(QStringLiteral("\u0151"));  // ő is not in Windows-1252
+  prompter.ExpectMessage();
+  tools.Findnext1Click();
+  ExpectMessage(QStringLiteral("End of text reached"));
+  ReplaceWhat("x", "y");
+  tools.dlgReplace->SetFindText(QStringLiteral("\u0151"));
+  prompter.ExpectMessage();
+  QTest::mouseClick(tools.dlgReplace->pbReplaceAll, Qt::LeftButton);
+  ExpectMessage(QStringLiteral("0 occurrences replaced."));
+  EXPECT_EQ(text->Text(), "a?b ?");
+}
+
 TEST_F(FindReplaceTest, FindNextWithoutASearchTextOpensTheFindDialog) {
   text->SetText("abc");
   tools.Findnext1Click();

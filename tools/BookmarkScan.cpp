@@ -74,6 +74,18 @@ TBookmarkScan ScanBookmarks(std::string_view text, TLineEnd line_ends) {
   return scan;
 }
 
+bool ApplyBookmarkScan(std::string& text, TDocFile& doc, int32_t& position, TLineEnd line_end) {
+  TBookmarkScan scan = ScanBookmarks(text, line_end);
+  if (!scan.Found) return false;
+  for (const TBookmark& b : scan.Bookmarks) {
+    doc.AddBookmark(b.Name, b.Position);
+    doc.Bookmarks.back().StoredPosition = b.StoredPosition;
+  }
+  position = PositionAfterScan(scan, position);
+  text = std::move(scan.Text);
+  return true;
+}
+
 int PositionAfterScan(const TBookmarkScan& scan, int old_position) {
   int moved = old_position;
   for (const auto& [start, length] : scan.Removed) {

@@ -31,6 +31,13 @@ enum class TLineEnd { CRLF, LF };
 // LF before it as two characters.
 TBookmarkScan ScanBookmarks(std::string_view text, TLineEnd line_end = TLineEnd::CRLF);
 
+// The scan applied to a document just read, before its text goes into the text area: `text`
+// becomes the scanned text, the document gets the bookmarks after those it has, and
+// `position` (the reading position) moves with the removals. False, with nothing changed, when
+// the last line declares no marker.
+bool ApplyBookmarkScan(std::string& text, TDocFile& doc, int32_t& position,
+                       TLineEnd line_end = TLineEnd::CRLF);
+
 // Where a position of the old text stands in the scanned text; inside a removed piece it
 // moves to where that piece was.
 int PositionAfterScan(const TBookmarkScan& scan, int old_position);
