@@ -5,12 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <exception>
 
 #include "app/CodePage.h"
-#include "app/ErrorBox.h"
 #include "app/FindReplace.h"
 #include "app/Prompter.h"
+#include "app/RunCommand.h"
 #include "app/TextArea.h"
 #include "tools/Corrector.h"
 
@@ -114,11 +113,7 @@ TCorrectorPanel::TCorrectorPanel(TTextArea& text, IPrompter& prompter, QWidget* 
 }
 
 void TCorrectorPanel::RunGuarded(void (TCorrectorPanel::*handler)()) {
-  try {
-    (this->*handler)();
-  } catch (const std::exception& error) {
-    prompter_.Error(QStringLiteral("Quillmere"), qm::AnsiToQString(ErrorBoxText(error.what())));
-  }
+  RunCommand(prompter_, [this, handler] { (this->*handler)(); });
 }
 
 void TCorrectorPanel::ShowFound(const std::optional<qm::TTextRange>& found) {

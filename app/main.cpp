@@ -16,6 +16,7 @@
 #include "dialogs/AboutBoxUnit.h"
 #include "dialogs/DatabaseInfo.h"
 #include "dialogs/ProgramIcon.h"
+#include "dialogs/frmBookmarkUnit.h"
 #include "dialogs/frmSettingsUnit.h"
 #include "dialogs/frmUserUnit.h"
 #include "settings/Settings.h"
@@ -87,7 +88,7 @@ int main(int argc, char* argv[]) {
   TfrmDatabaseInfo frmDatabaseInfo(&frmQuillmere);
   TfrmSettings frmSettings(prompter, error_box, &frmQuillmere);
   TAboutBox AboutBox(Homepage(), &frmQuillmere);
-  // frmBookmark, the bookmark list dialog, is created here, before frmUser.
+  TfrmBookmark frmBookmark(&frmQuillmere);
   // Reads the Palm Desktop user list once, for the whole run.
   TfrmUser frmUser(error_box, &frmQuillmere);
 
@@ -104,6 +105,11 @@ int main(int argc, char* argv[]) {
   hooks.ShowInstall = [&frmUser](const std::string& file_name) {
     frmUser.SetFileName(file_name);
     frmUser.exec();
+  };
+  hooks.ChooseBookmarks = [&frmBookmark](const QString& caption,
+                                         const std::vector<qm::TBookmark>& bookmarks,
+                                         bool multiple) {
+    return frmBookmark.ChooseBookmarks(caption, bookmarks, multiple);
   };
   frmQuillmere.SetDialogHooks(std::move(hooks));
   frmQuillmere.show();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/CodePage.h"
+
 namespace {
 
 // Sizes are laid out for 120 dots per inch.
@@ -61,10 +63,22 @@ TfrmBookmark::TfrmBookmark(QWidget* parent) : QDialog(parent) {
   item_height_ = scaled(16);
 }
 
-void TfrmBookmark::FillBookmarkList(const QStringList& names) {
+std::optional<std::vector<int>> TfrmBookmark::ChooseBookmarks(
+    const QString& caption, const std::vector<qm::TBookmark>& bookmarks, bool multiple) {
+  setWindowTitle(caption);
+  FillBookmarkList(bookmarks);
+  SetMultiSelect(multiple);
+  const bool ok = ShowModal(*this) == QDialog::Accepted;
+  std::vector<int> chosen = SelectedIndexes();
+  SetMultiSelect(false);
+  if (!ok) return std::nullopt;
+  return chosen;
+}
+
+void TfrmBookmark::FillBookmarkList(const std::vector<qm::TBookmark>& bookmarks) {
   lbBookmarks->clear();
-  for (const QString& name : names) {
-    auto* item = new QListWidgetItem(name, lbBookmarks);
+  for (const qm::TBookmark& bookmark : bookmarks) {
+    auto* item = new QListWidgetItem(qm::AnsiToQString(bookmark.Name), lbBookmarks);
     item->setSizeHint(QSize(0, item_height_));
   }
   lbBookmarks->clearSelection();

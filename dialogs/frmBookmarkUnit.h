@@ -2,8 +2,12 @@
 // The bookmark list dialog of Update, Rename, Delete and More Bookmarks: every bookmark's name
 // in list order, OK and Cancel; a double click closes it with OK.
 #include <QDialog>
-#include <QStringList>
+#include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
+
+#include "ebook/DocFile.h"
 
 class QListWidget;
 class QPushButton;
@@ -13,9 +17,15 @@ class TfrmBookmark : public QDialog {
  public:
   explicit TfrmBookmark(QWidget* parent = nullptr);
 
-  // Entry i is bookmark i; nothing is selected afterwards. Names show as they are: an
-  // ampersand is no access key here.
-  void FillBookmarkList(const QStringList& names);
+  // The window's ChooseBookmarks: the dialog under `caption` over `bookmarks`, shown modally;
+  // the selected indexes (several only with `multiple`) when it closes with OK, nothing on
+  // Cancel. Single selection again afterwards.
+  std::optional<std::vector<int>> ChooseBookmarks(const QString& caption,
+                                                  const std::vector<qm::TBookmark>& bookmarks,
+                                                  bool multiple);
+
+  // Entry i is bookmark i's name, shown as it is; nothing is selected afterwards.
+  void FillBookmarkList(const std::vector<qm::TBookmark>& bookmarks);
   // Several entries may be selected while on (Delete); one at most while off.
   void SetMultiSelect(bool on);
   // The selected entries' indexes, ascending.
@@ -24,6 +34,9 @@ class TfrmBookmark : public QDialog {
   int SelectedIndex() const;
 
   void lbBookmarksDblClick();
+
+  // Shows the dialog modally and gives its result; exec() unless a test puts its own here.
+  std::function<int(TfrmBookmark&)> ShowModal = [](TfrmBookmark& dialog) { return dialog.exec(); };
 
   QListWidget* lbBookmarks = nullptr;
   QPushButton* pbOK = nullptr;

@@ -10,6 +10,12 @@
 
 namespace {
 
+std::vector<qm::TBookmark> Named(std::initializer_list<const char*> names) {
+  std::vector<qm::TBookmark> bookmarks;
+  for (const char* name : names) bookmarks.emplace_back(name, 0);
+  return bookmarks;
+}
+
 class BookmarkListTest : public ::testing::Test {
  protected:
   struct AppFirst {
@@ -33,10 +39,10 @@ TEST_F(BookmarkListTest, ListsTheNamesInOrderAsTheyAreWithNothingSelected) {
   EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("pbOK"))->text(), QStringLiteral("OK"));
   EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("pbCancel"))->text(),
             QStringLiteral("Cancel"));
-  dialog.FillBookmarkList({QStringLiteral("old")});
+  dialog.FillBookmarkList(Named({"caf\xE9"}));
+  EXPECT_EQ(dialog.lbBookmarks->item(0)->text(), QStringLiteral("caf\u00e9"));  // the code page
   dialog.lbBookmarks->setCurrentRow(0);
-  dialog.FillBookmarkList(
-      {QStringLiteral("Tom & Jerry"), QStringLiteral(""), QStringLiteral("Tom & Jerry")});
+  dialog.FillBookmarkList(Named({"Tom & Jerry", "", "Tom & Jerry"}));
   ASSERT_EQ(dialog.lbBookmarks->count(), 3);
   EXPECT_EQ(dialog.lbBookmarks->item(0)->text(), QStringLiteral("Tom & Jerry"));
   EXPECT_EQ(dialog.lbBookmarks->item(1)->text(), QString());
@@ -45,13 +51,13 @@ TEST_F(BookmarkListTest, ListsTheNamesInOrderAsTheyAreWithNothingSelected) {
 }
 
 TEST_F(BookmarkListTest, OkAndCancelCloseWithTheirResults) {
-  dialog.FillBookmarkList({QStringLiteral("a")});
+  dialog.FillBookmarkList(Named({"a"}));
   EXPECT_EQ(Run([this] { QTest::mouseClick(dialog.pbOK, Qt::LeftButton); }), QDialog::Accepted);
   EXPECT_EQ(Run([this] { QTest::mouseClick(dialog.pbCancel, Qt::LeftButton); }), QDialog::Rejected);
 }
 
 TEST_F(BookmarkListTest, DoubleClickSelectsTheEntryAndClosesWithOk) {
-  dialog.FillBookmarkList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  dialog.FillBookmarkList(Named({"a", "b", "c"}));
   const int result = Run([this] {
     QTest::mouseDClick(dialog.lbBookmarks->viewport(), Qt::LeftButton, {}, EntryCentre(1));
   });
@@ -60,7 +66,7 @@ TEST_F(BookmarkListTest, DoubleClickSelectsTheEntryAndClosesWithOk) {
 }
 
 TEST_F(BookmarkListTest, DoubleClickOnTheEmptyPartClosesWithTheSelectionBefore) {
-  dialog.FillBookmarkList({QStringLiteral("a"), QStringLiteral("b")});
+  dialog.FillBookmarkList(Named({"a", "b"}));
   const int result = Run([this] {
     dialog.lbBookmarks->setCurrentRow(0);
     const QPoint below(EntryCentre(1).x(), dialog.lbBookmarks->viewport()->height() - 3);
@@ -71,8 +77,7 @@ TEST_F(BookmarkListTest, DoubleClickOnTheEmptyPartClosesWithTheSelectionBefore) 
 }
 
 TEST_F(BookmarkListTest, MultipleSelectionOnlyWhileSwitchedOn) {
-  dialog.FillBookmarkList(
-      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+  dialog.FillBookmarkList(Named({"a", "b", "c", "d"}));
   dialog.show();
   auto click = [this](int row, Qt::KeyboardModifiers modifiers) {
     QTest::mouseClick(dialog.lbBookmarks->viewport(), Qt::LeftButton, modifiers, EntryCentre(row));
@@ -82,10 +87,40 @@ TEST_F(BookmarkListTest, MultipleSelectionOnlyWhileSwitchedOn) {
   click(1, Qt::ControlModifier);
   EXPECT_EQ(dialog.SelectedIndexes(), (std::vector<int>{1, 3}));
   dialog.SetMultiSelect(false);
-  dialog.FillBookmarkList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  dialog.FillBookmarkList(Named({"a", "b", "c"}));
   click(2, Qt::NoModifier);
   click(0, Qt::ControlModifier);
   EXPECT_EQ(dialog.SelectedIndexes(), (std::vector<int>{0}));
+}
+
+TEST_F(BookmarkListTest, ChooseBookmarksGivesTheSelectionOnOkAndNothingOnCancel) {
+  const auto bookmarks = Named({"a", "b", "c", "d"});
+  struct Case {
+    bool multiple;
+    std::vector<int> rows;
+    bool ok;
+    std::optional<std::vector<int>> chosen;
+  } cases[] = {
+      {false, {2}, true, std::vector<int>{2}},
+      {false, {}, true, std::vector<int>{}},
+      {true, {3, 0}, true, std::vector<int>{0, 3}},
+      {true, {1}, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    bool multi_while_shown = false;
+    dialog.ShowModal = [&](TfrmBookmark& shown) {
+      multi_while_shown =
+          shown.lbBookmarks->selectionMode() == QAbstractItemView::ExtendedSelection;
+      EXPECT_EQ(shown.windowTitle(), QStringLiteral("Delete Bookmark"));
+      EXPECT_EQ(shown.lbBookmarks->count(), 4);
+      for (int row : c.rows) shown.lbBookmarks->item(row)->setSelected(true);
+      return c.ok ? QDialog::Accepted : QDialog::Rejected;
+    };
+    EXPECT_EQ(dialog.ChooseBookmarks(QStringLiteral("Delete Bookmark"), bookmarks, c.multiple),
+              c.chosen);
+    EXPECT_EQ(multi_while_shown, c.multiple);
+    EXPECT_EQ(dialog.lbBookmarks->selectionMode(), QAbstractItemView::SingleSelection);
+  }
 }
 
 }  // namespace
