@@ -15,8 +15,10 @@
 
 #include "app/BookmarkMenu.h"
 #include "app/CodePage.h"
+#include "app/CorrectorPanel.h"
 #include "app/FileDrop.h"
 #include "app/FileNames.h"
+#include "app/FindReplace.h"
 #include "app/OpenDocument.h"
 #include "app/Printing.h"
 #include "app/RecentFilesMenu.h"
@@ -63,7 +65,9 @@ TfrmQuillmere::TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* p
   bookmark_menu_ = std::make_unique<TBookmarkMenu>(
       *menus_.Bookmark1, *menus_.BookmarkSeparator, *menus_.MoreBookmarks1, *menus_.Bookmark2,
       [this](int index) { Run([this, index] { BookmarkOpenClick(index); }); });
+  find_replace_ = std::make_unique<TFindReplace>(*reText, prompter_, this);
   new TShortcutDispatcher(*this, [this](TMenuRule rule) { RunMenuRule(rule); });
+  new TKeyDownWatcher(*reText, [this](const QKeyEvent& key) { Run([&] { reTextKeyDown(key); }); });
   new TFileDropTarget(*this, *reText->viewport(),
                       [this](const QMimeData& drop) { Run([&] { WMDropFiles(drop); }); });
   ApplyWindowBounds(kDesignedTop, kDesignedLeft, kDesignedHeight, kDesignedWidth);
@@ -82,6 +86,9 @@ void TfrmQuillmere::ConnectCommands() {
       {"Close1", &TfrmQuillmere::Close1Click},
       {"Install1", &TfrmQuillmere::Install1Click},
       {"Print1", &TfrmQuillmere::Print1Click},
+      {"Find1", &TfrmQuillmere::Find1Click},
+      {"Findnext1", &TfrmQuillmere::Findnext1Click},
+      {"Replace1", &TfrmQuillmere::Replace1Click},
       {"Properties1", &TfrmQuillmere::Properties1Click},
       {"Exit1", &TfrmQuillmere::Exit1Click},
       {"Cut1", &TfrmQuillmere::Cut1Click},
@@ -137,9 +144,7 @@ void TfrmQuillmere::CreateClientArea() {
   });
   layout->addWidget(reText, 1);
 
-  JvPCEdit = new QTabWidget(client);
-  JvPCEdit->setObjectName(QStringLiteral("JvPCEdit"));
-  JvPCEdit->setFixedHeight(90);
+  JvPCEdit = new TCorrectorPanel(*reText, prompter_, client);
   JvPCEdit->hide();
   layout->addWidget(JvPCEdit);
 
@@ -310,6 +315,24 @@ void TfrmQuillmere::ShowNothingOpen() {
   reText->SetText(kNoDocumentText);
   setWindowTitle(QStringLiteral("Quillmere"));
   sbStatus->SetPanelText(0, QString());
+}
+
+// Search.
+
+void TfrmQuillmere::Find1Click() {
+  find_replace_->Find1Click();
+}
+
+void TfrmQuillmere::Findnext1Click() {
+  find_replace_->Findnext1Click();
+}
+
+void TfrmQuillmere::Replace1Click() {
+  find_replace_->Replace1Click();
+}
+
+void TfrmQuillmere::reTextKeyDown(const QKeyEvent& key) {
+  find_replace_->reTextKeyDown(key);
 }
 
 // Command state.

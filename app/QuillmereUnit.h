@@ -14,11 +14,13 @@
 #include "ebook/DocFile.h"
 #include "settings/Settings.h"
 
+class QKeyEvent;
 class QMimeData;
 class QPrinter;
 class QProgressBar;
 class QTabWidget;
 class TBookmarkMenu;
+class TFindReplace;
 class TOpenDocument;
 class TRecentFilesMenu;
 class TStatusBar;
@@ -80,6 +82,12 @@ class TfrmQuillmere : public QMainWindow {
   void Print1Click();
   void WMDropFiles(const QMimeData& drop);
   void SaveProgress(int percent);
+
+  // Search.
+  void Find1Click();
+  void Findnext1Click();
+  void Replace1Click();
+  void reTextKeyDown(const QKeyEvent& key);
 
   // Command state.
   void SetEditMode(bool value);
@@ -173,6 +181,7 @@ class TfrmQuillmere : public QMainWindow {
   std::unique_ptr<TOpenDocument> document_;
   std::unique_ptr<TRecentFilesMenu> recent_files_;
   std::unique_ptr<TBookmarkMenu> bookmark_menu_;
+  std::unique_ptr<TFindReplace> find_replace_;
   // The print dialog's choices and the last page rectangle carry over from print to print.
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<TTextPrinter> text_printer_;

@@ -11,37 +11,36 @@ struct TKey {
   const char* Item;
   QKeyCombination Key;
   TMenuRule Rule;
-  bool AnyModifier;
 };
 
 // Find next has no menu shortcut: Ctrl+N belongs to New, and F3 works in the text area. An
 // item's first key is the one its menu shows; the keys a Linux desktop's users expect follow
 // where no other key of ours takes them.
 constexpr TKey kKeys[] = {
-    {"New1", Qt::CTRL | Qt::Key_N, TMenuRule::File, false},
-    {"Open1", Qt::CTRL | Qt::Key_O, TMenuRule::File, false},
-    {"Print1", Qt::CTRL | Qt::Key_P, TMenuRule::File, false},
-    {"Cut1", Qt::CTRL | Qt::Key_X, TMenuRule::Edit, false},
-    {"Copy1", Qt::CTRL | Qt::Key_C, TMenuRule::Edit, false},
-    {"Paste1", Qt::CTRL | Qt::Key_V, TMenuRule::Edit, false},
-    {"SelectAll1", Qt::CTRL | Qt::Key_A, TMenuRule::Edit, false},
-    {"EditMode1", QKeyCombination(Qt::Key_F5), TMenuRule::Edit, false},
-    {"Find1", Qt::CTRL | Qt::Key_F, TMenuRule::None, false},
-    {"mnuSplitter", QKeyCombination(Qt::Key_F8), TMenuRule::None, false},
-    {"mnuInc", QKeyCombination(Qt::Key_F11), TMenuRule::None, false},
-    {"mnuDec", QKeyCombination(Qt::Key_F12), TMenuRule::None, false},
-    {"mnuInverse", Qt::CTRL | Qt::Key_F12, TMenuRule::None, false},
-    {"Save1", Qt::CTRL | Qt::Key_S, TMenuRule::None, false},
-    {"SaveAs1", Qt::CTRL | Qt::SHIFT | Qt::Key_S, TMenuRule::None, false},
-    {"Close1", Qt::CTRL | Qt::Key_W, TMenuRule::None, false},
-    {"Exit1", Qt::CTRL | Qt::Key_Q, TMenuRule::None, false},
-    {"Undo1", Qt::CTRL | Qt::Key_Z, TMenuRule::Edit, false},
-    {"Redo1", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, TMenuRule::Edit, false},
-    {"mnuInc", Qt::CTRL | Qt::Key_Equal, TMenuRule::None, false},
-    {"mnuInc", Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, TMenuRule::None, false},
-    {"mnuInc", Qt::CTRL | Qt::Key_Plus, TMenuRule::None, false},
-    {"mnuDec", Qt::CTRL | Qt::Key_Minus, TMenuRule::None, false},
-    {"UserGuide1", QKeyCombination(Qt::Key_F1), TMenuRule::None, false},
+    {"New1", Qt::CTRL | Qt::Key_N, TMenuRule::File},
+    {"Open1", Qt::CTRL | Qt::Key_O, TMenuRule::File},
+    {"Print1", Qt::CTRL | Qt::Key_P, TMenuRule::File},
+    {"Cut1", Qt::CTRL | Qt::Key_X, TMenuRule::Edit},
+    {"Copy1", Qt::CTRL | Qt::Key_C, TMenuRule::Edit},
+    {"Paste1", Qt::CTRL | Qt::Key_V, TMenuRule::Edit},
+    {"SelectAll1", Qt::CTRL | Qt::Key_A, TMenuRule::Edit},
+    {"EditMode1", QKeyCombination(Qt::Key_F5), TMenuRule::Edit},
+    {"Find1", Qt::CTRL | Qt::Key_F, TMenuRule::None},
+    {"mnuSplitter", QKeyCombination(Qt::Key_F8), TMenuRule::None},
+    {"mnuInc", QKeyCombination(Qt::Key_F11), TMenuRule::None},
+    {"mnuDec", QKeyCombination(Qt::Key_F12), TMenuRule::None},
+    {"mnuInverse", Qt::CTRL | Qt::Key_F12, TMenuRule::None},
+    {"Save1", Qt::CTRL | Qt::Key_S, TMenuRule::None},
+    {"SaveAs1", Qt::CTRL | Qt::SHIFT | Qt::Key_S, TMenuRule::None},
+    {"Close1", Qt::CTRL | Qt::Key_W, TMenuRule::None},
+    {"Exit1", Qt::CTRL | Qt::Key_Q, TMenuRule::None},
+    {"Undo1", Qt::CTRL | Qt::Key_Z, TMenuRule::Edit},
+    {"Redo1", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, TMenuRule::Edit},
+    {"mnuInc", Qt::CTRL | Qt::Key_Equal, TMenuRule::None},
+    {"mnuInc", Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, TMenuRule::None},
+    {"mnuInc", Qt::CTRL | Qt::Key_Plus, TMenuRule::None},
+    {"mnuDec", Qt::CTRL | Qt::Key_Minus, TMenuRule::None},
+    {"UserGuide1", QKeyCombination(Qt::Key_F1), TMenuRule::None},
 };
 
 constexpr Qt::KeyboardModifiers kChords =
@@ -56,7 +55,7 @@ TShortcutDispatcher::TShortcutDispatcher(QWidget& window, std::function<void(TMe
     if (!item) continue;
     // The menu shows the key; this dispatcher is what runs it.
     if (item->shortcut().isEmpty()) item->setShortcut(QKeySequence(key.Key));
-    bindings_.push_back({item, key.Key, key.Rule, key.AnyModifier});
+    bindings_.push_back({item, key.Key, key.Rule});
   }
   qApp->installEventFilter(this);
 }
@@ -69,8 +68,7 @@ const TShortcutDispatcher::TBinding* TShortcutDispatcher::Find(const QKeyEvent& 
   const Qt::KeyboardModifiers held = key.modifiers() & kChords;
   const auto pressed = static_cast<Qt::Key>(key.key());
   for (const TBinding& binding : bindings_) {
-    if (binding.Key.key() != pressed) continue;
-    if (binding.AnyModifier || binding.Key.keyboardModifiers() == held) return &binding;
+    if (binding.Key.key() == pressed && binding.Key.keyboardModifiers() == held) return &binding;
   }
   return nullptr;
 }
@@ -98,4 +96,14 @@ bool TShortcutDispatcher::eventFilter(QObject* watched, QEvent* event) {
     if (binding->Item->isEnabled()) binding->Item->trigger();
   }
   return true;
+}
+
+TKeyDownWatcher::TKeyDownWatcher(QWidget& widget, std::function<void(const QKeyEvent&)> key_down)
+    : QObject(&widget), key_down_(std::move(key_down)) {
+  widget.installEventFilter(this);
+}
+
+bool TKeyDownWatcher::eventFilter(QObject*, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) key_down_(*static_cast<QKeyEvent*>(event));
+  return false;
 }

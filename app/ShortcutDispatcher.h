@@ -31,7 +31,6 @@ class TShortcutDispatcher : public QObject {
     QAction* Item;
     QKeyCombination Key;
     TMenuRule Rule;
-    bool AnyModifier;  // the key runs the item whatever modifiers are held
   };
 
   const TBinding* Find(const QKeyEvent& key) const;
@@ -40,4 +39,17 @@ class TShortcutDispatcher : public QObject {
   QWidget& window_;
   std::function<void(TMenuRule)> run_rule_;
   std::vector<TBinding> bindings_;
+};
+
+// Hands every key press of one widget to `key_down`, which does not consume it.
+class TKeyDownWatcher : public QObject {
+  Q_OBJECT
+ public:
+  TKeyDownWatcher(QWidget& widget, std::function<void(const QKeyEvent&)> key_down);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void(const QKeyEvent&)> key_down_;
 };

@@ -76,7 +76,7 @@ TTextArea::TTextArea(QWidget* parent) : QPlainTextEdit(parent) {
   connect(document(), &QTextDocument::contentsChanged, this, [this] { text_cache_.reset(); });
 }
 
-std::string TTextArea::Text() const {
+const std::string& TTextArea::Text() const {
   if (!text_cache_) text_cache_ = ToProgramBytes(document()->toRawText());
   return *text_cache_;
 }

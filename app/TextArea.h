@@ -15,9 +15,9 @@ class TTextArea : public QPlainTextEdit {
   explicit TTextArea(QWidget* parent = nullptr);
 
   // The whole text, CR LF line ends, kept from one call to the next while the text does not
-  // change. SetText takes CR LF, lone CR or lone LF as line ends; it clears the undo history
-  // and the modified flag.
-  std::string Text() const;
+  // change (the reference lasts as long). SetText takes CR LF, lone CR or lone LF as line ends; it
+  // clears the undo history and the modified flag.
+  const std::string& Text() const;
   void SetText(std::string_view bytes);
   void Clear() { SetText({}); }
   // Length of Text() without building it.

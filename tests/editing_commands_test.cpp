@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <string>
 #include <vector>
 
+#include "app/CorrectorPanel.h"
+#include "dialogs/FindReplaceDialogs.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -211,6 +216,60 @@ TEST_F(EditingCommandsTest, InsertionsAtTheCaretAndF8OnlyWhereTheTextIsEditable)
   QTest::keyClick(Area(*window), Qt::Key_F8);
   EXPECT_EQ(Area(*window)->Text(), before);
   Area(*window)->SetModified(false);
+}
+
+TEST_F(EditingCommandsTest, FindWithF3AndAnyModifierThenReplaceAllUndoneInOneStep) {
+  auto window = Start();
+  QApplication::setActiveWindow(window.get());
+  window->LoadDocument(MakeTextFile("cats.txt", "cat Cat\r\ncatalogue cat"), 0);
+  Area(*window)->setFocus();
+  // The first Find next, with nothing searched yet, opens the find dialog.
+  auto* find = window->findChild<TFindDialog*>();
+  ASSERT_NE(find, nullptr);
+  window->Findnext1Click();
+  EXPECT_TRUE(find->isVisible());
+  find->edFindWhat->setText(QStringLiteral("cat"));
+  find->cbWholeWord->setChecked(true);
+  find->pbFindNext->click();
+  EXPECT_FALSE(find->isVisible());
+  EXPECT_EQ(Area(*window)->SelStart(), 0);
+  QTest::keyClick(Area(*window), Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(Area(*window)->SelStart(), 4);  // "Cat": no match case
+  QTest::keyClick(Area(*window), Qt::Key_F3, Qt::ControlModifier);
+  EXPECT_EQ(Area(*window)->SelStart(), 19);  // "catalogue" is no whole word
+  prompter_.ExpectMessage();
+  QTest::keyClick(Area(*window), Qt::Key_F3);
+  EXPECT_EQ(prompter_.LastAsked().Text, "End of text reached");
+
+  // The replace dialog took over the search; Replace All from the caret, one Undo.
+  auto* replace = window->findChild<TReplaceDialog*>();
+  ASSERT_NE(replace, nullptr);
+  window->Replace1Click();
+  EXPECT_EQ(replace->edFindWhat->text(), "cat");
+  replace->edReplaceWith->setText(QStringLiteral("dog"));
+  Area(*window)->SetSelStart(0);
+  prompter_.ExpectMessage();
+  replace->pbReplaceAll->click();
+  EXPECT_EQ(prompter_.LastAsked().Text, "3 occurrences replaced.");
+  EXPECT_EQ(Area(*window)->Text(), "dog dog\r\ncatalogue dog");
+  window->Undo1Click();
+  EXPECT_EQ(Area(*window)->Text(), "cat Cat\r\ncatalogue cat");
+  Area(*window)->SetModified(false);
+}
+
+TEST_F(EditingCommandsTest, CorrectorPanelIsDockedBelowTheTextAndToggledByItsButton) {
+  auto window = Start();
+  auto* panel = Find<TCorrectorPanel>(*window, "JvPCEdit");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isHidden());
+  window->LoadDocument(MakeTextFile("scan.txt", "a well-known word"), 0);
+  EXPECT_TRUE(panel->isEnabled());
+  Item(*window, "JvSpeedItem7")->trigger();
+  EXPECT_FALSE(panel->isHidden());
+  panel->btnHFindClick();
+  EXPECT_EQ(Area(*window)->SelText(), "-");
+  window->SetEditMode(false);
+  EXPECT_FALSE(panel->isEnabled());
 }
 
 }  // namespace

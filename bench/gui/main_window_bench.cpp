@@ -4,15 +4,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <memory>
 #include <string>
 
+#include "app/CorrectorPanel.h"
 #include "app/QuillmereUnit.h"
 #include "app/TextArea.h"
 #include "bench/BookText.h"
+#include "dialogs/FindReplaceDialogs.h"
 #include "ebook/DocFile.h"
 #include "ebook/TextConvert.h"
 
@@ -79,6 +86,9 @@ struct TBench {
     DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
     BookPath = folder.path().toStdString() + "/bible.pdb";
     qm::TDocFile::CreateNew(BookPath, "King James Bible", true)->SaveText(DisplayText);
+    HalfBookPath = folder.path().toStdString() + "/bible-half.pdb";
+    qm::TDocFile::CreateNew(HalfBookPath, "King James Bible", true)
+        ->SaveText(DisplayText.substr(0, DisplayText.rfind("\r\n", DisplayText.size() / 2) + 2));
     MarkedBookPath = folder.path().toStdString() + "/bible-marked.pdb";
     qm::TDocFile::CreateNew(MarkedBookPath, "King James Bible", true)
         ->SaveText(MarkChapters(DisplayText));
@@ -95,7 +105,9 @@ struct TBench {
   QTemporaryDir folder;
   std::string DisplayText;
   std::string BookPath;
-  std::string MarkedBookPath;  // a marker before each chapter's heading, and the marker line
+  std::string MarkedBookPath;
+  std::string HalfBookPath;  // the first half, to show how the editing tools grow  // a marker
+                             // before each chapter's heading, and the marker line
   TNoQuestions prompter;
   std::unique_ptr<TfrmQuillmere> window;
 };
@@ -162,6 +174,163 @@ void BM_LoadMarkedBookScanOn(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMarkedBookScanOff)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_LoadMarkedBookScanOn)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The editing tools on the book in the window: Arg 1 is half the book, 2 the whole book.
+const std::string& ToolBook(const benchmark::State& state) {
+  return state.range(0) == 1 ? Bench().HalfBookPath : Bench().BookPath;
+}
+
+void ToolContext(benchmark::State& state) {
+  state.SetLabel(state.range(0) == 1 ? "half book" : "whole book");
+}
+
+// Unique to Revelation 22:20, so a step from the start crosses the whole book; the half book
+// ends in Psalm 65, at a verse found nowhere before it.
+QString LastWords(const benchmark::State& state) {
+  return state.range(0) == 1 ? QStringLiteral("The pastures are clothed with flocks")
+                             : QStringLiteral("Amen. Even so, come, Lord Jesus.");
+}
+
+void FindStep(benchmark::State& state, const QString& what, bool from_middle) {
+  TBench& bench = Bench();
+  bench.prompter.Asked = false;
+  bench.window->LoadDocument(ToolBook(state), 0);
+  auto* find = bench.window->findChild<TFindDialog*>();
+  find->edFindWhat->setText(what);
+  const int start = from_middle ? Area()->TextLength() / 2 : 0;
+  for (auto _ : state) {
+    Area()->SetSelStart(start);
+    QElapsedTimer timer;
+    timer.start();
+    bench.window->Findnext1Click();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    if (Area()->SelLength() != what.size() || bench.prompter.Asked) {
+      state.SkipWithError("nothing found");
+      break;
+    }
+  }
+  bench.window->Close1Click();
+  ToolContext(state);
+}
+
+// The same search with QTextDocument::find from the same place.
+void DocumentFind(benchmark::State& state, const QString& what, bool from_middle) {
+  TBench& bench = Bench();
+  bench.window->LoadDocument(ToolBook(state), 0);
+  QTextDocument* document = Area()->document();
+  const int start = Area()->ToDocumentPosition(from_middle ? Area()->TextLength() / 2 : 0);
+  for (auto _ : state) {
+    QTextCursor cursor(document);
+    cursor.setPosition(start);
+    QElapsedTimer timer;
+    timer.start();
+    const QTextCursor found = document->find(what, cursor);
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    if (found.isNull()) {
+      state.SkipWithError("nothing found");
+      break;
+    }
+  }
+  bench.window->Close1Click();
+  ToolContext(state);
+}
+
+void BM_FindStepToTheLastAmen(benchmark::State& state) {
+  FindStep(state, LastWords(state), false);
+}
+void BM_QTextDocumentFindToTheLastAmen(benchmark::State& state) {
+  DocumentFind(state, LastWords(state), false);
+}
+void BM_FindStepToTheNextThe(benchmark::State& state) {
+  FindStep(state, QStringLiteral("the"), true);
+}
+void BM_QTextDocumentFindToTheNextThe(benchmark::State& state) {
+  DocumentFind(state, QStringLiteral("the"), true);
+}
+BENCHMARK(BM_FindStepToTheLastAmen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_QTextDocumentFindToTheLastAmen)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_FindStepToTheNextThe)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_QTextDocumentFindToTheNextThe)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+
+// Replace All of "the" by "THE", whole word, no match case, from the start; then one Undo.
+void BM_ReplaceAllTheThenUndo(benchmark::State& state) {
+  TBench& bench = Bench();
+  bench.window->LoadDocument(ToolBook(state), 0);
+  bench.window->SetEditMode(true);
+  auto* replace = bench.window->findChild<TReplaceDialog*>();
+  replace->edFindWhat->setText(QStringLiteral("the"));
+  replace->edReplaceWith->setText(QStringLiteral("THE"));
+  replace->cbWholeWord->setChecked(true);
+  const int length = Area()->TextLength();
+  for (auto _ : state) {
+    Area()->SetSelStart(0);
+    QElapsedTimer timer;
+    timer.start();
+    replace->pbReplaceAll->click();
+    QApplication::processEvents();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    bench.prompter.Asked = false;  // the count's message
+    bench.window->Undo1Click();
+    if (Area()->TextLength() != length || !Area()->Text().starts_with("\r\nGenesis 1")) {
+      state.SkipWithError("one Undo did not restore the text");
+      break;
+    }
+  }
+  Area()->SetModified(false);
+  bench.window->Close1Click();
+  bench.window->SetEditMode(false);
+  ToolContext(state);
+}
+BENCHMARK(BM_ReplaceAllTheThenUndo)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The corrector's Find from the start: the default expression, and the hyphenation search
+// with every candidate skipped, so it runs to the end.
+void CorrectorFind(benchmark::State& state, bool hyphenation) {
+  TBench& bench = Bench();
+  bench.window->LoadDocument(ToolBook(state), 0);
+  bench.window->SetEditMode(true);
+  auto* panel = bench.window->findChild<TCorrectorPanel*>();
+  panel->edtHSkip->setEditText(QStringLiteral("."));
+  for (auto _ : state) {
+    Area()->SetSelStart(0);
+    QElapsedTimer timer;
+    timer.start();
+    if (hyphenation) {
+      panel->btnHFindClick();
+    } else {
+      panel->btnRFindClick();
+    }
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    bench.prompter.Asked = false;  // "End of text reached" is the expected end
+  }
+  bench.window->Close1Click();
+  bench.window->SetEditMode(false);
+  ToolContext(state);
+}
+void BM_CorrectorFindDefaultExpression(benchmark::State& state) {
+  CorrectorFind(state, false);
+}
+void BM_CorrectorHyphenationFindNothing(benchmark::State& state) {
+  CorrectorFind(state, true);
+}
+BENCHMARK(BM_CorrectorFindDefaultExpression)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_CorrectorHyphenationFindNothing)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
   TBench& bench = Bench();
