@@ -479,14 +479,20 @@ TEST_F(FailedSave, WhenTheFileSystemRefusesTheWriteHalfWay) {
   EXPECT_TRUE(db.Records[0].Data.has_value()) << "the data stays for another try";
 }
 
-TEST_F(FailedSave, WhenTheFolderIsReadOnly) {
-  // Only the folder refuses: the book itself may be written by anyone.
-  ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
-  ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
-  TPalmPDB db = FilledDatabase(path_, {10});
-  EXPECT_TRUE(qm::testing::RaisesAsOrdinaryUser<EInOutError>([&] { db.WriteToFile(); }));
-  ::chmod(dir_.path().c_str(), 0755);
-  ExpectOldFileIntact();
+// Not a failure: a writable book in a folder its user cannot write to (a shared folder, a
+// mounted card) is written in place, after a copy of it was put aside.
+TEST(SaveInPlace, AWritableBookInAReadOnlyFolderIsSaved) {
+  TTempDir dir;
+  const std::string path = WriteFixture(dir, "book.pdb", GoodFile());
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  TPalmPDB db = FilledDatabase(path, {10});
+  EXPECT_TRUE(qm::testing::AnswerAsOrdinaryUser([&] {
+    db.WriteToFile();
+    return true;
+  }));
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(ReadFileBytes(path).size(), 78u + 8 + 10);
 }
 
 TEST_F(FailedSave, WhenTheTargetIsAFolder) {

@@ -6,11 +6,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 #include "util/Ascii.h"
@@ -27,6 +30,28 @@ namespace fs = std::filesystem;
 using namespace qm;
 
 namespace {
+
+// Points TMPDIR, where backups of files written in place go, at a test's own folder.
+class TTempFolderOverride {
+ public:
+  explicit TTempFolderOverride(const std::string& folder) {
+    if (const char* old = std::getenv("TMPDIR")) saved_ = old;
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TTempFolderOverride() {
+    if (saved_.empty())
+      ::unsetenv("TMPDIR");
+    else
+      ::setenv("TMPDIR", saved_.c_str(), 1);
+  }
+
+ private:
+  std::string saved_;
+};
+
+size_t EntriesIn(const std::string& folder) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
 
 TEST(ByteReader, ReadsBigAndLittleEndianFields) {
   const std::string data("\x12\x34\x56\x78\x9a\xbc", 6);
@@ -112,24 +137,45 @@ TEST(SafeFile, KeepsTheTargetsPermissionBits) {
   EXPECT_EQ(ReadFileBytes(path), "new");
 }
 
-TEST(SafeFile, ReplacesAFileWholeWithOrWithoutTheFlush) {
+TEST(SafeFile, ReplacesAFileWholeKeepingItsLinksWithOrWithoutTheFlush) {
   for (const bool sync : {true, false}) {
     TTempDir dir;
+    TTempFolderOverride tmp(dir / "");
     const std::string path = dir / "book.txt";
-    WriteFileAtomically(path, "old");
+    WriteFileAtomically(path, "old contents");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     fs::create_hard_link(path, dir / "other-name");
     fs::create_symlink(path, dir / "link");
     WriteFileAtomically(dir / "link", "new", sync);
     EXPECT_EQ(ReadFileBytes(path), "new") << sync;
     EXPECT_TRUE(fs::is_symlink(dir / "link")) << sync;
-    EXPECT_EQ(ReadFileBytes(dir / "other-name"), "old") << "a name the save did not touch";
+    EXPECT_EQ(ReadFileBytes(dir / "other-name"), "new") << "the other name is the same file";
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << sync;
-    EXPECT_EQ(st.st_nlink, 1u) << sync;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / ""), {}), 3) << "a file was left behind";
+    EXPECT_EQ(st.st_nlink, 2u) << sync;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / ""), {}), 3)
+        << "a temporary file or a backup was left behind";
   }
+}
+
+TEST(SafeFile, ADanglingLinkGetsItsFileAndStaysALink) {
+  TTempDir dir;
+  fs::create_symlink("made-later.pdb", dir / "link");
+  WriteFileAtomically(dir / "link", "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(ReadFileBytes(dir / "made-later.pdb"), "new");
+}
+
+TEST(SafeFile, WriteAtGoesBackOverWrittenBytesOnly) {
+  TTempDir dir;
+  TAtomicFileWriter writer(dir / "f");
+  ASSERT_TRUE(writer.CanWriteAt());
+  writer.Write("....body");
+  writer.WriteAt(0, "head");
+  EXPECT_THROW(writer.WriteAt(6, "xyz"), EInOutError);
+  writer.Commit();
+  EXPECT_EQ(ReadFileBytes(dir / "f"), "headbody");
 }
 
 TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
@@ -164,6 +210,128 @@ TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
   ASSERT_EQ(::chmod(fs::path(path).parent_path().c_str(), 0777), 0);
   EXPECT_TRUE(RaisesInOutErrorAsOrdinaryUser([&] { WriteFileAtomically(path, "new"); }));
   EXPECT_EQ(ReadFileBytes(path), "old");
+}
+
+TEST(SafeFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+  TTempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const std::string folder = dir / "card";
+  const std::string backups = dir / "tmp";
+  fs::create_directory(folder);
+  fs::create_directory(backups);
+  ASSERT_EQ(::chmod(backups.c_str(), 0777), 0);
+  const std::string path = folder + "/book.pdb";
+  WriteFileAtomically(path, "the old book, longer than the new");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  TTempFolderOverride tmp(backups);
+  EXPECT_TRUE(qm::testing::AnswerAsOrdinaryUser([&] {
+    WriteFileAtomically(path, "new book");
+    return true;
+  }));
+  EXPECT_EQ(ReadFileBytes(path), "new book");
+  EXPECT_EQ(EntriesIn(folder), 1u);
+  EXPECT_EQ(EntriesIn(backups), 0u) << "the backup outlived a save that worked";
+}
+
+// A disk that fills up in the middle of a save: the target keeps its old bytes, both when it
+// is replaced by renaming and when it is written in place (it has a second name).
+TEST(SafeFile, ADiskFullInTheMiddleOfASaveLeavesTheOldFile) {
+  for (const bool hard_linked : {false, true}) {
+    TTempDir dir;
+    TTempFolderOverride tmp(dir / "");
+    const std::string path = dir / "book.pdb";
+    const std::string old_bytes(3000, 'o');
+    WriteFileAtomically(path, old_bytes);
+    if (hard_linked) fs::create_hard_link(path, dir / "second-name");
+    {
+      const qm::testing::TFileSizeLimit full(4096);
+      try {
+        TAtomicFileWriter writer(path);
+        writer.Write(std::string(2000, 'n'));
+        writer.Write(std::string(8000, 'n'));
+        writer.Commit();
+        ADD_FAILURE() << "a write past the limit succeeded";
+      } catch (const EInOutError& error) {
+        EXPECT_NE(std::string(error.what()).find("File too large"), std::string::npos)
+            << error.what();
+      }
+    }
+    EXPECT_EQ(ReadFileBytes(path), old_bytes) << hard_linked;
+    EXPECT_EQ(EntriesIn(dir / ""), hard_linked ? 2u : 1u) << "something was left behind";
+  }
+}
+
+// A save interrupted by a signal: the temporary file is removed, or the old bytes put back,
+// before the process ends; SIGKILL cannot be caught, but never touches the old file either.
+TEST(SafeFile, ASignalInTheMiddleOfASaveLeavesTheOldFile) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    for (const bool hard_linked : {false, true}) {
+      if (signal_number == SIGKILL && hard_linked) continue;  // in place: nothing could undo it
+      TTempDir dir;
+      TTempFolderOverride tmp(dir / "");
+      const std::string path = dir / "book.pdb";
+      WriteFileAtomically(path, "old book");
+      if (hard_linked) fs::create_hard_link(path, dir / "second-name");
+      const pid_t child = ::fork();
+      if (child == 0) {
+        TAtomicFileWriter writer(path);
+        writer.Write(std::string(100000, 'n'));
+        ::raise(signal_number);
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+      EXPECT_EQ(ReadFileBytes(path), "old book") << signal_number << " " << hard_linked;
+      if (signal_number == SIGKILL) continue;
+      EXPECT_EQ(EntriesIn(dir / ""), hard_linked ? 2u : 1u)
+          << signal_number << ": a temporary file or backup was left behind";
+    }
+  }
+}
+
+TEST(SafeFile, SameFileIsFoundThroughAnyPathOrLink) {
+  TTempDir dir;
+  const std::string path = dir / "book.txt";
+  WriteFileAtomically(path, "text");
+  WriteFileAtomically(dir / "other.txt", "text");
+  fs::create_hard_link(path, dir / "hard");
+  fs::create_symlink(path, dir / "soft");
+  const struct {
+    std::string other;
+    bool same;
+  } cases[] = {
+      {path, true},         {dir / "./book.txt", true}, {dir / "hard", true},
+      {dir / "soft", true}, {dir / "other.txt", false}, {dir / "absent.txt", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSameFile(path, c.other), c.same) << c.other;
+}
+
+TEST(SafeFile, ReadProblemsAreTheSystemsReasons) {
+  TTempDir dir;
+  WriteFileAtomically(dir / "book.pdb", "x");
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir / "loop-b", dir / "loop-a");
+  fs::create_symlink(dir / "loop-a", dir / "loop-b");
+  const struct {
+    std::string path;
+    std::string problem;
+  } cases[] = {
+      {dir / "book.pdb", ""},
+      {dir / "absent.pdb", "No such file or directory"},
+      {dir / "folder", "Is a directory"},
+      {dir / "pipe", "Is a named pipe, not a file"},  // and asking did not block
+      {dir / "loop-a", "Too many levels of symbolic links"},
+      {"/dev/null", "Is a device, not a file"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileReadProblem(c.path), c.problem) << c.path;
+
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / "book.pdb").c_str(), 0600), 0);
+  EXPECT_TRUE(qm::testing::AnswerAsOrdinaryUser(
+      [&] { return FileReadProblem(dir / "book.pdb") == "Permission denied"; }));
 }
 
 TEST(SafeFile, WritesThroughASymbolicLinkKeepingTheLink) {

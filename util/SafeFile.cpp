@@ -1,13 +1,17 @@
 #include "util/SafeFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "util/Exception.h"
@@ -25,10 +29,165 @@ namespace {
   throw EInOutError(what + " \"" + path + "\": " + SystemErrorText(err));
 }
 
+bool WriteAllAt(int fd, uint64_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+// Copies everything `from` holds over the start of `to` and cuts `to` to that length. Only
+// system calls that a signal handler may make, so the handler can put a target back with it.
+bool CopyFileOver(int from, int to) {
+  char buffer[16384];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(from, buffer, sizeof buffer, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::pwrite(to, buffer + done, static_cast<size_t>(n - done), at + done);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += w;
+    }
+    at += n;
+  }
+  return ::ftruncate(to, at) == 0;
+}
+
 mode_t ModeForNewFile() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+void FlushFolder(const std::string& folder) {
+  // The rename is what a crash must not undo; a folder that cannot be flushed (some network
+  // file systems) has no better way to offer.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The file a path leads to: symbolic links followed, also one that leads to no file yet, so
+// that the file it names is the one created.
+std::string ResolveLinks(const std::string& path) {
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+  }
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+    if (n < 0) return at;
+    link.resize(static_cast<size_t>(n));
+    at = link.front() == '/' ? link : FolderOrCurrent(at) + "/" + link;
+  }
+  ThrowFileError("Cannot write file", path, ELOOP);
+}
+
+// ---- What a signal handler cleans up ------------------------------------------------------------
+
+// A fixed table the handler can read without locks or allocation: each live entry names a
+// temporary file to remove, or a target to put back from its backup.
+struct TCleanupEntry {
+  std::atomic<int> state{0};  // 0 free, 1 being filled, 2 live
+  char temp[PATH_MAX];
+  char target[PATH_MAX];
+  char backup[PATH_MAX];
+};
+constexpr int kCleanupSlots = 32;
+TCleanupEntry g_cleanup[kCleanupSlots];
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void CleanUpAndDie(int signal_number) {
+  const int saved_errno = errno;
+  for (TCleanupEntry& entry : g_cleanup) {
+    if (entry.state.load(std::memory_order_acquire) != 2) continue;
+    if (entry.temp[0]) ::unlink(entry.temp);
+    if (entry.target[0] && entry.backup[0]) {
+      const int from = ::open(entry.backup, O_RDONLY | O_CLOEXEC);
+      const int to = ::open(entry.target, O_WRONLY | O_CLOEXEC);
+      // The copy stays where it is should putting it back fail.
+      if (from >= 0 && to >= 0 && CopyFileOver(from, to) && ::fsync(to) == 0 &&
+          ::unlink(entry.backup) == 0) {
+        char* const slash = std::strrchr(entry.backup, '/');
+        if (slash && slash != entry.backup) {
+          *slash = '\0';
+          ::rmdir(entry.backup);
+        }
+      }
+      if (from >= 0) ::close(from);
+      if (to >= 0) ::close(to);
+    }
+  }
+  errno = saved_errno;
+  ::raise(signal_number);  // the handler was reset: the signal now ends the process
+}
+
+void InstallCleanupHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const int signal_number : kCleanupSignals) {
+      struct sigaction current {};
+      if (::sigaction(signal_number, nullptr, &current) != 0) continue;
+      // A program that handles or ignores the signal itself keeps its own way.
+      if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+      struct sigaction cleanup {};
+      cleanup.sa_handler = CleanUpAndDie;
+      sigemptyset(&cleanup.sa_mask);
+      for (const int other : kCleanupSignals) sigaddset(&cleanup.sa_mask, other);
+      cleanup.sa_flags = SA_RESETHAND;
+      ::sigaction(signal_number, &cleanup, nullptr);
+    }
+  });
+}
+
+bool CopyPath(char (&into)[PATH_MAX], const std::string& path) {
+  if (path.size() >= PATH_MAX) return false;
+  std::memcpy(into, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// The entry's number, or -1 when the table is full or a path too long (the write goes on; only
+// a signal's cleanup is lost).
+int ClaimCleanup(const std::string& temp, const std::string& target, const std::string& backup) {
+  InstallCleanupHandlers();
+  for (int i = 0; i < kCleanupSlots; ++i) {
+    int expected = 0;
+    if (!g_cleanup[i].state.compare_exchange_strong(expected, 1)) continue;
+    TCleanupEntry& entry = g_cleanup[i];
+    if (!CopyPath(entry.temp, temp) || !CopyPath(entry.target, target) ||
+        !CopyPath(entry.backup, backup)) {
+      entry.state.store(0);
+      return -1;
+    }
+    entry.state.store(2, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void ReleaseCleanup(int& slot) {
+  if (slot >= 0) g_cleanup[slot].state.store(0, std::memory_order_release);
+  slot = -1;
 }
 
 }  // namespace
@@ -78,12 +237,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, bool s
 }
 
 TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync)
-    : requested_path_(path), path_(path), sync_(sync) {
-  // Replace what a symbolic link points at, not the link itself.
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    path_ = real;
-    std::free(real);
-  }
+    : requested_path_(path), path_(ResolveLinks(path)), sync_(sync) {
   // Renaming would replace a target the user has write-protected; writing in place could not.
   if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0)
     ThrowFileError("Cannot write file", requested_path_, errno);
@@ -92,66 +246,185 @@ TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync)
   struct stat existing {};
   const bool exists = ::stat(path_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
+    mode_ = TMode::Direct;
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, errno);
     return;
   }
-  mode_ = exists ? (existing.st_mode & 07777) : ModeForNewFile();
+  mode_bits_ = exists ? (existing.st_mode & 07777) : ModeForNewFile();
   replaces_ = exists;
+  // Renaming a new file over one of several names would part it from the others.
+  if (exists && existing.st_nlink > 1) {
+    StartInPlace();
+    return;
+  }
   temp_ = FolderOrCurrent(path_) + "/.quillmere-XXXXXX";
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-  if (fd_ < 0) ThrowFileError("Cannot create file", requested_path_, errno);
+  if (fd_ < 0) {
+    const int err = errno;
+    temp_.clear();
+    if (exists && (err == EACCES || err == EPERM)) {
+      StartInPlace();
+      return;
+    }
+    ThrowFileError("Cannot create file", requested_path_, err);
+  }
+  cleanup_slot_ = ClaimCleanup(temp_, "", "");
+  if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()))
+    (void)::fchown(fd_, existing.st_uid, existing.st_gid);  // only root may give a file away
+}
+
+void TAtomicFileWriter::StartInPlace() {
+  mode_ = TMode::InPlace;
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, errno);
+  const auto fail = [&](int err) {
+    if (!backup_.empty()) {
+      ::unlink(backup_.c_str());
+      ::rmdir(FolderOrCurrent(backup_).c_str());
+    }
+    backup_.clear();
+    ::close(fd_);
+    fd_ = -1;
+    throw EInOutError("Cannot write file \"" + requested_path_ +
+                      "\": no copy of the old file could be made first: " + SystemErrorText(err));
+  };
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string folder =
+      std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/quillmere-backup-XXXXXX";
+  if (!::mkdtemp(folder.data())) fail(errno);
+  backup_ = folder + "/" + FileNameOf(path_);
+  const int from = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) fail(errno);
+  const int to = ::open(backup_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (to < 0) {
+    const int err = errno;
+    ::close(from);
+    fail(err);
+  }
+  const bool copied = CopyFileOver(from, to) && ::fsync(to) == 0;
+  const int err = errno;
+  ::close(from);
+  if (::close(to) != 0 && copied) fail(errno);
+  if (!copied) fail(err);
+  cleanup_slot_ = ClaimCleanup("", path_, backup_);
 }
 
 TAtomicFileWriter::~TAtomicFileWriter() {
+  Discard();
+}
+
+bool TAtomicFileWriter::RestoreFromBackup() {
+  if (!touched_) return true;
+  const int from = ::open(backup_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return false;
+  const int to = fd_ >= 0 ? fd_ : ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+  const bool restored = to >= 0 && CopyFileOver(from, to) && ::fsync(to) == 0;
+  ::close(from);
+  if (to >= 0 && to != fd_) ::close(to);
+  if (restored) touched_ = false;
+  return restored;
+}
+
+void TAtomicFileWriter::Discard() {
+  switch (mode_) {
+    case TMode::Replace:
+      if (!temp_.empty()) ::unlink(temp_.c_str());
+      temp_.clear();
+      break;
+    case TMode::InPlace:
+      if (!backup_.empty() && RestoreFromBackup()) {
+        ::unlink(backup_.c_str());
+        ::rmdir(FolderOrCurrent(backup_).c_str());
+        backup_.clear();
+      }
+      break;
+    case TMode::Direct:
+      break;
+  }
+  ReleaseCleanup(cleanup_slot_);
   if (fd_ >= 0) ::close(fd_);
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  fd_ = -1;
 }
 
 void TAtomicFileWriter::Fail(int error_number) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
-  ThrowFileError("Cannot write file", requested_path_, error_number);
+  std::string message =
+      "Cannot write file \"" + requested_path_ + "\": " + SystemErrorText(error_number);
+  Discard();
+  if (!backup_.empty())
+    message += "; the old file could not be put back: a copy of it is \"" + backup_ + "\"";
+  throw EInOutError(message);
 }
 
 void TAtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
+  touched_ = true;
   if (!WriteAll(fd_, bytes)) Fail(errno);
+  written_ += bytes.size();
+}
+
+void TAtomicFileWriter::WriteAt(uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0 || mode_ == TMode::Direct)
+    ThrowFileError("Cannot write file", requested_path_, EBADF);
+  if (offset > written_ || bytes.size() > written_ - offset)
+    ThrowFileError("Cannot write file", requested_path_, EINVAL);
+  if (!WriteAllAt(fd_, offset, bytes)) Fail(errno);
 }
 
 void TAtomicFileWriter::Commit() {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
-  if (!temp_.empty()) {
-    if (sync_ && ::fsync(fd_) != 0) Fail(errno);
-    if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) Fail(errno);
+  switch (mode_) {
+    case TMode::Replace: {
+      // A file that replaces another is on disk before it takes the other's place.
+      const bool flush = sync_ || replaces_;
+      if (flush && ::fsync(fd_) != 0) Fail(errno);
+      if (::fchmod(fd_, static_cast<mode_t>(mode_bits_)) != 0) Fail(errno);
+      const int fd = fd_;
+      fd_ = -1;
+      if (::close(fd) != 0) Fail(errno);
+      if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
+      temp_.clear();
+      ReleaseCleanup(cleanup_slot_);
+      if (flush) FlushFolder(FolderOrCurrent(path_));
+      return;
+    }
+    case TMode::InPlace: {
+      if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) Fail(errno);
+      if (::fsync(fd_) != 0) Fail(errno);
+      const int fd = fd_;
+      fd_ = -1;
+      if (::close(fd) != 0) Fail(errno);
+      touched_ = false;  // the new bytes are on disk; nothing to put back
+      Discard();
+      return;
+    }
+    case TMode::Direct: {
+      const int fd = fd_;
+      fd_ = -1;
+      if (::close(fd) != 0) Fail(errno);
+      return;
+    }
   }
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) Fail(errno);
-  if (!temp_.empty() && !SwapWithTarget() && ::rename(temp_.c_str(), path_.c_str()) != 0)
-    Fail(errno);
-  temp_.clear();
 }
 
-bool TAtomicFileWriter::SwapWithTarget() {
-  // Renaming over a file makes ext4 write the new one out before the rename returns, its guard
-  // for programs that never flush. A copy that skips the flush has chosen not to wait, so the
-  // names are swapped instead and the old file removed; the system writes the new one later.
-  if (sync_ || !replaces_) return false;
-  if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) != 0) {
-    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
-    Fail(errno);
-  }
-  struct stat old {};
-  if (::lstat(temp_.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
-    // Something not a file took the target's place since it was looked at: put it back.
-    ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE);
-    Fail(EISDIR);
-  }
-  ::unlink(temp_.c_str());  // the old file; the new one is in place whatever this gives
-  return true;
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+std::string FileReadProblem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return SystemErrorText(errno);
+  if (S_ISDIR(st.st_mode)) return SystemErrorText(EISDIR);
+  if (S_ISFIFO(st.st_mode)) return "Is a named pipe, not a file";
+  if (S_ISSOCK(st.st_mode)) return "Is a socket, not a file";
+  if (!S_ISREG(st.st_mode)) return "Is a device, not a file";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return SystemErrorText(errno);
+  ::close(fd);
+  return {};
 }
 
 }  // namespace qm

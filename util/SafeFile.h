@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and writes. A write never leaves a half-written target behind.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,17 +9,25 @@ namespace qm {
 // The file's bytes; EInOutError when it cannot be opened or read.
 std::string ReadFileBytes(const std::string& path);
 
-// Writes `bytes` to a temporary file in the target's folder, flushes it to disk (unless `sync`
-// is false), gives it the target's permission bits (or the umask's default for a new file) and
-// renames it over the target. On any failure the temporary file is removed, the target is left
-// as it was, and EInOutError is raised with the system's reason. Without the flush a crash soon
-// after may leave an empty target, so only a copy that can be made again should skip it.
-// A target that exists and is no regular file (a device, a pipe) is written into directly.
+// Writes `bytes` to `path` through TAtomicFileWriter.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync = true);
 
-// WriteFileAtomically for bytes that come piece by piece: the target is replaced only by
-// Commit. Destroyed without a Commit (a failure on the way), it removes its temporary file and
-// the target stays as it was. Errors are those of WriteFileAtomically.
+// A file written piece by piece that takes the target's place only at Commit. Destroyed without
+// a Commit (a failure on the way, or a Commit that failed), it leaves the target as it was.
+//
+// The new bytes go to a temporary file beside the target, which is flushed to disk, given the
+// target's permission bits (the umask's default for a new file) and renamed over the target;
+// the folder is flushed after, so a crash at any moment leaves the old file or the new one.
+// `sync` false skips both flushes only for a target that does not exist yet: a copy that can be
+// made again. A symbolic link stays a link and the file it leads to is the one written.
+//
+// Where renaming would lose something (the target has other hard links) or cannot be done (its
+// folder is not writable), the target is written in place, after a full copy of it was made in
+// a temporary folder; a failure puts the old bytes back, and when even that fails the error
+// names the copy. A target that exists and is no regular file (a device, a pipe) is written into
+// directly. SIGINT, SIGTERM and SIGHUP during the write remove the temporary file (or put the
+// old bytes back) before the process ends, unless the program handles those signals itself.
+// Errors are EInOutError with the system's reason.
 class TAtomicFileWriter {
  public:
   explicit TAtomicFileWriter(const std::string& path, bool sync = true);
@@ -27,25 +36,50 @@ class TAtomicFileWriter {
   TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
 
   void Write(std::string_view bytes);
+  // Whether WriteAt may go back over bytes already written: not into a device or a pipe.
+  bool CanWriteAt() const { return mode_ != TMode::Direct; }
+  // Overwrites bytes already written, from `offset`; it never writes past what Write wrote.
+  void WriteAt(uint64_t offset, std::string_view bytes);
   void Commit();
 
+  // Where the copy of the old file lies while it is written in place; empty otherwise.
+  const std::string& BackupPath() const { return backup_; }
+
  private:
+  enum class TMode { Replace, InPlace, Direct };
+
+  void StartInPlace();
   [[noreturn]] void Fail(int error_number);
-  // Puts the file in the target's place by swapping names; false when that is not the way.
-  bool SwapWithTarget();
+  // Puts the old bytes back from the backup; false when that failed.
+  bool RestoreFromBackup();
+  void Discard();
 
   std::string requested_path_;
   std::string path_;  // the target, symbolic links resolved
-  std::string temp_;  // empty for a device or pipe, written into directly
+  std::string temp_;  // the temporary file beside the target (TMode::Replace)
+  std::string backup_;
   int fd_ = -1;
-  unsigned mode_ = 0;
+  int cleanup_slot_ = -1;  // the entry the signal handler works from
+  unsigned mode_bits_ = 0;
+  TMode mode_ = TMode::Replace;
   bool sync_ = true;
   bool replaces_ = false;  // the target existed as a regular file
+  bool touched_ = false;   // TMode::InPlace: the target has been changed
+  uint64_t written_ = 0;
 };
 
 // Writes all of `bytes` to the open descriptor, again after a signal interrupts it; false with
 // errno set when the system refuses.
 bool WriteAll(int fd, std::string_view bytes);
+
+// Whether both paths name one existing file (same device and inode), through any link.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// Why `path` cannot be read as a file, in the system's words ("No such file or directory",
+// "Is a directory", "Permission denied", "Too many levels of symbolic links", or "Is a named
+// pipe" and the like for what is no regular file); empty when it can be opened for reading.
+// Asking never blocks, not even on a named pipe.
+std::string FileReadProblem(const std::string& path);
 
 // The system's wording for an errno value, e.g. "No space left on device".
 std::string SystemErrorText(int error_number);
