@@ -6,6 +6,7 @@
 #include "util/Ascii.h"
 #include "util/ByteReader.h"
 #include "util/OrderedWork.h"
+#include "util/SafeFile.h"
 
 namespace qm {
 
@@ -54,6 +55,9 @@ TDocFile::TDocFile(const std::string& path, bool read_now) : TPalmPDB(path, read
 TDocFile::~TDocFile() = default;
 
 std::unique_ptr<TDocFile> TDocFile::CreateFromFile(const std::string& path) {
+  // A path that is no readable file says why; only what could be read is judged as a book.
+  if (const std::string problem = FileReadProblem(path); !problem.empty())
+    throw EInOutError("Cannot open file \"" + path + "\": " + problem);
   std::unique_ptr<TDocFile> doc;
   try {
     doc.reset(new TDocFile(path, true));
@@ -232,12 +236,23 @@ void TDocFile::SaveText(std::string_view display_text, const TProgressProc& prog
   SaveStoredText(CollapseLineBreaks(display_text), progress);
 }
 
+void CheckDocRecordCount(uint64_t stored_length, size_t bookmarks) {
+  const uint64_t needed = 1 + TextRecordsFor(stored_length) + bookmarks;
+  if (needed > kMaxPalmRecords)
+    throw EInvalidDocFile("The text is too long for a Doc e-book: it needs " +
+                          std::to_string(needed) + " records, and a Palm database holds at most " +
+                          std::to_string(kMaxPalmRecords) + " (" +
+                          std::to_string(kMaxDocTextLength) + " bytes of text)");
+}
+
 void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress) {
+  // Refused before the old records go, so a failed save leaves the document as it was.
+  CheckDocRecordCount(stored.size(), Bookmarks.size());
   ClearRecords();
   if (stored.empty()) stored.assign(1, ' ');  // not = " ", which g++ 12 warns of falsely
-  const size_t count = (stored.size() + kDocRecordSize - 1) / kDocRecordSize;
+  const size_t count = TextRecordsFor(stored.size());
 
-  SetRecord(1, EncodeDocHeaderRecord(Compressed, static_cast<uint32_t>(stored.size()),
+  PutRecord(1, EncodeDocHeaderRecord(Compressed, static_cast<uint32_t>(stored.size()),
                                      static_cast<uint16_t>(count)));
   SetRecordAttributes(1, kDirtyAttribute, UniqueIDOf(kFirstUniqueID + 1));
   Records.reserve(1 + count + Bookmarks.size());
@@ -255,7 +270,7 @@ void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress)
     size_t k = job * kRecordsPerJob;
     for (std::string& record : records) {
       const int number = static_cast<int>(k + 2);
-      SetRecord(number, std::move(record));
+      PutRecord(number, std::move(record));
       SetRecordAttributes(number, kDirtyAttribute, UniqueIDOf(kFirstUniqueID + number));
       ++k;
       if (progress) progress(ProgressPercent(k, count));
@@ -264,7 +279,7 @@ void TDocFile::SaveStoredText(std::string stored, const TProgressProc& progress)
   RunOrderedWorkInSlots<std::vector<std::string>>(jobs, Compressed, produce, file);
   // The records hold their own copy now; the file is assembled without the text beside it.
   std::string().swap(stored);
-  for (const TBookmark& bookmark : Bookmarks) SetRecord(0, EncodeBookmarkRecord(bookmark));
+  for (const TBookmark& bookmark : Bookmarks) PutRecord(0, EncodeBookmarkRecord(bookmark));
   WriteToFile();
 }
 

@@ -52,9 +52,20 @@ TBookmark DecodeBookmarkRecord(std::string_view record);
 // 12, 4: reading position (0)
 std::string EncodeDocHeaderRecord(bool compressed, uint32_t text_length, uint16_t text_records);
 
+// Text records for a stored text (an empty one is saved as one space).
+constexpr uint64_t TextRecordsFor(uint64_t stored_length) {
+  return stored_length == 0 ? 1 : (stored_length + kDocRecordSize - 1) / kDocRecordSize;
+}
+// The longest stored text a Doc e-book holds: every record but the header record full of text.
+constexpr uint64_t kMaxDocTextLength = uint64_t{kMaxPalmRecords - 1} * kDocRecordSize;
+// EInvalidDocFile, with the limit in its message, when a stored text of that length and that
+// many bookmarks need more records than a database holds.
+void CheckDocRecordCount(uint64_t stored_length, size_t bookmarks);
+
 class TDocFile : public TPalmPDB {
  public:
-  // Opens an e-book; raises EInvalidPalmDatabase, EInvalidDocFile or EInOutError.
+  // Opens an e-book; raises EInvalidPalmDatabase, EInvalidDocFile or EInOutError. A path that
+  // is no readable regular file gives EInOutError with the system's reason (FileReadProblem).
   static std::unique_ptr<TDocFile> CreateFromFile(const std::string& path);
   // A new, empty document; the title is cut to 31 characters.
   static std::unique_ptr<TDocFile> CreateNew(const std::string& path, const std::string& title,

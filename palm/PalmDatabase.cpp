@@ -17,7 +17,8 @@ namespace {
 
 constexpr uint32_t kSecondsFrom1899To1970 = 2209161600u;  // 25569 days
 constexpr double kSecondsPerDay = 86400.0;
-constexpr size_t kMaxRecords = 65535;
+constexpr uint32_t kFirst1904Count = 2085805696u;
+constexpr int32_t kDaysFrom1899To1904 = 1462;
 
 const char kHeaderCorrupt[] = "Invalid Palm database: record headers corrupt";
 
@@ -54,18 +55,25 @@ void SetHeaderAttributes(TPDBHeader& header, uint16_t attributes) {
   for (const auto& [flag, bit] : kAttributeBits) header.*flag = (attributes & bit) != 0;
 }
 
+TDateCount DateCountOf(uint32_t stored) {
+  return stored >= kFirst1904Count ? TDateCount::From1904 : TDateCount::From1970;
+}
+
 TDateTime PalmDateToDateTime(uint32_t stored) {
-  // The sum wraps around modulo 2^32 on purpose: values from 2085805696 on read from 1899.
+  if (DateCountOf(stored) == TDateCount::From1904)
+    return kDaysFrom1899To1904 + static_cast<double>(stored / 86400) +
+           static_cast<double>(stored % 86400) / kSecondsPerDay;
   const uint32_t v = stored + kSecondsFrom1899To1970;
   return static_cast<double>(v / 86400) + static_cast<double>(v % 86400) / kSecondsPerDay;
 }
 
-uint32_t DateTimeToPalmDate(TDateTime value) {
+uint32_t DateTimeToPalmDate(TDateTime value, TDateCount count) {
   const double whole_days = std::trunc(value);
   // nearbyint rounds halves to the even neighbour, as the date arithmetic always has.
   const int64_t seconds_of_day =
       static_cast<int64_t>(std::nearbyint((value - whole_days) * kSecondsPerDay));
-  const int64_t days = static_cast<int64_t>(whole_days) - kDaysFrom1899To1970;
+  const int64_t days = static_cast<int64_t>(whole_days) -
+                       (count == TDateCount::From1904 ? kDaysFrom1899To1904 : kDaysFrom1899To1970);
   return static_cast<uint32_t>(days * 86400 + seconds_of_day);
 }
 
@@ -85,8 +93,12 @@ TPDBHeader DecodeHeader(std::string_view block) {
   h.Name = in.ZeroTerminated(32);
   SetHeaderAttributes(h, in.U16BE());
   h.Version = in.U16BE();
-  h.CreationDate = PalmDateToDateTime(in.U32BE());
-  h.ModificationDate = PalmDateToDateTime(in.U32BE());
+  const uint32_t created = in.U32BE();
+  const uint32_t modified = in.U32BE();
+  h.CreationDate = PalmDateToDateTime(created);
+  h.CreationDateCount = DateCountOf(created);
+  h.ModificationDate = PalmDateToDateTime(modified);
+  h.ModificationDateCount = DateCountOf(modified);
   h.BackupDate = PalmDateToDateTime(in.U32BE());
   h.ModificationNumber = static_cast<int32_t>(in.U32BE());
   h.AppInfoID = static_cast<int32_t>(in.U32BE());
@@ -106,14 +118,22 @@ std::string EncodeHeader(const TPDBHeader& header, uint16_t record_count) {
   PutFixedText(out, header.Name, 32);
   PutU16BE(out, HeaderAttributes(header));
   PutU16BE(out, 0);  // version
-  PutU32BE(out, DateTimeToPalmDate(NowAsDateTime()));
-  PutU32BE(out, DateTimeToPalmDate(NowAsDateTime()));  // the clock is read again
+  PutU32BE(out, DateTimeToPalmDate(NowAsDateTime(), header.CreationDateCount));
+  // The clock is read again.
+  PutU32BE(out, DateTimeToPalmDate(NowAsDateTime(), header.ModificationDateCount));
   out.append(4 * 4, '\0');  // backup date, modification number, app info and sort info IDs
   out.append("TEXt");
   out.append("REAd");
   out.append(2 * 4, '\0');  // unique ID seed, next record list ID
   PutU16BE(out, record_count);
   return out;
+}
+
+void PutRecordEntry(std::string& out, uint32_t offset, uint8_t attributes,
+                    const std::array<uint8_t, 3>& unique_id) {
+  PutU32BE(out, offset);
+  out.push_back(static_cast<char>((attributes & 0x0F) << 4));
+  out.append(reinterpret_cast<const char*>(unique_id.data()), unique_id.size());
 }
 
 TPDBRecordHeader::TPDBRecordHeader(int32_t offset, int32_t size) : Offset(offset), Size(size) {
@@ -294,7 +314,14 @@ void TRecordReader::Read(int first, int count, TRecordRun& run) const {
 }
 
 void TPalmPDB::SetRecord(int number, std::string data) {
+  PutRecord(number, std::move(data));
+  LayOutOffsets();
+}
+
+void TPalmPDB::PutRecord(int number, std::string data) {
   if (number < 0) ThrowListIndexError(number);
+  if (number > kMaxPalmRecords || (number == 0 && RecordCount() >= kMaxPalmRecords))
+    throw EInvalidPalmDatabase("Invalid Palm database: more than 65535 records");
   if (number == 0) {
     Records.emplace_back(0, 0);
     number = RecordCount();
@@ -304,7 +331,9 @@ void TPalmPDB::SetRecord(int number, std::string data) {
   TPDBRecordHeader& record = Records[static_cast<size_t>(number) - 1];
   record.Size = static_cast<int32_t>(data.size());
   record.Data = std::move(data);
+}
 
+void TPalmPDB::LayOutOffsets() {
   // Laid out in 64 bits; WriteToFile refuses a database whose offsets do not fit.
   int64_t offset = kPDBHeaderSize + int64_t{kPDBRecordEntrySize} * RecordCount();
   for (TPDBRecordHeader& r : Records) {
@@ -324,8 +353,9 @@ void TPalmPDB::SetRecordAttributes(int number, uint8_t attributes,
 void TPalmPDB::WriteToFile() {
   // Everything is checked before a byte is written: a database the format cannot describe
   // would otherwise be written with a count or offsets cut short.
-  if (Records.size() > kMaxRecords)
+  if (Records.size() > kMaxPalmRecords)
     throw EInvalidPalmDatabase("Invalid Palm database: more than 65535 records");
+  LayOutOffsets();
   int64_t total = kPDBHeaderSize + int64_t{kPDBRecordEntrySize} * RecordCount();
   for (size_t i = 0; i < Records.size(); ++i) {
     const TPDBRecordHeader& r = Records[i];
@@ -338,11 +368,8 @@ void TPalmPDB::WriteToFile() {
 
   std::string bytes = EncodeHeader(Header, static_cast<uint16_t>(Records.size()));
   bytes.reserve(static_cast<size_t>(total));
-  for (const TPDBRecordHeader& r : Records) {
-    PutU32BE(bytes, static_cast<uint32_t>(r.Offset));
-    bytes.push_back(static_cast<char>((r.Attributes & 0x0F) << 4));
-    bytes.append(reinterpret_cast<const char*>(r.UniqueID.data()), r.UniqueID.size());
-  }
+  for (const TPDBRecordHeader& r : Records)
+    PutRecordEntry(bytes, static_cast<uint32_t>(r.Offset), r.Attributes, r.UniqueID);
   for (const TPDBRecordHeader& r : Records)
     if (r.Data) bytes.append(*r.Data, 0, static_cast<size_t>(r.Size));
 

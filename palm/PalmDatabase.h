@@ -23,6 +23,13 @@ class EInvalidPalmDatabase : public Exception {
 // Days since 1899-12-30 00:00; the fraction is the time of day.
 using TDateTime = double;
 
+// What a stored date counts from: this program's seconds from 1970, or the seconds from 1904
+// that handhelds and other converters write.
+enum class TDateCount { From1970, From1904 };
+
+// The most records a database holds: its count is a 16-bit field.
+constexpr int kMaxPalmRecords = 65535;
+
 // File layout of the header (78 bytes):
 struct TPDBHeader {
   std::string Name;                //  0, 32: up to the first zero byte
@@ -44,6 +51,9 @@ struct TPDBHeader {
   int32_t UniqueIDSeed = 0;        // 68,  4
   int32_t NextRecordListID = 0;    // 72,  4
   int32_t NumRecords = 0;          // 76,  2: list entries that follow
+  // The counts the file's creation and modification dates used, kept for writing them anew.
+  TDateCount CreationDateCount = TDateCount::From1970;
+  TDateCount ModificationDateCount = TDateCount::From1970;
 };
 
 constexpr int kPDBHeaderSize = 78;
@@ -53,16 +63,24 @@ constexpr int kPDBRecordEntrySize = 8;
 uint16_t HeaderAttributes(const TPDBHeader& header);
 void SetHeaderAttributes(TPDBHeader& header, uint16_t attributes);
 
-// The two date conversions; see the wrap-around rule for stored values of 2085805696 and up.
+// A stored value of 2085805696 or more (a 1970 count past 2036, which no file of ours holds
+// before then) counts from 1904.
+TDateCount DateCountOf(uint32_t stored);
+// The two date conversions, the first by the count DateCountOf gives.
 TDateTime PalmDateToDateTime(uint32_t stored);
-uint32_t DateTimeToPalmDate(TDateTime value);
+uint32_t DateTimeToPalmDate(TDateTime value, TDateCount count = TDateCount::From1970);
 // The local clock as a date-time value.
 TDateTime NowAsDateTime();
 
 // Decodes a 78-byte header block (reading column).
 TPDBHeader DecodeHeader(std::string_view block);
-// Encodes the header that the writer writes: name, flags and record count; the rest constant.
+// Encodes the header that the writer writes: name, flags, the clock as creation and
+// modification dates in the counts the header's dates used, and the record count; the rest
+// constant.
 std::string EncodeHeader(const TPDBHeader& header, uint16_t record_count);
+// The 8-byte list entry of a record that starts at `offset`.
+void PutRecordEntry(std::string& out, uint32_t offset, uint8_t attributes,
+                    const std::array<uint8_t, 3>& unique_id);
 
 // One entry of the record list.
 class TPDBRecordHeader {
@@ -121,8 +139,13 @@ class TPalmPDB : public TPalmDatabase {
   // change but must not keep.
   void VisitRecords(int first, int count, const std::function<void(char*, size_t)>& visit) const;
   TRecordRun ReadRecords(int first, int count) const;
-  // Number 0 appends. Lays out every offset again.
+  // Number 0 appends. Lays out every offset again. EInvalidPalmDatabase for a number past the
+  // most records a database holds, before anything changes.
   void SetRecord(int number, std::string data);
+  // SetRecord without the layout, for a database built record by record: LayOutOffsets (which
+  // WriteToFile runs) then lays out every offset once.
+  void PutRecord(int number, std::string data);
+  void LayOutOffsets();
   void SetRecordAttributes(int number, uint8_t attributes, const std::array<uint8_t, 3>& unique_id);
   // Writes the whole database through a temporary file renamed over FileName.
   void WriteToFile();

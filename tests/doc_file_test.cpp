@@ -1,7 +1,9 @@
 #include "ebook/DocFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -151,7 +153,26 @@ TEST(DocOpen, FailuresComeInTheirOrder) {
     const std::string path = WriteFixture(dir, "book.pdb", c.bytes());
     EXPECT_EQ(Expect([&] { TDocFile::CreateFromFile(path); }), c.message) << c.what;
   }
-  EXPECT_EQ(Expect([&] { TDocFile::CreateFromFile(dir / "absent.pdb"); }), kNotPalm);
+}
+
+TEST(DocOpen, APathThatIsNoReadableFileGivesTheSystemsReason) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "loop", dir / "loop");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir / "absent.pdb", "No such file or directory"},
+      {dir / "folder", "Is a directory"},
+      {dir / "pipe", "Is a named pipe, not a file"},  // and opening it did not block
+      {dir / "loop", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Expect([&] { TDocFile::CreateFromFile(c.path); }),
+              "Cannot open file \"" + c.path + "\": " + c.reason);
+  }
 }
 
 TEST(DocOpen, AHeaderRecordPastTheEndOfTheFileIsAnInputOutputError) {
@@ -555,6 +576,25 @@ TEST(DocSaveText, ASavedPeanutPressBookOpensAsADocBook) {
   EXPECT_EQ(doc->Header.Creator, "REAd");
   EXPECT_EQ(doc->ReadRecord(2), "bold\nline");  // no exclusive-or
   EXPECT_EQ(doc->ReadText(), "bold\r\nline");
+}
+
+TEST(DocSaveText, MoreRecordsThanADatabaseHoldsAreRefusedBeforeAnythingChanges) {
+  TTempDir dir;
+  const std::string path = dir / "b.pdb";
+  auto doc = TDocFile::CreateNew(path, "Book", true);
+  doc->SaveText("old text");
+  const std::string old_file = ReadFileBytes(path);
+  // One header record, one text record and 65534 bookmark records: one too many.
+  for (int i = 0; i < 65534; ++i) doc->Bookmarks.emplace_back("b", 0);
+  try {
+    doc->SaveText("new text");
+    ADD_FAILURE() << "saved";
+  } catch (const EInvalidDocFile& e) {
+    EXPECT_NE(std::string(e.what()).find("needs 65536 records"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("at most 65535"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFileBytes(path), old_file);
+  EXPECT_EQ(doc->RecordCount(), 2) << "the records of the last save stay";
 }
 
 TEST(DocSaveText, AFailedSaveIsAnInputOutputError) {

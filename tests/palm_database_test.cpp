@@ -42,7 +42,9 @@ int64_t SecondsOfDay(TDateTime t) {
 
 // ---- Dates -------------------------------------------------------------------------------------
 
-TEST(PalmDates, StoredSecondsReadAsLocalDateTimeWithTheWrapAround) {
+// Values from 2085805696 on are seconds from 1904, as handhelds and txt2pdbdoc count: read from
+// 1970 they would wrap around and put a book made today in 1956.
+TEST(PalmDates, StoredSecondsReadAsLocalDateTimeFrom1970OrFrom1904) {
   struct Case {
     uint32_t stored;
     int64_t days;  // since 1899-12-30
@@ -51,9 +53,10 @@ TEST(PalmDates, StoredSecondsReadAsLocalDateTimeWithTheWrapAround) {
       {0, 25569, 0},                // 1970-01-01 00:00:00
       {86399, 25569, 86399},        // 1970-01-01 23:59:59
       {1000000000, 37143, 6400},    // 2001-09-09 01:46:40
-      {2085805695, 49710, 23295},   // 2036-02-05 06:28:15, the last before the wrap
-      {2085805696, 0, 0},           // wraps to 1899-12-30 00:00:00
-      {3124137600u, 12017, 63104},  // 1932-11-24 17:31:44
+      {2085805695, 49710, 23295},   // 2036-02-05 06:28:15, the last counted from 1970
+      {2085805696, 25603, 23296},   // 1970-02-04 06:28:16, the first counted from 1904
+      {3124137600u, 37621, 0},      // 2002-12-31 00:00:00
+      {4294967295u, 51172, 23295},  // 2040-02-06 06:28:15
   };
   for (const Case& c : cases) {
     const TDateTime t = PalmDateToDateTime(c.stored);
@@ -62,11 +65,13 @@ TEST(PalmDates, StoredSecondsReadAsLocalDateTimeWithTheWrapAround) {
   }
 }
 
-TEST(PalmDates, WrittenValuesReadBackToTheSecond) {
-  // Dates before 1970 are written modulo 2^32, so wrapped values come back as they were.
+TEST(PalmDates, WrittenValuesReadBackToTheSecondInTheCountTheyCameIn) {
   for (uint32_t stored : {0u, 1u, 59u, 86399u, 86400u, 1000000000u, 1234567891u, 2085805695u,
                           2085805696u, 3124137600u, 4294967295u})
-    EXPECT_EQ(DateTimeToPalmDate(PalmDateToDateTime(stored)), stored) << stored;
+    EXPECT_EQ(DateTimeToPalmDate(PalmDateToDateTime(stored), DateCountOf(stored)), stored)
+        << stored;
+  // Dates before 1970 are written modulo 2^32.
+  EXPECT_EQ(DateTimeToPalmDate(12017 + 63104 / 86400.0), 3124137600u);
   // The time of day rounds to the nearest second, not down.
   EXPECT_EQ(DateTimeToPalmDate(25569 + 0.4 / 86400), 0u);
   EXPECT_EQ(DateTimeToPalmDate(25569 + 0.6 / 86400), 1u);
@@ -168,6 +173,15 @@ TEST(PalmHeader, WriterComposesAFreshHeader) {
   EXPECT_EQ(PeekU32(out, 68), 0u);
   EXPECT_EQ(PeekU32(out, 72), 0u);
   EXPECT_EQ(PeekU16(out, 76), 3);
+
+  // A book whose dates counted from 1904 gets its new dates in that count.
+  h.CreationDateCount = h.ModificationDateCount = TDateCount::From1904;
+  const std::string from_1904 = EncodeHeader(h, 3);
+  const uint32_t seconds_1904_to_1970 = 2082844800u;
+  for (size_t at : {36u, 40u}) {
+    EXPECT_GE(PeekU32(from_1904, at), before + seconds_1904_to_1970);
+    EXPECT_LE(PeekU32(from_1904, at), after + 1 + seconds_1904_to_1970);
+  }
 
   h.Name = "Short";
   EXPECT_EQ(EncodeHeader(h, 0).substr(0, 32), "Short" + std::string(27, '\0'));
@@ -505,11 +519,17 @@ TEST_F(FailedSave, WhenTheTargetIsAFolder) {
 
 TEST_F(FailedSave, ADatabaseTheFormatCannotHoldIsRefusedBeforeWriting) {
   TPalmPDB db(path_, false);
-  db.SetRecord(65536, "x");  // a 16-bit count would wrap to 0
-  EXPECT_THROW(db.WriteToFile(), EInvalidPalmDatabase);
+  // A 16-bit count would wrap to 0: refused as the record is set, the database unchanged.
+  db.SetRecord(65535, "x");
+  EXPECT_THROW(db.SetRecord(65536, "x"), EInvalidPalmDatabase);
+  EXPECT_THROW(db.SetRecord(0, "x"), EInvalidPalmDatabase);
+  EXPECT_EQ(db.RecordCount(), 65535);
+  db.WriteToFile();
+  EXPECT_EQ(ReadFileBytes(path_).size(), 78u + 8 * 65535 + 1);
+  const std::string written = ReadFileBytes(path_);
   TPalmPDB unfilled(path_, true);  // records read from the file hold no data to write
   EXPECT_THROW(unfilled.WriteToFile(), EInvalidPalmDatabase);
-  ExpectOldFileIntact();
+  EXPECT_EQ(ReadFileBytes(path_), written);
 }
 
 }  // namespace
