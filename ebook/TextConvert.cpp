@@ -22,18 +22,30 @@ bool IsTwoCharacterCode(char c) {
   return std::string_view("bcilnoprstuvx").find(c) != std::string_view::npos;
 }
 
-// The byte "\aNNN" stands for: the low 8 bits of NNN read as a decimal integer (leading blanks
-// and a sign allowed, nothing after the digits), or '?' when NNN is no integer.
+// The byte "\aNNN" stands for: the low 8 bits of NNN read as an integer the way the format's
+// readers read one (leading blanks and a sign allowed, then decimal digits, or hexadecimal after
+// "$" or "0x"; nothing after the digits), or '?' when NNN is no integer.
 char CharacterCode(std::string_view digits) {
   size_t i = 0;
   while (i < digits.size() && (digits[i] == ' ' || digits[i] == '\t')) ++i;
-  if (i + 1 < digits.size() && digits[i] == '+' && digits[i + 1] != '-') ++i;
+  bool negative = false;
+  if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) negative = digits[i++] == '-';
+  int base = 10;
+  if (i < digits.size() && digits[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (digits.substr(i, 2) == "0x" || digits.substr(i, 2) == "0X") {
+    base = 16;
+    i += 2;
+  }
+  // from_chars takes no sign of its own here, so "+-5" and "$-5" stay no integers.
+  if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) return '?';
   int value = 0;
   const char* first = digits.data() + i;
   const char* last = digits.data() + digits.size();
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last) return '?';
-  return static_cast<char>(static_cast<uint8_t>(value & 0xFF));
+  const auto [end, error] = std::from_chars(first, last, value, base);
+  if (first == last || error != std::errc() || end != last) return '?';
+  return static_cast<char>(static_cast<uint8_t>((negative ? -value : value) & 0xFF));
 }
 
 // Text with no CR and a single-byte code page, as stored text nearly always is: every LF gets

@@ -159,15 +159,17 @@ std::optional<double> ParseLocaleFloat(std::string_view text) {
 }
 
 TIniFile::TIniFile(std::string_view bytes) {
+  // A lone CR ends a line as LF and CR LF do: kept inside a line, it would hide a "[Section"
+  // line from the writer, which would then add the section again behind it.
   while (!bytes.empty()) {
-    const size_t nl = bytes.find('\n');
-    if (nl == std::string_view::npos) {
+    const size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
       lines_.push_back({std::string(bytes), ""});
       break;
     }
-    const bool crlf = nl > 0 && bytes[nl - 1] == '\r';
-    lines_.push_back({std::string(bytes.substr(0, crlf ? nl - 1 : nl)), crlf ? "\r\n" : "\n"});
-    bytes.remove_prefix(nl + 1);
+    const size_t ending = bytes.substr(end, 2) == "\r\n" ? 2 : 1;
+    lines_.push_back({std::string(bytes.substr(0, end)), std::string(bytes.substr(end, ending))});
+    bytes.remove_prefix(end + ending);
   }
 }
 

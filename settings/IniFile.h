@@ -75,7 +75,7 @@ class TIniFile {
  private:
   struct TLine {
     std::string text;    // without its line end
-    std::string ending;  // "\n", "\r\n" or "" for an unterminated last line
+    std::string ending;  // "\n", "\r\n", "\r" or "" for an unterminated last line
   };
   struct TSpan {
     size_t header;  // index of the "[Section]" line

@@ -196,6 +196,23 @@ TEST(IniFileWrite, ValuesReadBackExactlyAsWritten) {
   }
 }
 
+// A lone CR ends a line, so no write is lost behind a "[Section" line that held one.
+TEST(IniFileWrite, EveryValueWrittenReadsBackWhateverTheLineEnds) {
+  for (const std::string before :
+       {"[A\r", "[A]\rold=1", "[A]\rold=1\r", "x=1\r[A", "[A]\r\r\nold=1\r\n", "[A]\n\r[B"}) {
+    TIniFile ini(before);
+    EXPECT_EQ(ini.Bytes(), before) << "read alone, the file is kept byte for byte";
+    ini.WriteString("A", "k", "v");
+    ini.WriteString("B", "k2", "w");
+    const TIniFile again(ini.Bytes());
+    EXPECT_EQ(again.Find("A", "k"), "v") << ini.Bytes();
+    EXPECT_EQ(again.Find("B", "k2"), "w") << ini.Bytes();
+    if (before.find("old=1") != std::string::npos) {
+      EXPECT_EQ(again.Find("A", "old"), "1");
+    }
+  }
+}
+
 TEST(IniFileWrite, RefusesWhatTheLineLayoutCannotHoldAndChangesNothing) {
   struct Case {
     const char* section;

@@ -135,6 +135,13 @@ TEST(RemovePeanutCodesTest, DropsFormattingCodes) {
       {"\\a+65", "A"},
       {"\\a+6x", "?"},
       {"\\a+-5", "?"},
+      {"\\a$41", "A"},  // hexadecimal, as the readers' integer conversion takes it
+      {"\\a$e9", "\xE9"},
+      {"\\a0x4", "\x04"},
+      {"\\a-$1", "\xFF"},
+      {"\\a$4G", "?"},
+      {"\\a $ ", "?"},
+      {"\\a$-1", "?"},
       {"\\a\\b1", "?"},  // the three characters are taken whole, backslash or not
       {"\\\\x", ""},
       {"\\\\d", "d"},
