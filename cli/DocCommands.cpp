@@ -1,5 +1,8 @@
 #include "cli/DocCommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -10,9 +13,11 @@
 #include "cli/Arguments.h"
 #include "cli/Output.h"
 #include "cli/Usage.h"
+#include "ebook/TextFileBook.h"
 #include "tools/BookmarkScan.h"
 #include "util/Calendar.h"
 #include "util/PathNames.h"
+#include "util/ReadOnlyFile.h"
 #include "util/SafeFile.h"
 
 namespace qm::cli {
@@ -42,6 +47,39 @@ bool MayEndWithMarkerLine(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
   return end > 0 && text[end - 1] == '>';
+}
+
+// MayEndWithMarkerLine for a file, read from its end: line breaks are blanks, so the file's
+// bytes tell what its stored text would.
+bool FileMayEndWithMarkerLine(const std::string& path) {
+  const TReadOnlyFile file(path);
+  if (!file.IsOpen()) return true;  // the reading proper reports why
+  std::string block;
+  for (int64_t end = file.Size(); end > 0;) {
+    const int64_t start = std::max<int64_t>(end - 4096, 0);
+    if (!file.ReadAt(start, static_cast<size_t>(end - start), block) || block.empty()) return true;
+    for (size_t i = block.size(); i > 0; --i)
+      if (static_cast<unsigned char>(block[i - 1]) > 32) return block[i - 1] == '>';
+    end = start;
+  }
+  return false;
+}
+
+// Checked before anything is read or written: replacing the input would lose it.
+void RefuseOutputThatIsTheInput(const std::string& input, const std::string& output) {
+  if (IsSameFile(input, output))
+    throw Exception("Cannot write \"" + output + "\": it is the input file \"" + input +
+                    "\", which would be lost");
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsNoRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 int PrintHelp(const char* command) {
@@ -165,20 +203,33 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     if (a.Has("--help")) return PrintHelp("make");
     const std::string& input = a.Operands[0];
     const std::string& output = a.Operands[1];
-    std::string bytes = IsStandardStream(input) ? ReadStandardInput() : ReadFileBytes(input);
-    if (bytes.find('\0') != std::string::npos)
-      throw Exception("Cannot convert " +
-                      (IsStandardStream(input) ? "standard input" : "\"" + input + "\"") +
-                      ": it holds a zero byte, where handheld readers may stop reading");
-    const auto title = a.Values.find("--title");
-    MakeBook(output, title != a.Values.end() ? title->second : DefaultTitle(input, output),
-             !a.Has("--plain"), [&](TDocFile& doc) {
-               text::MakeLineBreaksLF(bytes);
-               int32_t no_position = 0;
-               if (!a.Has("--no-bookmark-scan") && MayEndWithMarkerLine(bytes))
-                 ApplyBookmarkScan(bytes, doc, no_position, TLineEnd::LF);
-               doc.SaveStoredText(std::move(bytes));
-             });
+    const bool streams = IsStandardStream(input) || IsStandardStream(output);
+    if (!streams) RefuseOutputThatIsTheInput(input, output);
+    const auto title_option = a.Values.find("--title");
+    const std::string title =
+        title_option != a.Values.end() ? title_option->second : DefaultTitle(input, output);
+    const bool compressed = !a.Has("--plain");
+    const bool scan = !a.Has("--no-bookmark-scan");
+    // A text file is read twice, a few records at a time, and the book written as it goes. A
+    // stream or pipe can be read only once, a stream or device as output takes its bytes in
+    // order only, and markers to turn into bookmarks need the whole text.
+    if (!streams && IsRegularFile(input) && !IsNoRegularFile(output) &&
+        !(scan && FileMayEndWithMarkerLine(input))) {
+      const TStoredTextLayout layout = LayOutTextFile(input);
+      auto doc = TDocFile::CreateNew(output, title, compressed);
+      TAtomicFileWriter out(output, false);  // a copy: its text file is still there
+      WriteTextFileAsDoc(*doc, input, layout, out);
+      out.Commit();
+      return 0;
+    }
+    std::string stored = IsStandardStream(input) ? ReadStoredText(STDIN_FILENO, "standard input")
+                                                 : ReadTextFileAsStoredText(input);
+    MakeBook(output, title, compressed, [&](TDocFile& doc) {
+      int32_t no_position = 0;
+      if (scan && MayEndWithMarkerLine(stored))
+        ApplyBookmarkScan(stored, doc, no_position, TLineEnd::LF);
+      doc.SaveStoredText(std::move(stored));
+    });
     return 0;
   });
 }
@@ -187,6 +238,9 @@ int RunTextCommand(const std::vector<std::string>& args) {
   return Guarded(kTextSynopsis, [&] {
     const TArguments a = ParseArguments(args, {{"--peanut-codes"}, {}}, 1, 2);
     if (a.Has("--help")) return PrintHelp("text");
+    if (a.Operands.size() == 2 && !IsStandardStream(a.Operands[0]) &&
+        !IsStandardStream(a.Operands[1]))
+      RefuseOutputThatIsTheInput(a.Operands[0], a.Operands[1]);
     std::optional<TScratchFolder> scratch;
     auto doc = OpenBook(a.Operands[0], scratch);
     doc->ShowPeanutCodes = a.Has("--peanut-codes");

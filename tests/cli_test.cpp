@@ -4,9 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <thread>
 
 #include "cli/Output.h"
 #include "ebook/DocFile.h"
@@ -290,6 +295,8 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
     return f.Bytes();
   }());
   const std::string zero = WriteFixture(dir, "zero.txt", std::string("a\0b", 3));
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // opened, it would wait for a writer
   struct Case {
     std::vector<std::string> args;
     int exit_code;
@@ -306,6 +313,12 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
       {{"info", dir / "absent.pdb"},
        1,
        "quillmere-doc: Cannot open file \"" + dir / "absent.pdb" + "\": No such file or directory"},
+      {{"info", dir.path().string()},
+       1,
+       "quillmere-doc: Cannot open file \"" + dir.path().string() + "\": Is a directory"},
+      {{"text", fifo, dir / "f.txt"},
+       1,
+       "quillmere-doc: Cannot open file \"" + fifo + "\": Is a named pipe, not a file"},
       {{"info", not_doc}, 1, "quillmere-doc: Not a valid Doc file"},
       {{"info", damaged}, 1, "quillmere-doc: Error reading Doc file"},
       {{"text", damaged}, 1, "quillmere-doc: Error reading Doc file"},
@@ -313,6 +326,10 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
        1,
        "quillmere-doc: Cannot convert \"" + zero +
            "\": it holds a zero byte, where handheld readers may stop reading"},
+      {{"make", "/dev/zero", dir / "z.pdb"},  // endless: refused at its first byte
+       1,
+       "quillmere-doc: Cannot convert \"/dev/zero\": it holds a zero byte, where handheld "
+       "readers may stop reading"},
   };
   for (const Case& c : cases) {
     const TRunResult run = Doc(dir, c.args);
@@ -323,6 +340,141 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
   EXPECT_EQ(Doc(dir, {"make", dir / "absent.txt", dir / "x.pdb"}).exit_code, 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "z.pdb"));
   EXPECT_FALSE(std::filesystem::exists(dir / "x.pdb"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "f.txt"));
+}
+
+// An output that is the input, by any path or link, is refused before anything is written.
+TEST(CliErrors, AnOutputThatIsTheInputIsRefusedAndBothStayAsTheyWere) {
+  TTempDir dir;
+  const std::string text = WriteFixture(dir, "x.txt", "my only copy");
+  const std::string book = WriteFixture(dir, "book.pdb", [] {
+    TPdbFile f;
+    f.records = {DocHeaderRecord(1, 1), "text"};
+    return f.Bytes();
+  }());
+  const std::string book_bytes = ReadFileBytes(book);
+  std::filesystem::create_hard_link(text, dir / "x-hard.txt");
+  std::filesystem::create_symlink(text, dir / "x-link.txt");
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {{"make", text, text}, text},
+      {{"make", "--plain", text, dir / "./x.txt"}, dir / "./x.txt"},
+      {{"make", text, dir / "x-hard.txt"}, dir / "x-hard.txt"},
+      {{"make", dir / "x-link.txt", text}, text},
+      {{"text", book, book}, book},
+  };
+  for (const auto& c : cases) {
+    const TRunResult run = Doc(dir, c.args);
+    EXPECT_EQ(run.exit_code, 1) << c.output;
+    EXPECT_EQ(
+        run.err.rfind("quillmere-doc: Cannot write \"" + c.output + "\": it is the input file", 0),
+        0u)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(text), "my only copy");
+    EXPECT_EQ(ReadFileBytes(book), book_bytes);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+}
+
+// The converter reads a text file a few records at a time; the e-book must be the one the whole
+// text saved at once gives, wherever line breaks and record or group boundaries fall.
+TEST(CliMake, AStreamedBookIsTheBookOfTheWholeText) {
+  const std::string group(16 * 4096, 'g');
+  const std::string cases[] = {
+      "",
+      "a",
+      "\r",
+      "\r\n",
+      "\r\r\n\n\r",
+      SampleText(4096),
+      SampleText(4097),
+      group,
+      group + "x",
+      group.substr(1) + "\r\nafter",    // CR LF across the first group's end
+      group.substr(2) + "\r\r\nafter",  // a CR ends the group, the next CR LF begins
+      group.substr(1) + "\r",           // a lone CR last
+      std::string(3 * 4096, '\r'),      // every CR its own break
+      [] {
+        std::string crlf;
+        while (crlf.size() < 300000) crlf += SampleText(1000) + "\r\n";
+        return crlf;
+      }(),
+  };
+  TTempDir dir;
+  for (const bool plain : {false, true}) {
+    for (const std::string& text : cases) {
+      const std::string input = WriteFixture(dir, "in.txt", text);
+      std::vector<std::string> args{"make", input, dir / "streamed.pdb"};
+      if (plain) args.insert(args.begin() + 1, "--plain");
+      const TRunResult made = Doc(dir, args);
+      ASSERT_EQ(made.exit_code, 0) << made.err;
+
+      std::string stored = text;
+      text::MakeLineBreaksLF(stored);
+      auto whole = TDocFile::CreateNew(dir / "whole.pdb", "in.txt", !plain);
+      whole->SaveStoredText(stored);
+      std::string streamed = ReadFileBytes(dir / "streamed.pdb");
+      std::string expected = ReadFileBytes(dir / "whole.pdb");
+      ASSERT_EQ(streamed.size(), expected.size()) << plain << " " << text.size();
+      streamed.replace(36, 8, 8, '\0');  // the dates: the clock may have moved on
+      expected.replace(36, 8, 8, '\0');
+      EXPECT_TRUE(streamed == expected) << plain << " " << text.size();
+    }
+  }
+}
+
+TEST(CliMake, ReadsATextFromAPipe) {
+  TTempDir dir;
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string text = SampleText(100000) + "\r\nend\r";
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    for (std::string_view rest = text; !rest.empty();) {
+      const ssize_t n = ::write(fd, rest.data(), rest.size());
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<size_t>(n));
+    }
+    ::close(fd);
+  });
+  const TRunResult made = Doc(dir, {"make", fifo, dir / "out.pdb"});
+  writer.join();
+  ASSERT_EQ(made.exit_code, 0) << made.err;
+  std::string display = text;
+  text::MakeLineBreaksLF(display);
+  EXPECT_EQ(Doc(dir, {"text", dir / "out.pdb"}).out, text::ExpandLineBreaks(display));
+}
+
+// Killed at whatever moment, a run leaves the old output or the whole new one, and no
+// temporary file.
+TEST(CliErrors, ASignalDuringARunLeavesTheOldOutputOrTheNewOne) {
+  TTempDir dir;
+  const std::string input = WriteFixture(dir, "in.txt", SampleText(4 << 20));
+  ASSERT_EQ(Doc(dir, {"make", input, dir / "new.pdb"}).exit_code, 0);
+  const std::string new_book = ReadFileBytes(dir / "new.pdb");
+  for (const int delay_ms : {0, 5, 10, 20, 40}) {
+    const std::string output = WriteFixture(dir, "out.pdb", "old book");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl(QM_DOC_CLI, QM_DOC_CLI, "make", input.c_str(), output.c_str(), nullptr);
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::string now = ReadFileBytes(output);
+    if (now != "old book") {
+      ASSERT_EQ(now.size(), new_book.size()) << delay_ms;
+      now.replace(36, 8, new_book.substr(36, 8));
+      EXPECT_TRUE(now == new_book) << delay_ms;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(e.path().filename().string().rfind(".quillmere-", 0), std::string::npos)
+          << delay_ms << ": " << e.path();
+  }
 }
 
 TEST(CliErrors, AFailedRunLeavesAnExistingOutputAsItWas) {
