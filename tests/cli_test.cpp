@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -751,6 +752,11 @@ TEST(CliPeer, ReadsABookWrittenByTxt2PdbDoc) {
   const TRunResult info = Doc(dir, {"info", dir / "peer.pdb"});
   EXPECT_EQ(InfoValue(info.out, "name"), "Peer Book");
   EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
+  // Its dates count from 1904: made today, not some seventy years ago.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  EXPECT_EQ(InfoValue(info.out, "created").substr(0, 4), std::to_string(local.tm_year + 1900));
 }
 
 // Made once with calibre's ebook-convert (--format doc) from genesis-start.txt. calibre joins

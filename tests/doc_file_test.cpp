@@ -578,6 +578,24 @@ TEST(DocSaveText, ASavedPeanutPressBookOpensAsADocBook) {
   EXPECT_EQ(doc->ReadText(), "bold\r\nline");
 }
 
+// Handhelds and txt2pdbdoc count dates from 1904: such a book keeps that count when saved here,
+// while a date of ours stays a count from 1970.
+TEST(DocSaveText, EachDateIsWrittenInTheCountTheFileUsed) {
+  TTempDir dir;
+  std::string bytes = PlainDoc({"text"}).Bytes();
+  Poke(bytes, 36, 3124137600u, 4);  // created 2002-12-31, counted from 1904
+  Poke(bytes, 40, 1000000000u, 4);  // modified 2001-09-09, counted from 1970
+  const std::string path = WriteFixture(dir, "peer.pdb", bytes);
+  auto doc = TDocFile::CreateFromFile(path);
+  EXPECT_EQ(static_cast<int64_t>(doc->Header.CreationDate), 37621);
+  EXPECT_EQ(static_cast<int64_t>(doc->Header.ModificationDate), 37143);
+  const uint32_t now_1970 = DateTimeToPalmDate(NowAsDateTime());
+  doc->SaveText("new text");
+  const std::string saved = ReadFileBytes(path);
+  EXPECT_NEAR(static_cast<double>(PeekU32(saved, 36)), now_1970 + 2082844800.0, 2);
+  EXPECT_NEAR(static_cast<double>(PeekU32(saved, 40)), now_1970, 2);
+}
+
 TEST(DocSaveText, MoreRecordsThanADatabaseHoldsAreRefusedBeforeAnythingChanges) {
   TTempDir dir;
   const std::string path = dir / "b.pdb";
