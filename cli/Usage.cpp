@@ -30,11 +30,13 @@ const TCommandText kCommandTexts[] = {
      "      The title defaults to INPUT's file name, extension included (reading\n"
      "      standard input, to OUTPUT's name without its extension); titles are cut\n"
      "      to 31 characters. A text holding a zero byte is refused, since handheld\n"
-     "      readers may stop reading at one.\n"},
+     "      readers may stop reading at one, and so is one longer than an e-book\n"
+     "      holds (65,535 records). OUTPUT may not be INPUT itself.\n"},
     {"text", kTextSynopsis,
      "      Writes the text of a Doc or Peanut Press e-book, with CR LF line breaks,\n"
      "      to OUTPUT, or to standard output when OUTPUT is not given. Peanut Press\n"
-     "      formatting codes are removed unless --peanut-codes is given.\n"},
+     "      formatting codes are removed unless --peanut-codes is given. OUTPUT may\n"
+     "      not be BOOK itself.\n"},
     {"info", kInfoSynopsis,
      "      Prints one \"key: value\" line for each header and Doc field, then\n"
      "      \"record: NUMBER OFFSET SIZE\" for every record and\n"

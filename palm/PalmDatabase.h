@@ -121,7 +121,8 @@ class TPalmDatabase {
   TPDBHeader Header;
   int32_t FileSize = 0;
   std::string FileName;
-  // Whether a write waits for the disk. Only a copy whose source survives may do without.
+  // Whether writing a new file waits for the disk; a file that replaces another always does.
+  // Only a copy whose source survives may do without.
   bool SyncOnWrite = true;
 };
 
