@@ -17,6 +17,7 @@
 #include "app/RecentFilesMenu.h"
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
+#include "util/SafeFile.h"
 
 namespace {
 
@@ -38,6 +39,11 @@ bool TfrmQuillmere::CloseDocument() {
 }
 
 void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
+  // Asked before the open document is closed: a path that cannot be read changes nothing.
+  if (const std::string problem = qm::FileReadProblem(file_name); !problem.empty()) {
+    prompter_.ShowMessage(qm::AnsiToQString("Cannot open file \"" + file_name + "\": " + problem));
+    return;
+  }
   if (!CloseDocument()) return;
   const bool text_file = IsTextFileName(file_name);
   if (text_file) {

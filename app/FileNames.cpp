@@ -1,8 +1,10 @@
 #include "app/FileNames.h"
 
 #include <QFile>
+
 #include <filesystem>
 #include <system_error>
+#include "util/SafeFile.h"
 
 #include "util/Ascii.h"
 #include "util/PathNames.h"
@@ -40,9 +42,7 @@ std::string FullPath(const std::string& path, const std::string& base_dir) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return a == b || qm::IsSameFile(a, b);
 }
 
 bool FileExists(const std::string& path) {

@@ -238,10 +238,8 @@ void TfrmQuillmere::FormCreate() {
 
   // A shell hands over names relative to where the user stands; the recent-files list needs
   // the full path to find the file from anywhere.
-  if (!start_.Arguments.empty()) {
-    const std::string file_name = FullPath(start_.Arguments.front(), start_.CurrentDir);
-    if (FileExists(file_name)) LoadDocument(file_name, 0);
-  }
+  if (!start_.Arguments.empty() && start_.Arguments.front() != "-Desktop")
+    LoadDocument(FullPath(start_.Arguments.front(), start_.CurrentDir), 0);
   // The text area has no length limit of its own to raise.
 }
 

@@ -76,7 +76,8 @@ void TRecentFilesMenu::AddToMRU(const std::string& file_name) {
 void TRecentFilesMenu::MRUOpenClick(QAction* item) {
   // Copied now: the load closes the open document, which updates the list.
   const qm::MRUEntry entry = settings_->MRUSlot(item->data().toInt());
-  if (FileExists(entry.FileName)) open_(entry.FileName, entry.Position);
+  // A file that is gone is the load's to report; the entry stays.
+  open_(entry.FileName, entry.Position);
 }
 
 int TRecentFilesMenu::CurrentPosition() const {

@@ -55,18 +55,36 @@ TEST_F(MainWindowTest, StartDirectoryAndCommandLine) {
     std::string current_dir;
     std::string dialogs_start;
     bool opens;
+    std::string refusal;  // the message for a path that is no file to open
   } cases[] = {
-      {{}, elsewhere, Documents(), false},
-      {{"-Desktop"}, elsewhere, Documents(), false},
-      {{"-desktop"}, elsewhere, elsewhere, false},  // compared with regard to case
-      {{book}, elsewhere, elsewhere, true},
-      {{book}, ExeDir(), Documents(), true},
-      {{Path("missing.pdb")}, elsewhere, elsewhere, false},
-      {{elsewhere}, elsewhere, elsewhere, false},  // a folder is no file to open
+      {{}, elsewhere, Documents(), false, ""},
+      {{"-Desktop"}, elsewhere, Documents(), false, ""},
+      // Compared with regard to case: a file of that name is looked for.
+      {{"-desktop"},
+       elsewhere,
+       elsewhere,
+       false,
+       "Cannot open file \"" + elsewhere + "/-desktop\": No such file or directory"},
+      {{book}, elsewhere, elsewhere, true, ""},
+      {{book}, ExeDir(), Documents(), true, ""},
+      {{Path("missing.pdb")},
+       elsewhere,
+       elsewhere,
+       false,
+       "Cannot open file \"" + Path("missing.pdb") + "\": No such file or directory"},
+      {{elsewhere},
+       elsewhere,
+       elsewhere,
+       false,
+       "Cannot open file \"" + elsewhere + "\": Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments.front());
+    if (!c.refusal.empty()) prompter_.ExpectMessage();
     auto window = Start(c.arguments, c.current_dir);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(prompter_.LastAsked().Text, Q(c.refusal));
+    }
     EXPECT_EQ(window->CurrentDoc() != nullptr, c.opens);
     EXPECT_EQ(OpenDialogStart(*window), Q(c.dialogs_start));
     EXPECT_EQ(SaveDialogStart(*window), Q(c.dialogs_start));
@@ -292,10 +310,14 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   window->LoadDocument(MakeBook("book.pdb"), 0);
   EXPECT_EQ(Area(*window)->Text(), kBookText);
 
-  // A text file that cannot be read: the box, and nothing open.
+  // A path that cannot be read says why and leaves the open document as it was.
   std::filesystem::create_directories(Path("folder.txt"));
-  prompter_.ExpectError();
-  RunCommand(prompter_, [&] { window->LoadDocument(Path("folder.txt"), 0); });
+  prompter_.ExpectMessage();
+  window->LoadDocument(Path("folder.txt"), 0);
+  EXPECT_EQ(prompter_.LastAsked().Text,
+            "Cannot open file \"" + Q(Path("folder.txt")) + "\": Is a directory");
+  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  window->Close1Click();
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(Area(*window)->Text(), kNoDocument);
   EXPECT_EQ(window->windowTitle(), "Quillmere");
@@ -404,8 +426,11 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
   window->Open1Click();
   EXPECT_EQ(Area(*window)->SelStart(), 10);
 
-  // An entry whose file is gone does nothing and stays.
+  // An entry whose file is gone says so and stays.
+  prompter_.ExpectMessage();
   items[separator + 3]->trigger();
+  EXPECT_EQ(prompter_.LastAsked().Text,
+            "Cannot open file \"" + Q(Path("C.pdb")) + "\": No such file or directory");
   EXPECT_EQ(Status(*window)->PanelText(0), Q(Path("D.pdb")));
   EXPECT_EQ(RecentFileCaptions(*window).size(), 4u);
 
