@@ -1,64 +1,36 @@
 #include "app/CodePage.h"
 
-#include <array>
+#include <atomic>
 
 namespace qm {
 namespace {
 
-// Bytes 0x80 to 0x9F; the rest of the code page is Latin-1. The undefined 0x81, 0x8D, 0x8F,
-// 0x90 and 0x9D keep their own number.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
-};
-
-constexpr std::array<char16_t, 256> MakeDecodeTable() {
-  std::array<char16_t, 256> table{};
-  for (int byte = 0; byte < 256; ++byte) {
-    table[byte] =
-        (byte >= 0x80 && byte < 0xA0) ? kHighControls[byte - 0x80] : static_cast<char16_t>(byte);
-  }
-  return table;
-}
-
-constexpr std::array<char16_t, 256> kDecode = MakeDecodeTable();
-
-using EncodeTable = std::array<char, 0x10000>;
-
-const EncodeTable& Encoder() {
-  static const EncodeTable table = [] {
-    EncodeTable result;
-    result.fill('?');
-    for (int byte = 0; byte < 256; ++byte) result[kDecode[byte]] = static_cast<char>(byte);
-    return result;
-  }();
-  return table;
-}
-
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit < 0xDC00;
-}
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit < 0xE000;
+std::atomic<const TCodePage*>& Active() {
+  static std::atomic<const TCodePage*> active{&TCodePage::Get(kDefaultCodePage)};
+  return active;
 }
 
 }  // namespace
 
-char16_t AnsiToUnicode(unsigned char byte) {
-  return kDecode[byte];
+void SetActiveCodePage(int number) {
+  Active().store(&TCodePage::Get(number));
 }
 
-char UnicodeToAnsi(char16_t unit) {
-  return Encoder()[unit];
+const TCodePage& ActiveCodePage() {
+  return *Active().load();
 }
 
 QString AnsiToQString(std::string_view bytes) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-  QChar* out = text.data();
-  for (char byte : bytes) *out++ = QChar(kDecode[static_cast<unsigned char>(byte)]);
+  const size_t units = ActiveCodePage().Decode(bytes, reinterpret_cast<char16_t*>(text.data()));
+  text.truncate(static_cast<qsizetype>(units));
   return text;
+}
+
+QString MessageToQString(std::string_view message) {
+  if (IsValidUtf8(message))
+    return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+  return AnsiToQString(message);
 }
 
 std::string QStringToAnsi(QStringView text) {
@@ -68,17 +40,23 @@ std::string QStringToAnsi(QStringView text) {
 }
 
 void AppendAnsi(QStringView text, std::string& bytes) {
-  const EncodeTable& encode = Encoder();
-  const size_t old_size = bytes.size();
-  bytes.resize(old_size + static_cast<size_t>(text.size()));
-  char* out = bytes.data() + old_size;
-  const char16_t* unit = text.utf16();
-  const char16_t* const end = unit + text.size();
-  for (; unit != end; ++unit) {
-    if (IsHighSurrogate(*unit) && unit + 1 != end && IsLowSurrogate(unit[1])) ++unit;
-    *out++ = encode[*unit];
-  }
-  bytes.resize(static_cast<size_t>(out - bytes.data()));
+  ActiveCodePage().AppendEncoded(Utf16View(text), bytes, TCodePage::kQuestionMarkPerUnit);
+}
+
+QString UnencodableQuestion(const TUnencodable& unencodable, int first_position, int code_page) {
+  const char32_t first = unencodable.First;
+  // A lone surrogate has no glyph of its own.
+  const bool surrogate = first >= 0xD800 && first < 0xE000;
+  const QString character = surrogate ? QString(QChar(0xFFFD)) : QString::fromUcs4(&first, 1);
+  const QString code =
+      QString::number(static_cast<uint>(first), 16).toUpper().rightJustified(4, u'0');
+  const QString count = unencodable.Count == 1
+                            ? QStringLiteral("1 character")
+                            : QStringLiteral("%1 characters").arg(unencodable.Count);
+  return QStringLiteral(
+             "The text holds %1 that code page %2 cannot hold, the first \"%3\" (U+%4) at "
+             "position %5. Saving writes \"?\" for each of them. Save anyway?")
+      .arg(count, QString::number(code_page), character, code, QString::number(first_position));
 }
 
 }  // namespace qm

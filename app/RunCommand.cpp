@@ -10,6 +10,6 @@ void RunCommand(IPrompter& prompter, const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& error) {
-    prompter.Error(QStringLiteral("Quillmere"), qm::AnsiToQString(ErrorBoxText(error.what())));
+    prompter.Error(QStringLiteral("Quillmere"), qm::MessageToQString(ErrorBoxText(error.what())));
   }
 }

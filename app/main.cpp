@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
   prompter.SetOwner(&frmQuillmere);
   // The dialogs report their errors in the window's general error box.
   const TErrorBox error_box = [&prompter](const std::string& message) {
-    prompter.Error(QStringLiteral("Quillmere"), qm::AnsiToQString(ErrorBoxText(message)));
+    prompter.Error(QStringLiteral("Quillmere"), qm::MessageToQString(ErrorBoxText(message)));
   };
   TfrmDatabaseInfo frmDatabaseInfo(&frmQuillmere);
   TfrmSettings frmSettings(prompter, error_box, &frmQuillmere);

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <set>
 
 #include "cli/Arguments.h"
 #include "cli/Output.h"
@@ -16,9 +18,11 @@
 #include "ebook/TextFileBook.h"
 #include "tools/BookmarkScan.h"
 #include "util/Calendar.h"
+#include "util/CodePage.h"
 #include "util/PathNames.h"
 #include "util/ReadOnlyFile.h"
 #include "util/SafeFile.h"
+#include "util/TextFileFormat.h"
 
 namespace qm::cli {
 
@@ -141,6 +145,100 @@ std::string Decimal(int64_t value) {
   return std::to_string(value);
 }
 
+constexpr size_t kTitleLength = 31;
+
+// The code-page options every e-book command takes.
+const std::set<std::string> kCodePageFlags = {"--raw"};
+const std::set<std::string> kCodePageValues = {"--code-page"};
+
+std::set<std::string> Joined(std::set<std::string> a, const std::set<std::string>& b) {
+  a.insert(b.begin(), b.end());
+  return a;
+}
+
+const TCodePage& ChosenCodePage(const TArguments& a) {
+  const auto given = a.Values.find("--code-page");
+  if (given == a.Values.end()) return TCodePage::Get(kDefaultCodePage);
+  int number = 0;
+  const std::string& text = given->second;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || !IsSupportedCodePage(number)) {
+    std::string known;
+    for (const int n : SupportedCodePages()) known += (known.empty() ? "" : ", ") + Decimal(n);
+    throw EUsageError("unknown code page \"" + text + "\" (known: " + known + ")");
+  }
+  return TCodePage::Get(number);
+}
+
+std::string CodePointName(char32_t character) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+  return name;
+}
+
+// "line L, column C" of a byte offset into UTF-8 text, columns counting characters.
+std::string LineAndColumn(std::string_view utf8, size_t offset) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset && i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n'))) {
+      ++line;
+      column = 1;
+    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return "line " + Decimal(static_cast<int64_t>(line)) + ", column " +
+         Decimal(static_cast<int64_t>(column));
+}
+
+// Text given to make, as the e-book's bytes: UTF-8 into the code page unless --raw, or
+// unless it is no UTF-8 at all, when its bytes are taken as the code page's already. A
+// character the code page cannot hold stops the run (the message names its line and column
+// when `lines`), or becomes "?" with --replace.
+std::string IntoCodePage(std::string text, const TArguments& a, const TCodePage& code_page,
+                         const std::string& what, bool lines) {
+  if (a.Has("--raw") || IsAscii(text)) return text;
+  std::string_view utf8 = text;
+  if (utf8.starts_with(kUtf8ByteOrderMark)) utf8.remove_prefix(kUtf8ByteOrderMark.size());
+  std::string converted;
+  TUnencodable unencodable;
+  if (!code_page.FromUtf8(utf8, converted, unencodable)) return text;
+  if (unencodable.Count > 0 && !a.Has("--replace")) {
+    std::string first;
+    AppendUtf8(unencodable.First, first);
+    const std::string where =
+        lines ? " at " + LineAndColumn(utf8, unencodable.FirstAt) : std::string();
+    throw Exception("Cannot convert " + what + ": " +
+                    Decimal(static_cast<int64_t>(unencodable.Count)) +
+                    (unencodable.Count == 1 ? " character does" : " characters do") +
+                    " not fit code page " + Decimal(code_page.Number()) + ", the first \"" + first +
+                    "\" (" + CodePointName(unencodable.First) + ")" + where +
+                    "; --replace writes \"?\" for each, --code-page N picks another code page");
+  }
+  return converted;
+}
+
+// Whether make must convert the file: it holds UTF-8 beyond ASCII. A file that is ASCII, or no
+// UTF-8 at all, is the e-book's bytes as it stands. Read a block at a time.
+bool FileNeedsConversion(const std::string& path) {
+  const TReadOnlyFile file(path);
+  if (!file.IsOpen()) return false;  // the reading proper reports why
+  TUtf8Check check;
+  std::string block;
+  for (int64_t at = 0; at < file.Size() && check.Valid(); at += static_cast<int64_t>(block.size())) {
+    const size_t size = static_cast<size_t>(std::min<int64_t>(file.Size() - at, 1 << 20));
+    if (!file.ReadAt(at, size, block) || block.empty()) return false;
+    check.Append(block);
+  }
+  return check.Valid() && !check.Ascii();
+}
+
+// E-book bytes for the terminal or a file: UTF-8 unless --raw.
+std::string OutOfCodePage(const std::string& bytes, const TCodePage* code_page) {
+  return code_page ? code_page->ToUtf8(bytes) : bytes;
+}
+
 }  // namespace
 
 std::string FormatDateTime(TDateTime value) {
@@ -155,15 +253,17 @@ std::string FormatDateTime(TDateTime value) {
   return text;
 }
 
-std::string DescribeDocFile(const TDocFile& doc) {
+std::string DescribeDocFile(const TDocFile& doc, const TCodePage& code_page, bool raw) {
   const TPDBHeader& h = doc.Header;
+  const TCodePage* names = raw ? nullptr : &code_page;
   char attributes[8];
   std::snprintf(attributes, sizeof attributes, "0x%04x", HeaderAttributes(h));
   std::string out;
-  Line(out, "name", h.Name);
+  Line(out, "name", OutOfCodePage(h.Name, names));
   Line(out, "type", h.Type);
   Line(out, "creator", h.Creator);
   Line(out, "kind", doc.Peanut ? "peanut" : "doc");
+  Line(out, "code-page", Decimal(code_page.Number()) + (raw ? " (names as stored)" : ""));
   Line(out, "compressed", doc.Compressed ? "yes" : "no");
   Line(out, "attributes", attributes);
   Line(out, "version", Decimal(h.Version));
@@ -186,7 +286,8 @@ std::string DescribeDocFile(const TDocFile& doc) {
   for (size_t i = 0; i < doc.Bookmarks.size(); ++i) {
     const TBookmark& b = doc.Bookmarks[i];
     Line(out, "bookmark",
-         Decimal(static_cast<int64_t>(i)) + " " + Decimal(b.Position) + " " + b.Name);
+         Decimal(static_cast<int64_t>(i)) + " " + Decimal(b.Position) + " " +
+             OutOfCodePage(b.Name, names));
   }
   return out;
 }
@@ -198,23 +299,31 @@ using namespace qm::cli;
 
 int RunMakeCommand(const std::vector<std::string>& args) {
   return Guarded(kMakeSynopsis, [&] {
-    const TArguments a =
-        ParseArguments(args, {{"--plain", "--no-bookmark-scan"}, {"--title"}}, 2, 2);
+    const TArguments a = ParseArguments(
+        args,
+        {Joined({"--plain", "--no-bookmark-scan", "--replace"}, kCodePageFlags),
+         Joined({"--title"}, kCodePageValues)},
+        2, 2);
     if (a.Has("--help")) return PrintHelp("make");
     const std::string& input = a.Operands[0];
     const std::string& output = a.Operands[1];
+    const TCodePage& code_page = ChosenCodePage(a);
     const bool streams = IsStandardStream(input) || IsStandardStream(output);
     if (!streams) RefuseOutputThatIsTheInput(input, output);
     const auto title_option = a.Values.find("--title");
-    const std::string title =
-        title_option != a.Values.end() ? title_option->second : DefaultTitle(input, output);
+    std::string title = IntoCodePage(
+        title_option != a.Values.end() ? title_option->second : DefaultTitle(input, output), a,
+        code_page, "the title", false);
+    // The e-book keeps 31 bytes of it; a character those would cut goes whole.
+    title.resize(code_page.WholeCharactersWithin(title, kTitleLength));
     const bool compressed = !a.Has("--plain");
     const bool scan = !a.Has("--no-bookmark-scan");
     // A text file is read twice, a few records at a time, and the book written as it goes. A
     // stream or pipe can be read only once, a stream or device as output takes its bytes in
-    // order only, and markers to turn into bookmarks need the whole text.
+    // order only, and markers to turn into bookmarks and UTF-8 to convert need the whole text.
     if (!streams && IsRegularFile(input) && !IsNoRegularFile(output) &&
-        !(scan && FileMayEndWithMarkerLine(input))) {
+        !(scan && FileMayEndWithMarkerLine(input)) &&
+        (a.Has("--raw") || !FileNeedsConversion(input))) {
       const TStoredTextLayout layout = LayOutTextFile(input);
       auto doc = TDocFile::CreateNew(output, title, compressed);
       TAtomicFileWriter out(output, false);  // a copy: its text file is still there
@@ -222,8 +331,11 @@ int RunMakeCommand(const std::vector<std::string>& args) {
       out.Commit();
       return 0;
     }
+    const std::string input_name =
+        IsStandardStream(input) ? "standard input" : "\"" + input + "\"";
     std::string stored = IsStandardStream(input) ? ReadStoredText(STDIN_FILENO, "standard input")
                                                  : ReadTextFileAsStoredText(input);
+    stored = IntoCodePage(std::move(stored), a, code_page, input_name, true);
     MakeBook(output, title, compressed, [&](TDocFile& doc) {
       int32_t no_position = 0;
       if (scan && MayEndWithMarkerLine(stored))
@@ -236,28 +348,38 @@ int RunMakeCommand(const std::vector<std::string>& args) {
 
 int RunTextCommand(const std::vector<std::string>& args) {
   return Guarded(kTextSynopsis, [&] {
-    const TArguments a = ParseArguments(args, {{"--peanut-codes"}, {}}, 1, 2);
+    const TArguments a =
+        ParseArguments(args, {Joined({"--peanut-codes"}, kCodePageFlags), kCodePageValues}, 1, 2);
     if (a.Has("--help")) return PrintHelp("text");
+    const TCodePage& code_page = ChosenCodePage(a);
     if (a.Operands.size() == 2 && !IsStandardStream(a.Operands[0]) &&
         !IsStandardStream(a.Operands[1]))
       RefuseOutputThatIsTheInput(a.Operands[0], a.Operands[1]);
     std::optional<TScratchFolder> scratch;
     auto doc = OpenBook(a.Operands[0], scratch);
     doc->ShowPeanutCodes = a.Has("--peanut-codes");
-    if (a.Operands.size() == 2 && !IsStandardStream(a.Operands[1])) {
-      // Made at the first piece, so that a book failing within it touches no file at all.
-      std::optional<TAtomicFileWriter> output;
-      const auto open = [&] {
+    const bool to_file = a.Operands.size() == 2 && !IsStandardStream(a.Operands[1]);
+    std::function<void(std::string_view)> write = WriteStandardOutput;
+    // Made at the first piece, so that a book failing within it touches no file at all.
+    std::optional<TAtomicFileWriter> output;
+    if (to_file) {
+      write = [&](std::string_view piece) {
         if (!output) output.emplace(a.Operands[1], false);  // a copy: the e-book is still there
-      };
-      doc->ReadTextChunks([&](std::string_view piece) {
-        open();
         output->Write(piece);
-      });
-      open();
-      output->Commit();
+      };
+    }
+    if (a.Has("--raw")) {
+      doc->ReadTextChunks(write);
     } else {
-      doc->ReadTextChunks(WriteStandardOutput);
+      TCodePage::TUtf8Writer utf8(code_page);
+      doc->ReadTextChunks([&](std::string_view piece) { write(utf8.Convert(piece)); });
+      std::string last;
+      utf8.Finish(last);
+      write(last);
+    }
+    if (to_file) {
+      write({});
+      output->Commit();
     }
     return 0;
   });
@@ -265,12 +387,13 @@ int RunTextCommand(const std::vector<std::string>& args) {
 
 int RunInfoCommand(const std::vector<std::string>& args) {
   return Guarded(kInfoSynopsis, [&] {
-    const TArguments a = ParseArguments(args, {}, 1, 1);
+    const TArguments a = ParseArguments(args, {kCodePageFlags, kCodePageValues}, 1, 1);
     if (a.Has("--help")) return PrintHelp("info");
+    const TCodePage& code_page = ChosenCodePage(a);
     std::optional<TScratchFolder> scratch;
     auto doc = OpenBook(a.Operands[0], scratch);
     doc->ReadText();  // bookmark positions become display positions
-    WriteStandardOutput(DescribeDocFile(*doc));
+    WriteStandardOutput(DescribeDocFile(*doc, code_page, a.Has("--raw")));
     return 0;
   });
 }

@@ -7,9 +7,10 @@
 namespace qm::cli {
 
 const char kMakeSynopsis[] =
-    "make [--plain] [--title TITLE] [--no-bookmark-scan] INPUT.txt OUTPUT.pdb";
-const char kTextSynopsis[] = "text [--peanut-codes] BOOK.pdb [OUTPUT.txt]";
-const char kInfoSynopsis[] = "info BOOK.pdb";
+    "make [--plain] [--title TITLE] [--no-bookmark-scan] [--code-page N] [--raw] [--replace] "
+    "INPUT.txt OUTPUT.pdb";
+const char kTextSynopsis[] = "text [--peanut-codes] [--code-page N] [--raw] BOOK.pdb [OUTPUT.txt]";
+const char kInfoSynopsis[] = "info [--code-page N] [--raw] BOOK.pdb";
 const char kUsersSynopsis[] = "users";
 const char kInstallSynopsis[] = "install [--user NAME] BOOK...";
 
@@ -30,19 +31,37 @@ const TCommandText kCommandTexts[] = {
      "      The title defaults to INPUT's file name, extension included (reading\n"
      "      standard input, to OUTPUT's name without its extension); titles are cut\n"
      "      to 31 characters. A text holding a zero byte is refused, since handheld\n"
-     "      readers may stop reading at one, and so is one longer than an e-book\n"
-     "      holds (65,535 records). OUTPUT may not be INPUT itself.\n"},
+     "      readers may stop reading at one, and so is one longer than an e-book
+"
+     "      holds (65,535 records). OUTPUT may not be INPUT itself. UTF-8 input (and
+"
+     "      the title) is converted into the code page; a character it cannot hold
+"
+     "      stops the run, unless --replace writes \"?\" for it. Input that is not
+"
+     "      UTF-8, or any input with --raw, is taken as bytes of the code page as
+"
+     "      they are.
+"},
     {"text", kTextSynopsis,
-     "      Writes the text of a Doc or Peanut Press e-book, with CR LF line breaks,\n"
-     "      to OUTPUT, or to standard output when OUTPUT is not given. Peanut Press\n"
-     "      formatting codes are removed unless --peanut-codes is given. OUTPUT may\n"
-     "      not be BOOK itself.\n"},
+     "      Writes the text of a Doc or Peanut Press e-book, with CR LF line breaks,
+"
+     "      to OUTPUT, or to standard output when OUTPUT is not given, in UTF-8, or
+"
+     "      as the bytes the book holds with --raw. Peanut Press formatting codes
+"
+     "      are removed unless --peanut-codes is given. OUTPUT may not be BOOK
+"
+     "      itself.
+"},
     {"info", kInfoSynopsis,
      "      Prints one \"key: value\" line for each header and Doc field, then\n"
      "      \"record: NUMBER OFFSET SIZE\" for every record and\n"
      "      \"bookmark: INDEX POSITION NAME\" for every bookmark. Dates are local\n"
      "      time as YYYY-MM-DD HH:MM:SS; a bookmark's position counts a line break\n"
-     "      as two characters, as the text command's output does.\n"},
+     "      as two characters, as the text command's output does. \"code-page\" says\n"
+     "      which code page the names are read in (shown in UTF-8, or as stored\n"
+     "      with --raw).\n"},
     {"users", kUsersSynopsis,
      "      Lists the Palm Desktop users of the Wine prefix ($WINEPREFIX, else\n"
      "      ~/.wine), one \"user: INDEX ID NAME FOLDER\" line each, tab-separated;\n"
@@ -55,6 +74,12 @@ const TCommandText kCommandTexts[] = {
 const char kStreamsNote[] =
     "For make, text and info, \"-\" as INPUT, BOOK or OUTPUT means standard input\n"
     "or standard output.\n";
+
+const char kCodePageNote[] =
+    "--code-page N names the code page of the e-book's bytes: 1252 (the default,\n"
+    "Western European), 1250 (Central European), 1251 (Cyrillic), 1253 (Greek),\n"
+    "1254 (Turkish), 1257 (Baltic), 932 (Japanese), 936 (Simplified Chinese),\n"
+    "949 (Korean) or 950 (Traditional Chinese).\n";
 
 const char kExitNote[] =
     "A failure prints its message on standard error and exits 1; wrong usage exits 2.\n";
@@ -86,6 +111,7 @@ std::string HelpText() {
   for (const TCommandText& command : kCommandTexts) AppendCommand(text, command);
   text += '\n';
   text += kStreamsNote;
+  text += kCodePageNote;
   text += kExitNote;
   text += kOutputNote;
   return text;
@@ -104,6 +130,7 @@ std::string CommandHelpText(const std::string& name) {
     }
     text += '\n';
     if (ReadsStreams(name)) text += kStreamsNote;
+    if (ReadsStreams(name)) text += kCodePageNote;
     text += kExitNote;
     if (name == "make" || name == "text") text += kOutputNote;
     return text;

@@ -1,32 +1,15 @@
 #include "desktop/WineText.h"
 
-#include <array>
 #include <cstdint>
+
+#include "util/CodePage.h"
 
 namespace qm {
 
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined,
-// which Windows passes through unchanged.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char16_t Utf16OfByte(unsigned char byte) {
-  if (byte < 0x80 || byte >= 0xA0) return byte;
-  const char16_t mapped = kHighControls[byte - 0x80];
-  return mapped ? mapped : byte;
-}
-
-char ByteOfUtf16(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (size_t i = 0; i < kHighControls.size(); ++i) {
-    const char16_t mapped = kHighControls[i];
-    if (mapped == c || (mapped == 0 && c == 0x80 + i)) return static_cast<char>(0x80 + i);
-  }
-  return '?';
+const TCodePage& Windows1252() {
+  return TCodePage::Get(1252);
 }
 
 void AppendUtf16(std::u16string& out, char32_t cp) {
@@ -63,45 +46,14 @@ size_t DecodeUtf8At(std::string_view text, size_t i, char32_t& cp) {
   return length;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | cp >> 6));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | cp >> 12));
-    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | cp >> 18));
-    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 }  // namespace
 
 std::u16string Utf16FromCp1252(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (const char c : text) out.push_back(Utf16OfByte(static_cast<unsigned char>(c)));
-  return out;
+  return Windows1252().ToUtf16(text);
 }
 
 std::string Cp1252FromUtf16(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    // A surrogate pair is one character outside the code page: one '?'.
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF)
-      ++i;
-    out.push_back(ByteOfUtf16(c));
-  }
-  return out;
+  return Windows1252().FromUtf16(text);
 }
 
 std::u16string Utf16FromUtf8(std::string_view text) {
@@ -123,21 +75,12 @@ std::u16string Utf16FromUtf8(std::string_view text) {
 
 std::string Utf8FromUtf16(std::u16string_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    AppendUtf8(out, cp);
-  }
+  AppendUtf8(text, out);
   return out;
 }
 
 std::string Utf8FromCp1252(std::string_view text) {
-  return Utf8FromUtf16(Utf16FromCp1252(text));
+  return Windows1252().ToUtf8(text);
 }
 
 char16_t FoldCase(char16_t c) {

@@ -7,10 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "util/CodePage.h"
+
 namespace qm::text {
 
-// Lead bytes of a double-byte code page; null for single-byte code pages such as 1252.
-using TLeadByteTable = std::array<bool, 256>;
+// Lead bytes of a double-byte code page (TCodePage::LeadBytes); null for single-byte code pages
+// such as 1252.
+using TLeadByteTable = qm::TLeadByteTable;
 
 // CR LF stays; a lone LF or lone CR becomes CR LF. A lead byte and its trail byte are never
 // taken for a line break. `inserted_at`, when given, receives in ascending order the position

@@ -46,7 +46,7 @@ for page in quillmere quillmere-doc; do
 done
 # Every command and option the converter knows is in its man page.
 for word in make text info users install --plain --title --no-bookmark-scan --peanut-codes \
-  --user --help --version; do
+  --code-page --raw --replace --user --help --version; do
   MANWIDTH=200 man -l "$data/quillmere-doc.1" 2>/dev/null | grep -q -- "$word" ||
     fail "the man page does not name $word"
 done
@@ -70,7 +70,9 @@ check_completion() {
 check_completion "quillmere-doc " "--help --version help info install make text users "
 check_completion "quillmere-doc i" "info install "
 check_completion "quillmere-doc make --t" "--title "
-check_completion "quillmere-doc make --" "--help --no-bookmark-scan --plain --title "
+check_completion "quillmere-doc make --" \
+  "--code-page --help --no-bookmark-scan --plain --raw --replace --title "
+check_completion "quillmere-doc text --code-page 9" "932 936 949 950 "
 check_completion "quillmere-doc make --title " ""
 check_completion "quillmere-doc make " "a.txt "
 check_completion "quillmere-doc make --plain a.txt " "b.pdb c.PRC "

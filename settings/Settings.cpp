@@ -23,6 +23,8 @@ constexpr const char* kLastOpenFiles = "LastOpenFiles";
 constexpr const char* kLastOpenPositions = "LastOpenPositions";
 constexpr const char* kFont = "Font";
 constexpr const char* kMargins = "Margins";
+constexpr const char* kEncoding = "Encoding";
+constexpr const char* kCodePage = "CodePage";
 
 std::function<bool()>& DesktopProbe() {
   static std::function<bool()> probe;
@@ -113,6 +115,8 @@ void TSettings::Load() {
   BookmarkScan = ini.ReadBool(kGeneral, "BookmarkScan", true);
   IntegrateWithDesktop = ini.ReadBool(kGeneral, "IntegrateWithDesktop", false);
   ShowPeanutCodes = ini.ReadBool(kGeneral, "ShowPeanutCodes", false);
+  CodePage = ini.ReadInteger(kEncoding, kCodePage, kDefaultCodePage);
+  if (!IsSupportedCodePage(CodePage)) CodePage = kDefaultCodePage;
 
   DesktopInstalled = PalmDesktopInstalled();
 }
@@ -149,6 +153,12 @@ void TSettings::Save() {
     ini->WriteFloat(kMargins, "Bottom", MarginBottom);
     ini->WriteFloat(kMargins, "Left", MarginLeft);
     ini->WriteFloat(kMargins, "Right", MarginRight);
+  } catch (const EIniFileError&) {
+  }
+
+  try {
+    if (CodePage != kDefaultCodePage || ini->Find(kEncoding, kCodePage))
+      ini->WriteInteger(kEncoding, kCodePage, CodePage);
   } catch (const EIniFileError&) {
   }
 

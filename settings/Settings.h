@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "util/CodePage.h"
+
 namespace qm {
 
 // A colour exactly as stored: a 32-bit Windows COLORREF-style value, 0x00BBGGRR for a direct
@@ -120,6 +122,10 @@ class TSettings {
   bool DesktopInstalled = false;  // found at load, never stored
   bool IntegrateWithDesktop = false;
   bool ShowPeanutCodes = false;  // read only: set by hand in the file
+  // The code page of e-book text, a number IsSupportedCodePage accepts; kept in a section of
+  // this program's own ("Encoding", key "CodePage") and written only once it is not the
+  // default or is already there, so an ini file of the default program stays as it is.
+  int32_t CodePage = kDefaultCodePage;
   // Slot n of the list is MRU[n - 1]; entry 1 is the most recent.
   std::array<MRUEntry, kMRUCount> MRU;
 

@@ -145,6 +145,7 @@ TEST(CliInfo, PrintsEveryFieldRecordAndBookmark) {
             "type: TEXt\n"
             "creator: REAd\n"
             "kind: doc\n"
+            "code-page: 1252\n"
             "compressed: no\n"
             "attributes: 0x0048\n"
             "version: 1\n"
@@ -194,7 +195,8 @@ TEST(CliMake, SavesTheTextAsTheTextAreaWouldHoldIt) {
     EXPECT_EQ(InfoValue(info.out, "attributes"), "0x0008");
     EXPECT_TRUE(std::regex_match(InfoValue(info.out, "created"),
                                  std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
-    EXPECT_EQ(Doc(dir, {"text", dir / "out.pdb"}).out, "one\r\ntwo\r\nthree\r\nfour\xe9");
+    // Input that is not UTF-8 is the code page's already; text writes UTF-8.
+    EXPECT_EQ(Doc(dir, {"text", dir / "out.pdb"}).out, "one\r\ntwo\r\nthree\r\nfour\xc3\xa9");
     if (c.compressed == "no") {
       EXPECT_EQ(Records(dir / "out.pdb")[1], "one\ntwo\nthree\nfour\xe9");
     }
@@ -274,6 +276,120 @@ TEST(CliText, RemovesPeanutPressCodesUnlessAsked) {
   EXPECT_EQ(Doc(dir, {"text", path}).out, "Hello\r\nworld");
   EXPECT_EQ(Doc(dir, {"text", "--peanut-codes", path}).out, "\\bHello\\b\r\n\\iworld\\i");
   EXPECT_EQ(InfoValue(Doc(dir, {"info", path}).out, "kind"), "peanut");
+}
+
+// ---- Code pages -------------------------------------------------------------------------------
+
+TEST(CliCodePage, MakeStoresUtf8InTheCodePageAndTextGivesItBack) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string input;
+    std::string stored;  // the text record
+    std::string text;    // what text writes with the same code page options
+  } cases[] = {
+      {{}, "caf\xc3\xa9 \xe2\x82\xac\n", "caf\xe9 \x80\n", "caf\xc3\xa9 \xe2\x82\xac\r\n"},
+      {{},
+       "\xef\xbb\xbf"
+       "caf\xc3\xa9",
+       "caf\xe9",
+       "caf\xc3\xa9"},                                            // byte-order mark
+      {{}, "caf\xe9\x81", "caf\xe9\x81", "caf\xc3\xa9\xc2\x81"},  // not UTF-8: bytes as they are
+      {{"--code-page", "1251"},
+       "\xd0\x96\xd1\x83\xd0\xba",
+       "\xc6\xf3\xea",
+       "\xd0\x96\xd1\x83\xd0\xba"},
+      {{"--code-page=932"},
+       "\xe6\x97\xa5\xe6\x9c\xac\n",
+       "\x93\xfa\x96\x7b\n",
+       "\xe6\x97\xa5\xe6\x9c\xac\r\n"},
+      {{"--raw"}, "caf\xc3\xa9\n", "caf\xc3\xa9\n", "caf\xc3\xa9\r\n"},
+      {{"--replace"},
+       "a\xe6\x97\xa5\xf0\x9f\x98\x80"
+       "b",
+       "a??b",
+       "a??b"},
+  };
+  TTempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options) + " " + ::testing::PrintToString(c.input));
+    const std::string input = WriteFixture(dir, "in.txt", c.input);
+    std::vector<std::string> make{"make", "--plain", input, dir / "out.pdb"};
+    make.insert(make.begin() + 1, c.options.begin(), c.options.end());
+    const TRunResult made = Doc(dir, make);
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_EQ(Records(dir / "out.pdb")[1], c.stored);
+
+    std::vector<std::string> text{"text"};
+    for (const std::string& option : c.options)
+      if (option != "--replace") text.push_back(option);
+    text.push_back(dir / "out.pdb");
+    EXPECT_EQ(Doc(dir, text).out, c.text);
+    text.push_back(dir / "out.txt");
+    ASSERT_EQ(Doc(dir, text).exit_code, 0);
+    EXPECT_EQ(ReadFileBytes(dir / "out.txt"), c.text);
+  }
+}
+
+TEST(CliCodePage, MakeStopsOnCharactersTheCodePageCannotHold) {
+  TTempDir dir;
+  const std::string input =
+      WriteFixture(dir, "in.txt", "one\ntw\xc3\xa9 \xce\xb1 \xe6\x97\xa5\xe6\x9c\xac\n");
+  const std::string book = WriteFixture(dir, "book.pdb", "old book");
+  const TRunResult run = Doc(dir, {"make", input, book});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "quillmere-doc: Cannot convert \"" + input +
+                         "\": 3 characters do not fit code page 1252, the first \"\xce\xb1\" "
+                         "(U+03B1) at line 2, column 5; --replace writes \"?\" for each, "
+                         "--code-page N picks another code page\n");
+  EXPECT_EQ(ReadFileBytes(book), "old book");
+  EXPECT_EQ(Doc(dir, {"make", "--code-page", "932", input, book}).exit_code, 1);  // no é in 932
+  EXPECT_EQ(Doc(dir, {"make", "--code-page", "936", input, book}).exit_code, 0);
+
+  // The title, given or taken from the file name, is held to the same rule.
+  const std::string plain = WriteFixture(dir, "plain.txt", "plain");
+  const TRunResult title = Doc(dir, {"make", "--title", "\xe6\x97\xa5", plain, dir / "t.pdb"});
+  EXPECT_EQ(title.exit_code, 1);
+  EXPECT_TRUE(
+      title.err.starts_with("quillmere-doc: Cannot convert the title: 1 character does not "
+                            "fit code page 1252"))
+      << title.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "t.pdb"));
+  const std::string named = WriteFixture(dir, "\xe6\x97\xa5.txt", "plain");
+  EXPECT_EQ(Doc(dir, {"make", named, dir / "t.pdb"}).exit_code, 1);
+  ASSERT_EQ(Doc(dir, {"make", "--replace", named, dir / "t.pdb"}).exit_code, 0);
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", dir / "t.pdb"}).out, "name"), "?.txt");
+}
+
+TEST(CliCodePage, InfoSaysWhichCodePageItReadTheNamesIn) {
+  TTempDir dir;
+  const std::string input = WriteFixture(dir, "in.txt", "text");
+  const std::string book = dir / "b.pdb";
+  ASSERT_EQ(Doc(dir, {"make", "--code-page", "1250", "--title",
+                      "\xc5\xbdlu\xc5\xa5ou\xc4\x8dk\xc3\xbd", input, book})
+                .exit_code,
+            0);
+  const TRunResult as_1250 = Doc(dir, {"info", "--code-page", "1250", book});
+  EXPECT_EQ(InfoValue(as_1250.out, "code-page"), "1250");
+  EXPECT_EQ(InfoValue(as_1250.out, "name"), "\xc5\xbdlu\xc5\xa5ou\xc4\x8dk\xc3\xbd");
+  const TRunResult as_1252 = Doc(dir, {"info", book});
+  EXPECT_EQ(InfoValue(as_1252.out, "code-page"), "1252");
+  EXPECT_EQ(InfoValue(as_1252.out, "name"), "\xc5\xbdlu\xc2\x9dou\xc3\xa8k\xc3\xbd");
+  const TRunResult raw = Doc(dir, {"info", "--raw", book});
+  EXPECT_EQ(InfoValue(raw.out, "code-page"), "1252 (names as stored)");
+  EXPECT_EQ(InfoValue(raw.out, "name"), "\x8elu\x9dou\xe8k\xfd");
+}
+
+TEST(CliCodePage, AnUnknownCodePageIsWrongUsage) {
+  TTempDir dir;
+  const std::string input = WriteFixture(dir, "in.txt", "text");
+  for (const char* number : {"65001", "1255", "12x", ""}) {
+    const TRunResult run = Doc(dir, {"make", "--code-page", number, input, dir / "o.pdb"});
+    EXPECT_EQ(run.exit_code, 2) << number;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              std::string("quillmere-doc: unknown code page \"") + number +
+                  "\" (known: 1250, 1251, 1252, 1253, 1254, 1257, 932, 936, 949, 950)");
+  }
+  EXPECT_EQ(Doc(dir, {"text", "--code-page", "0", "x.pdb"}).exit_code, 2);
 }
 
 // ---- Failures and usage ------------------------------------------------------------------------
@@ -540,7 +656,7 @@ TEST(CliHelp, TheGeneralHelpListsEveryCommand) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "");
     for (const char* command : {"make [--plain]", "--no-bookmark-scan", "text [--peanut-codes]",
-                                "info BOOK.pdb", "users", "install [--user NAME]"})
+                                "info [--code-page N]", "users", "install [--user NAME]"})
       EXPECT_NE(run.out.find(command), std::string::npos) << command;
   }
 }
@@ -554,16 +670,18 @@ TEST(CliHelp, EachCommandsHelpDescribesThatCommandOnly) {
     std::string usage;  // the first line
   } cases[] = {
       {{"make", "--help"},
-       "make [--plain] [--title TITLE] [--no-bookmark-scan] INPUT.txt OUTPUT.pdb"},
+       "make [--plain] [--title TITLE] [--no-bookmark-scan] [--code-page N] [--raw] [--replace] "
+       "INPUT.txt OUTPUT.pdb"},
       {{"make", "a.txt", "-h"},
-       "make [--plain] [--title TITLE] [--no-bookmark-scan] INPUT.txt OUTPUT.pdb"},
-      {{"text", "-h"}, "text [--peanut-codes] BOOK.pdb [OUTPUT.txt]"},
-      {{"info", "--help", "absent.pdb"}, "info BOOK.pdb"},
+       "make [--plain] [--title TITLE] [--no-bookmark-scan] [--code-page N] [--raw] [--replace] "
+       "INPUT.txt OUTPUT.pdb"},
+      {{"text", "-h"}, "text [--peanut-codes] [--code-page N] [--raw] BOOK.pdb [OUTPUT.txt]"},
+      {{"info", "--help", "absent.pdb"}, "info [--code-page N] [--raw] BOOK.pdb"},
       {{"users", "--help"}, "users"},
       {{"install", "-h"}, "install [--user NAME] BOOK..."},
-      {{"help", "text"}, "text [--peanut-codes] BOOK.pdb [OUTPUT.txt]"},
+      {{"help", "text"}, "text [--peanut-codes] [--code-page N] [--raw] BOOK.pdb [OUTPUT.txt]"},
   };
-  const char* const synopses[] = {"make [", "text [", "info BOOK", "install ["};
+  const char* const synopses[] = {"make [", "text [", "info [", "install ["};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
     const TRunResult run =

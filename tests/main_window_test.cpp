@@ -212,8 +212,13 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
   for (const std::string name : {"draft.txt", "draft.pdb"}) {
     SCOPED_TRACE(name);
     const bool as_text = name.ends_with(".txt");
+    // A new text file is UTF-8 with LF line ends.
     const auto saved = [&] {
       return as_text ? ReadBytes(Path(name)) : qm::TDocFile::CreateFromFile(Path(name))->ReadText();
+    };
+    const auto lines = [&](std::string text) {
+      if (as_text) std::erase(text, '\r');
+      return text;
     };
     auto window = Start();
     prompter_.ExpectInput(QStringLiteral("A title longer than thirty-one characters"));
@@ -225,7 +230,7 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
 
     prompter_.ExpectSaveFile(Q(Path(name)));
     window->Save1Click();
-    EXPECT_EQ(saved(), "One\r\nTwo\r\n");
+    EXPECT_EQ(saved(), lines("One\r\nTwo\r\n"));
     EXPECT_FALSE(Area(*window)->Modified());
     EXPECT_EQ(Status(*window)->PanelText(0), Q(Path(name)));
     EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one characters");
@@ -233,7 +238,7 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
 
     Type(*window, "Three\r\n");
     window->Save1Click();  // no dialog this time
-    EXPECT_EQ(saved(), "One\r\nTwo\r\nThree\r\n");
+    EXPECT_EQ(saved(), lines("One\r\nTwo\r\nThree\r\n"));
     EXPECT_EQ(RecentFileCaptions(*window).front(), name);
     // Properties shows the name the document keeps: 31 characters.
     window->Properties1Click();

@@ -231,6 +231,27 @@ TEST_F(SettingsTest, SaveThenLoadGivesBackEveryStoredField) {
   EXPECT_EQ(r.MRU[3].Position, 2147483647);
 }
 
+TEST_F(SettingsTest, TheCodePageHasASectionOfItsOwnWrittenOnlyOnceItIsChosen) {
+  TSettings s(Ini());
+  EXPECT_EQ(s.CodePage, 1252);
+  s.CodePage = 1250;
+  s.Save();
+  EXPECT_NE(IniBytes().find("\n[Encoding]\nCodePage=1250\n"), std::string::npos);
+  TSettings r(Ini());
+  EXPECT_EQ(r.CodePage, 1250);
+  // Back to the default: the key stays and says so.
+  r.CodePage = 1252;
+  r.Save();
+  EXPECT_NE(IniBytes().find("\n[Encoding]\nCodePage=1252\n"), std::string::npos);
+
+  for (const char* unknown : {"65001", "437", "x", ""}) {
+    WriteIni(std::string("[Encoding]\nCodePage=") + unknown + "\n");
+    EXPECT_EQ(TSettings(Ini()).CodePage, 1252) << unknown;
+  }
+  WriteIni("[Encoding]\nCodePage=932\n");
+  EXPECT_EQ(TSettings(Ini()).CodePage, 932);
+}
+
 TEST_F(SettingsTest, SystemBackgroundColourIsStoredAsANegativeNumber) {
   TSettings s(Ini());
   s.BackgroundColor = clWindow;

@@ -51,34 +51,57 @@ TEST(CodePage, EveryByteSurvivesARoundTripAndDecodesToADistinctCharacter) {
   EXPECT_EQ(std::set<char16_t>(text.utf16(), text.utf16() + text.size()).size(), 256u);
 }
 
-TEST(CodePage, MapsTheWindows1252Characters) {
-  const struct {
-    unsigned char byte;
-    char16_t unit;
-  } cases[] = {
-      {0x41, u'A'},   {0x00, 0x0000}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x8D, 0x008D},
-      {0x8F, 0x008F}, {0x90, 0x0090}, {0x9D, 0x009D}, {0x85, 0x2026}, {0x92, 0x2019},
-      {0x99, 0x2122}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.byte);
-    EXPECT_EQ(qm::AnsiToUnicode(c.byte), c.unit);
-    EXPECT_EQ(static_cast<unsigned char>(qm::UnicodeToAnsi(c.unit)), c.byte);
+// The window's code page is one for the process; each test that changes it puts 1252 back.
+struct TActiveCodePage {
+  explicit TActiveCodePage(int number) { qm::SetActiveCodePage(number); }
+  ~TActiveCodePage() { qm::SetActiveCodePage(qm::kDefaultCodePage); }
+};
+
+TEST(CodePage, TheActiveCodePageReadsAndWritesTheBytes) {
+  EXPECT_EQ(qm::AnsiToQString("caf\xe9 \x80"), QString::fromUtf16(u"café €"));
+  {
+    const TActiveCodePage cp1251(1251);
+    EXPECT_EQ(qm::AnsiToQString("\xc6\xf3\xea"), QString::fromUtf16(u"Жук"));
+    EXPECT_EQ(qm::QStringToAnsi(QString::fromUtf16(u"Жук")), "\xc6\xf3\xea");
+    EXPECT_THROW(qm::SetActiveCodePage(65001), qm::ECodePageError);
+    EXPECT_EQ(qm::ActiveCodePage().Number(), 1251);  // unchanged by the refusal
+    const TActiveCodePage cp932(932);
+    EXPECT_EQ(qm::AnsiToQString("\x93\xfa\x81"), QString::fromUtf16(u"日\u0081"));
   }
+  EXPECT_EQ(qm::ActiveCodePage().Number(), 1252);
 }
 
-TEST(CodePage, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
+TEST(CodePage, MessagesNamingPathsAreReadAsUtf8) {
+  EXPECT_EQ(qm::MessageToQString("Cannot open \"/home/jos\xc3\xa9/a.pdb\""),
+            QString::fromUtf16(u"Cannot open \"/home/josé/a.pdb\""));
+  EXPECT_EQ(qm::MessageToQString("Caf\xe9 is not a Doc file"),
+            QString::fromUtf16(u"Café is not a Doc file"));
+}
+
+TEST(CodePage, TheSaveQuestionNamesCountFirstCharacterAndPosition) {
+  EXPECT_EQ(qm::UnencodableQuestion({3, U'Ω', 2}, 17, 1252),
+            QString::fromUtf16(u"The text holds 3 characters that code page 1252 cannot hold, the "
+                               u"first \"Ω\" (U+03A9) at position 17. Saving writes \"?\" for "
+                               u"each of them. Save anyway?"));
+  EXPECT_TRUE(
+      qm::UnencodableQuestion({1, U'\U0001F600', 0}, 0, 1250)
+          .startsWith(QString::fromUtf16(u"The text holds 1 character that code page 1250 "
+                                         u"cannot hold, the first \"\U0001F600\" (U+1F600)")));
+}
+
+// One byte for each UTF-16 unit, so that text positions count the bytes of Text().
+TEST(CodePage, EachUnitOutsideTheCodePageBecomesOneQuestionMark) {
   const struct {
     std::u16string text;
     std::string bytes;
   } cases[] = {
-      {u"\u0080", "?"},               // C1 control whose byte is the euro sign
-      {u"\u0151x", "?x"},             // Hungarian o with double acute
-      {u"\u2029", "?"},               // a paragraph separator is no byte of the code page
-      {u"a\U0001F600b", "a?b"},       // a surrogate pair is one character
-      {u"\xD83D", "?"},               // lone high surrogate at the end
-      {u"\xDE00z", "?z"},             // lone low surrogate
-      {u"\xD83D\xD83D\xDE00", "??"},  // a lone high surrogate before a pair
+      {u"\u0080", "?"},                // C1 control whose byte is the euro sign
+      {u"\u0151x", "?x"},              // Hungarian o with double acute
+      {u"\u2029", "?"},                // a paragraph separator is no byte of the code page
+      {u"a\U0001F600b", "a??b"},       // a surrogate pair is two units
+      {u"\xD83D", "?"},                // lone high surrogate at the end
+      {u"\xDE00z", "?z"},              // lone low surrogate
+      {u"\xD83D\xD83D\xDE00", "???"},  // a lone high surrogate before a pair
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -398,6 +421,110 @@ TEST_F(TextAreaTest, LoadsAndSavesTextFilesAsBytes) {
   EXPECT_EQ(qm::ReadFileBytes(dir / "out.txt"), area.Text());
 }
 
+// Each file comes back byte for byte: its encoding, byte-order mark and line ends are kept.
+TEST_F(TextAreaTest, TextFilesAreSavedAsTheyWereRead) {
+  const struct {
+    std::string bytes;
+    std::u16string shown;
+  } cases[] = {
+      {"caf\xc3\xa9 na\xc3\xafve \xc3\x86r\xc3\xb8\n\xe6\x97\xa5\n", u"café naïve Ærø\n日\n"},
+      {"\xef\xbb\xbf"
+       "caf\xc3\xa9\r\nend",
+       u"café\nend"},
+      {"caf\xe9\rna\xefve\r", u"café\nnaïve\n"},  // Windows-1252, old Mac line ends
+  };
+  TTempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    qm::WriteFileAtomically(dir / "in.txt", c.bytes);
+    area.LoadFromFile(dir / "in.txt");
+    EXPECT_EQ(area.toPlainText(), QString::fromStdU16String(c.shown));
+    area.SaveToFile(dir / "out.txt");
+    EXPECT_EQ(qm::ReadFileBytes(dir / "out.txt"), c.bytes);
+  }
+}
+
+TEST_F(TextAreaTest, AUtf8FileKeepsWhatTheCodePageCannotHoldAndANewTextIsUtf8WithLF) {
+  TTempDir dir;
+  qm::WriteFileAtomically(dir / "in.txt", "x\r\n");
+  area.LoadFromFile(dir / "in.txt");
+  area.SetSelStart(1);
+  area.insertPlainText(QString::fromUtf16(u"ñ€Ω日"));
+  EXPECT_EQ(area.FindUnencodable().Count, 2u);
+  area.SaveToFile(dir / "out.txt");
+  EXPECT_EQ(qm::ReadFileBytes(dir / "out.txt"), "x\xc3\xb1\xe2\x82\xac\xce\xa9\xe6\x97\xa5\r\n");
+
+  // A book's text saved as a text file: the file is new, so UTF-8 with LF.
+  area.SetText("caf\xe9\r\nline\r\n");
+  area.SaveToFile(dir / "book.txt");
+  EXPECT_EQ(qm::ReadFileBytes(dir / "book.txt"), "caf\xc3\xa9\nline\n");
+}
+
+TEST_F(TextAreaTest, ADoubleByteBookKeepsItsBytes) {
+  const TActiveCodePage cp932(932);
+  const std::string bytes = "\x93\xfa\x96\x7b\r\n\x81\r\n\xb1\x81";
+  area.SetText(bytes);
+  EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"日本\n\u0081\nｱ\u0081"));
+  EXPECT_EQ(area.Text(), bytes);
+  EXPECT_EQ(area.Line(0), "\x93\xfa\x96\x7b");
+  EXPECT_EQ(area.FindUnencodable().Count, 0u);
+}
+
+// Positions count bytes, as bookmarks and the text search do: a two-byte character is two.
+TEST_F(TextAreaTest, PositionsInADoubleByteBookCountItsBytes) {
+  const TActiveCodePage cp932(932);
+  const std::string bytes = "a\x93\xfa\x96\x7b\r\n\xb1\x93\xfa\r\n\r\nz";
+  area.SetText(bytes);
+  ASSERT_EQ(area.TextLength(), static_cast<int>(bytes.size()));
+  // Every position at the start of a character selects what follows it.
+  for (const int start : {0, 1, 3, 5, 7, 8, 10, 12, 14}) {
+    SCOPED_TRACE(start);
+    area.SetSelStart(start);
+    EXPECT_EQ(area.SelStart(), start);
+    area.SetSelLength(3);
+    EXPECT_EQ(area.SelText(), bytes.substr(start, area.SelLength()));
+  }
+  area.SetSelStart(2);  // inside a character: at its start
+  EXPECT_EQ(area.SelStart(), 1);
+
+  // Edits keep the count: a two-byte character typed in the first line moves the rest by two.
+  area.SetReadOnly(false);
+  area.SetSelStart(1);
+  area.insertPlainText(QString::fromUtf16(u"本"));
+  EXPECT_EQ(area.Text(), "a\x96\x7b\x93\xfa\x96\x7b\r\n\xb1\x93\xfa\r\n\r\nz");
+  EXPECT_EQ(area.TextLength(), static_cast<int>(bytes.size()) + 2);
+  EXPECT_EQ(area.SelStart(), 3);
+  area.SetSelStart(9);
+  area.SetSelLength(3);
+  EXPECT_EQ(area.SelText(), "\xb1\x93\xfa");
+  area.undo();
+  EXPECT_EQ(area.Text(), bytes);
+  EXPECT_EQ(area.TextLength(), static_cast<int>(bytes.size()));
+  EXPECT_EQ(area.FindUnencodable().Count, 0u);
+}
+
+TEST_F(TextAreaTest, ChangingTheCodePageReadsTheSameBytesAgain) {
+  const TActiveCodePage restore(1252);
+  area.SetText("\xc6\xf3\xea\r\nx");
+  area.SetSelStart(3);
+  area.SetModified(true);
+  area.ChangeCodePage(1251);
+  EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"Жук\nx"));
+  EXPECT_EQ(area.Text(), "\xc6\xf3\xea\r\nx");
+  EXPECT_EQ(area.SelStart(), 3);
+  EXPECT_TRUE(area.Modified());
+  EXPECT_THROW(area.ChangeCodePage(437), qm::ECodePageError);
+  EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"Жук\nx"));
+
+  // A UTF-8 file's characters are its own: only the code page changes.
+  TTempDir dir;
+  qm::WriteFileAtomically(dir / "in.txt", "\xc3\xa9");
+  area.LoadFromFile(dir / "in.txt");
+  area.ChangeCodePage(1252);
+  EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"é"));
+  EXPECT_EQ(qm::ActiveCodePage().Number(), 1252);
+}
+
 TEST_F(TextAreaTest, FileFailuresRaiseInOutErrorAndChangeNothing) {
   TTempDir dir;
   area.SetText("kept");
@@ -456,14 +583,20 @@ TEST_F(TextAreaTest, ColoursApplyToTheWholeText) {
             area.palette().color(QPalette::Active, QPalette::Highlight));
 }
 
-TEST_F(TextAreaTest, PastedTextKeepsToTheCodePageSoPositionsMatchTheText) {
+// Kept, so that a save can ask about them; positions still count the bytes of Text().
+TEST_F(TextAreaTest, PastedTextKeepsItsCharactersAndPositionsMatchTheText) {
   area.SetText("[]");
   area.SetSelStart(1);
-  QApplication::clipboard()->setText(QString::fromUtf16(u"\u20AC\u0151\U0001F600\r\nx"));
+  QApplication::clipboard()->setText(QString::fromUtf16(u"\u20AC\u0151\U0001F600\r\nx\ry"));
   area.paste();
-  EXPECT_EQ(area.Text(), "[\x80??\r\nx]");
+  EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"[\u20AC\u0151\U0001F600\nx\ny]"));
+  EXPECT_EQ(area.Text(), "[\x80???\r\nx\r\ny]");
   EXPECT_EQ(area.TextLength(), static_cast<int>(area.Text().size()));
-  EXPECT_EQ(area.SelStart(), 7);
+  EXPECT_EQ(area.SelStart(), 11);
+  const qm::TUnencodable found = area.FindUnencodable();
+  EXPECT_EQ(found.Count, 2u);
+  EXPECT_EQ(found.First, U'\u0151');
+  EXPECT_EQ(found.FirstAt, 2u);
 }
 
 }  // namespace

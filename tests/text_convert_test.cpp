@@ -100,6 +100,13 @@ TEST(ExpandLineBreaksTest, NeverSplitsADoubleByteCharacter) {
   EXPECT_EQ(ExpandLineBreaks("\x81\n"), "\x81\r\n");
 }
 
+TEST(ExpandLineBreaksTest, TakesTheLeadBytesOfCodePage932) {
+  const TLeadByteTable* lead = TCodePage::Get(932).LeadBytes();
+  // "日\n", a line end after a lead byte, and half-width katakana, which is one byte.
+  EXPECT_EQ(ExpandLineBreaks("\x93\xfa\n\x81\n\xb1\n", nullptr, lead),
+            "\x93\xfa\r\n\x81\n\xb1\r\n");
+}
+
 TEST(CollapseLineBreaksTest, DropsEveryCRAndCopiesTheNextByteUnexamined) {
   const std::vector<TLineBreakCase> cases = {
       {"", "", {}},

@@ -1,6 +1,7 @@
 // From LoadDocument to the text on screen for a book of some 4 MB, beside a bare
 // QPlainTextEdit::setPlainText of the same text; and the Save command on that book.
 // Run offscreen: QT_QPA_PLATFORM=offscreen quillmere-gui-bench
+// QUILLMERE_CODE_PAGE=N reads the book in code page N (default 1252).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,9 +13,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/CodePage.h"
 #include "app/CorrectorPanel.h"
 #include "app/QuillmereUnit.h"
 #include "app/TextArea.h"
@@ -83,6 +86,8 @@ struct TBench {
     static char name[] = "quillmere-gui-bench";
     static char* argv[] = {name, nullptr};
     application = std::make_unique<QApplication>(argc, argv);
+    if (const char* code_page = std::getenv("QUILLMERE_CODE_PAGE"))
+      qm::SetActiveCodePage(std::atoi(code_page));
     DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
     BookPath = folder.path().toStdString() + "/bible.pdb";
     qm::TDocFile::CreateNew(BookPath, "King James Bible", true)->SaveText(DisplayText);
@@ -123,7 +128,7 @@ TTextArea* Area() {
 
 void Context(benchmark::State& state) {
   state.SetLabel(qm::bench::BookSource() + ", " + std::to_string(Bench().DisplayText.size()) +
-                 " bytes");
+                 " bytes, code page " + std::to_string(qm::ActiveCodePage().Number()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bench().DisplayText.size()));
 }
 

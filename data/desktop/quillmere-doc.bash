@@ -13,9 +13,10 @@ _quillmere_doc()
 
     local command=${words[1]} options
     case $command in
-        make) options="--plain --title --no-bookmark-scan --help" ;;
-        text) options="--peanut-codes --help" ;;
-        info | users) options="--help" ;;
+        make) options="--plain --title --no-bookmark-scan --code-page --raw --replace --help" ;;
+        text) options="--peanut-codes --code-page --raw --help" ;;
+        info) options="--code-page --raw --help" ;;
+        users) options="--help" ;;
         install) options="--user --help" ;;
         help)
             ((cword == 2)) && COMPREPLY=($(compgen -W "${commands% help}" -- "$cur"))
@@ -26,6 +27,10 @@ _quillmere_doc()
 
     case $prev in
         --title | --user) return ;;
+        --code-page)
+            COMPREPLY=($(compgen -W "1250 1251 1252 1253 1254 1257 932 936 949 950" -- "$cur"))
+            return
+            ;;
     esac
 
     if [[ $cur == -* ]]; then
@@ -37,7 +42,7 @@ _quillmere_doc()
     local i operand=0
     for ((i = 2; i < cword; i++)); do
         case ${words[i]} in
-            --title | --user) ((i++)) ;;
+            --title | --user | --code-page) ((i++)) ;;
             -?*) ;;
             *) ((operand++)) ;;
         esac

@@ -1,0 +1,520 @@
+#include "util/CodePage.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace qm {
+namespace {
+
+constexpr std::array<int, 10> kSupported = {1250, 1251, 1252, 1253, 1254, 1257, 932, 936, 949, 950};
+
+constexpr uint16_t kSingle = 0x8000;  // EncodingOf: one byte
+constexpr uint16_t kFirstPair = 0x8100;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit < 0xDC00;
+}
+bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit < 0xE000;
+}
+
+// The character standing for a byte the code page does not define on its own. No code page
+// here maps anything to these (U+0080 to U+009F only as the same byte, where defined).
+char16_t EscapeOf(unsigned char byte) {
+  return byte < 0xA0 ? static_cast<char16_t>(byte) : static_cast<char16_t>(0xEF00 + byte);
+}
+
+// One iconv conversion descriptor, closed with its owner.
+class TIconv {
+ public:
+  TIconv(const std::string& to, const std::string& from, int number)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw ECodePageError("Code page " + std::to_string(number) +
+                           " is not available: the C library's iconv has no table for it");
+    }
+  }
+  ~TIconv() { iconv_close(cd_); }
+  TIconv(const TIconv&) = delete;
+  TIconv& operator=(const TIconv&) = delete;
+
+  // The whole input converted, or an empty result when iconv refuses any of it.
+  std::string Convert(std::string_view input) const {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char buffer[16];
+    char* in = const_cast<char*>(input.data());
+    size_t in_left = input.size();
+    char* out = buffer;
+    size_t out_left = sizeof buffer;
+    if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1) || in_left != 0)
+      return {};
+    if (iconv(cd_, nullptr, nullptr, &out, &out_left) == static_cast<size_t>(-1)) return {};
+    return std::string(buffer, sizeof buffer - out_left);
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The one UTF-16 unit that iconv makes of `bytes`, or 0 when it makes anything else.
+char16_t OneUnit(const TIconv& to_utf16, std::string_view bytes) {
+  const std::string out = to_utf16.Convert(bytes);
+  if (out.size() != 2) return 0;
+  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
+                               static_cast<unsigned char>(out[1]) << 8);
+}
+
+uint32_t PackUtf8(char16_t unit) {
+  std::string bytes;
+  AppendUtf8(unit, bytes);
+  uint32_t packed = static_cast<uint32_t>(bytes.size()) << 24;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    packed |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  return packed;
+}
+
+// Copies the run of ASCII bytes at `in`, eight at a time; returns how far it got.
+size_t CopyAscii(const unsigned char* in, size_t size, char* out) {
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (word & kHighBits) break;
+    std::memcpy(out + i, in + i, 8);
+  }
+  return i;
+}
+
+// The length of the run of ASCII bytes at `in`, found eight bytes at a time.
+size_t AsciiPrefix(const unsigned char* in, size_t size) {
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, in + i, 8);
+    if (word & kHighBits) break;
+  }
+  while (i < size && in[i] < 0x80) ++i;
+  return i;
+}
+
+// The code point of the valid UTF-8 sequence at `in` (whose first byte is 0x80 or above) and
+// its length; 0 when the bytes are not valid UTF-8.
+size_t DecodeUtf8Sequence(const unsigned char* in, size_t left, char32_t& code_point) {
+  const unsigned char c = in[0];
+  const auto continuation = [&](size_t k, unsigned char low = 0x80, unsigned char high = 0xBF) {
+    return k < left && in[k] >= low && in[k] <= high;
+  };
+  if (c < 0xC2) return 0;
+  if (c < 0xE0) {
+    if (!continuation(1)) return 0;
+    code_point = static_cast<char32_t>((c & 0x1F) << 6 | (in[1] & 0x3F));
+    return 2;
+  }
+  if (c < 0xF0) {
+    const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = c == 0xED ? 0x9F : 0xBF;  // no surrogates
+    if (!continuation(1, low, high) || !continuation(2)) return 0;
+    code_point = static_cast<char32_t>((c & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+    return 3;
+  }
+  if (c < 0xF5) {
+    const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    if (!continuation(1, low, high) || !continuation(2) || !continuation(3)) return 0;
+    code_point = static_cast<char32_t>((c & 0x07) << 18 | (in[1] & 0x3F) << 12 |
+                                       (in[2] & 0x3F) << 6 | (in[3] & 0x3F));
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::span<const int> SupportedCodePages() {
+  return kSupported;
+}
+
+bool IsSupportedCodePage(int number) {
+  return std::find(kSupported.begin(), kSupported.end(), number) != kSupported.end();
+}
+
+const TCodePage& TCodePage::Get(int number) {
+  const auto found = std::find(kSupported.begin(), kSupported.end(), number);
+  if (found == kSupported.end())
+    throw ECodePageError("Code page " + std::to_string(number) + " is not supported");
+  static std::array<std::once_flag, kSupported.size()> once;
+  static std::array<std::unique_ptr<TCodePage>, kSupported.size()> built;
+  const auto index = static_cast<size_t>(found - kSupported.begin());
+  // A failed build throws out of call_once, which then lets a later call try again.
+  std::call_once(once[index], [&] { built[index].reset(new TCodePage(number)); });
+  return *built[index];
+}
+
+TCodePage::~TCodePage() = default;
+
+TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uint16_t[]>(0x10000)) {
+  const std::string name = "CP" + std::to_string(number);
+  const TIconv to_utf16("UTF-16LE", name, number);
+  const TIconv from_utf16(name, "UTF-16LE", number);
+
+  std::array<bool, 256> defined{};
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const char16_t unit = OneUnit(to_utf16, std::string_view(&c, 1));
+    defined[byte] = unit != 0 || byte == 0;
+    single_[byte] = defined[byte] ? unit : EscapeOf(static_cast<unsigned char>(byte));
+    encode_[single_[byte]] = static_cast<uint16_t>(kSingle | byte);
+  }
+
+  for (int lead = 0x81; lead < 0x100; ++lead) {
+    if (defined[lead]) continue;
+    for (int trail = 0; trail < 0x100; ++trail) {
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const char16_t unit = OneUnit(to_utf16, std::string_view(pair, 2));
+      if (unit == 0 || IsHighSurrogate(unit) || IsLowSurrogate(unit)) continue;
+      if (!pairs_) pairs_ = std::make_unique<char16_t[]>(0x10000);
+      const auto code = static_cast<uint16_t>(lead << 8 | trail);
+      pairs_[code] = unit;
+      lead_[lead] = true;
+      if (encode_[unit] == 0) {
+        encode_[unit] = code;
+      } else {
+        // Two pairs for one character: keep the one iconv itself writes.
+        const char16_t units[1] = {unit};
+        const std::string written = from_utf16.Convert(
+            std::string_view(reinterpret_cast<const char*>(units), sizeof units));
+        if (written.size() == 2 && written[0] == pair[0] && written[1] == pair[1])
+          encode_[unit] = code;
+      }
+    }
+  }
+  double_byte_ = pairs_ != nullptr;
+  for (int byte = 0; byte < 256; ++byte) utf8_[byte] = PackUtf8(single_[byte]);
+}
+
+size_t TCodePage::Decode(std::string_view bytes, char16_t* out) const {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  char16_t* const start = out;
+  if (!double_byte_) {
+    for (size_t i = 0; i < size; ++i) *out++ = single_[in[i]];
+    return size;
+  }
+  for (size_t i = 0; i < size;) {
+    const unsigned char c = in[i];
+    if (lead_[c] && i + 1 < size) {
+      const char16_t unit = pairs_[c << 8 | in[i + 1]];
+      if (unit != 0) {
+        *out++ = unit;
+        i += 2;
+        continue;
+      }
+    }
+    *out++ = single_[c];
+    ++i;
+  }
+  return static_cast<size_t>(out - start);
+}
+
+std::u16string TCodePage::ToUtf16(std::string_view bytes) const {
+  std::u16string text(bytes.size(), u'\0');
+  text.resize(Decode(bytes, text.data()));
+  return text;
+}
+
+void TCodePage::AppendEncoded(std::u16string_view text, std::string& out,
+                              TQuestionMarks marks) const {
+  const size_t old_size = out.size();
+  out.resize(old_size + text.size() * (double_byte_ ? 2 : 1));
+  char* p = out.data() + old_size;
+  const char16_t* unit = text.data();
+  const char16_t* const end = unit + text.size();
+  for (; unit != end; ++unit) {
+    const uint16_t code = encode_[*unit];
+    if (code >= kFirstPair) {
+      *p++ = static_cast<char>(code >> 8);
+      *p++ = static_cast<char>(code & 0xFF);
+    } else if (code != 0) {
+      *p++ = static_cast<char>(code & 0xFF);
+    } else {
+      *p++ = '?';
+      if (marks == kQuestionMarkPerCharacter && IsHighSurrogate(*unit) && unit + 1 != end &&
+          IsLowSurrogate(unit[1]))
+        ++unit;
+    }
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
+}
+
+std::string TCodePage::FromUtf16(std::u16string_view text) const {
+  std::string out;
+  AppendEncoded(text, out);
+  return out;
+}
+
+size_t TCodePage::EncodedSize(std::u16string_view text, TQuestionMarks marks) const {
+  size_t bytes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint16_t code = encode_[text[i]];
+    bytes += code >= kFirstPair ? 2 : 1;
+    if (code == 0 && marks == kQuestionMarkPerCharacter && IsHighSurrogate(text[i]) &&
+        i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+      ++i;
+  }
+  return bytes;
+}
+
+size_t TCodePage::UnitsWithin(std::u16string_view text, size_t bytes, TQuestionMarks marks) const {
+  size_t used = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const uint16_t code = encode_[text[i]];
+    size_t units = 1;
+    if (code == 0 && marks == kQuestionMarkPerCharacter && IsHighSurrogate(text[i]) &&
+        i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+      units = 2;
+    const size_t size = code >= kFirstPair ? 2 : 1;
+    if (used + size > bytes) break;
+    used += size;
+    i += units;
+  }
+  return i;
+}
+
+TUnencodable TCodePage::FindUnencodable(std::u16string_view text) const {
+  TUnencodable found;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (encode_[unit] != 0 || unit == kParagraphSeparator) continue;
+    char32_t character = unit;
+    const size_t at = i;
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      character = 0x10000 + ((unit - 0xD800u) << 10) + (text[i + 1] - 0xDC00u);
+      ++i;
+    }
+    if (found.Count++ == 0) {
+      found.First = character;
+      found.FirstAt = at;
+    }
+  }
+  return found;
+}
+
+bool TCodePage::CanEncode(char32_t character) const {
+  return character < 0x10000 && encode_[character] != 0;
+}
+
+size_t TCodePage::AppendAsUtf8(std::string_view bytes, std::string& out, bool hold_lead) const {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  const size_t old_size = out.size();
+  // Three bytes of UTF-8 at most for each byte, and a spare one for the four-byte stores.
+  out.resize(old_size + 3 * size + 1);
+  char* const base = out.data() + old_size;
+  char* p = base;
+  size_t i = 0;
+  while (i < size) {
+    const size_t ascii = CopyAscii(in + i, size - i, p);
+    i += ascii;
+    p += ascii;
+    if (i == size) break;
+    const unsigned char c = in[i];
+    if (!double_byte_) {
+      const uint32_t packed = utf8_[c];
+      std::memcpy(p, &packed, 4);
+      p += packed >> 24;
+      ++i;
+      continue;
+    }
+    char16_t unit = single_[c];
+    size_t used = 1;
+    if (lead_[c]) {
+      if (i + 1 == size && hold_lead) break;
+      if (i + 1 < size && pairs_[c << 8 | in[i + 1]] != 0) {
+        unit = pairs_[c << 8 | in[i + 1]];
+        used = 2;
+      }
+    }
+    if (unit < 0x80) {
+      *p++ = static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      *p++ = static_cast<char>(0xC0 | unit >> 6);
+      *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      *p++ = static_cast<char>(0xE0 | unit >> 12);
+      *p++ = static_cast<char>(0x80 | (unit >> 6 & 0x3F));
+      *p++ = static_cast<char>(0x80 | (unit & 0x3F));
+    }
+    i += used;
+  }
+  out.resize(old_size + static_cast<size_t>(p - base));
+  return i;
+}
+
+std::string TCodePage::ToUtf8(std::string_view bytes) const {
+  std::string out;
+  AppendAsUtf8(bytes, out, false);
+  return out;
+}
+
+bool TCodePage::FromUtf8(std::string_view utf8, std::string& out, TUnencodable& unencodable) const {
+  out.assign(utf8);
+  return FromUtf8InPlace(out, unencodable);
+}
+
+bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const {
+  auto* const data = reinterpret_cast<unsigned char*>(text.data());
+  const size_t size = text.size();
+  const size_t first = AsciiPrefix(data, size);
+  if (first == size) return true;
+  if (!IsValidUtf8(std::string_view(text).substr(first))) return false;
+  // No character takes more bytes in a code page than in UTF-8, so the output never overtakes
+  // the input.
+  unsigned char* out = data + first;
+  size_t i = first;
+  while (i < size) {
+    const size_t ascii = AsciiPrefix(data + i, size - i);
+    if (out != data + i) std::memmove(out, data + i, ascii);
+    i += ascii;
+    out += ascii;
+    if (i == size) break;
+    char32_t code_point = 0;
+    const size_t length = DecodeUtf8Sequence(data + i, size - i, code_point);
+    const uint16_t code = code_point < 0x10000 ? encode_[code_point] : 0;
+    if (code >= kFirstPair) {
+      *out++ = static_cast<unsigned char>(code >> 8);
+      *out++ = static_cast<unsigned char>(code & 0xFF);
+    } else if (code != 0) {
+      *out++ = static_cast<unsigned char>(code & 0xFF);
+    } else {
+      *out++ = '?';
+      if (unencodable.Count++ == 0) {
+        unencodable.First = code_point;
+        unencodable.FirstAt = i;
+      }
+    }
+    i += length;
+  }
+  text.resize(static_cast<size_t>(out - data));
+  return true;
+}
+
+std::string_view TCodePage::TUtf8Writer::Convert(std::string_view bytes) {
+  if (held_.empty() && AsciiPrefix(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   bytes.size()) == bytes.size())
+    return bytes;
+  buffer_.clear();
+  Append(bytes, buffer_);
+  return buffer_;
+}
+
+void TCodePage::TUtf8Writer::Append(std::string_view bytes, std::string& out) {
+  if (bytes.empty()) return;
+  if (!held_.empty()) {
+    // The held lead byte and the first byte are a pair, or the lead stands alone.
+    const auto lead = static_cast<unsigned char>(held_[0]);
+    const auto trail = static_cast<unsigned char>(bytes[0]);
+    if (code_page_.pairs_[lead << 8 | trail] != 0) {
+      held_ += bytes[0];
+      bytes.remove_prefix(1);
+    }
+    code_page_.AppendAsUtf8(held_, out, false);
+    held_.clear();
+  }
+  const size_t used = code_page_.AppendAsUtf8(bytes, out, true);
+  held_.assign(bytes.substr(used));
+}
+
+void TCodePage::TUtf8Writer::Finish(std::string& out) {
+  if (!held_.empty()) code_page_.AppendAsUtf8(held_, out, false);
+  held_.clear();
+}
+
+bool IsValidUtf8(std::string_view text) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      if (word & kHighBits) break;
+    }
+    if (i == size) break;
+    if (in[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t code_point = 0;
+    const size_t length = DecodeUtf8Sequence(in + i, size - i, code_point);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
+void AppendUtf8(char32_t cp, std::string& out) {
+  if ((cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) cp = 0xFFFD;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | cp >> 6));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | cp >> 12));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | cp >> 18));
+    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+void AppendUtf8(std::u16string_view text, std::string& out) {
+  out.reserve(out.size() + text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+      continue;
+    }
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+      ++i;
+    }
+    AppendUtf8(cp, out);
+  }
+}
+
+std::u16string Utf16FromValidUtf8(std::string_view text) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  std::u16string out(size, u'\0');
+  char16_t* p = out.data();
+  for (size_t i = 0; i < size;) {
+    if (in[i] < 0x80) {
+      *p++ = in[i++];
+      continue;
+    }
+    char32_t cp = 0xFFFD;
+    size_t length = DecodeUtf8Sequence(in + i, size - i, cp);
+    if (length == 0) length = 1;  // not the promised UTF-8: one U+FFFD a byte
+    if (cp >= 0x10000) {
+      *p++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *p++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      *p++ = static_cast<char16_t>(cp);
+    }
+    i += length;
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
+  return out;
+}
+
+}  // namespace qm
