@@ -173,7 +173,12 @@ int TTextArea::ExtraBytesBefore(int block_number) const {
 }
 
 const std::string& TTextArea::Text() const {
-  if (!text_cache_) text_cache_ = ToProgramBytes(document()->toRawText());
+  // The same characters are other bytes in another code page.
+  const qm::TCodePage* code_page = &qm::ActiveCodePage();
+  if (!text_cache_ || cached_in_ != code_page) {
+    text_cache_ = ToProgramBytes(document()->toRawText());
+    cached_in_ = code_page;
+  }
   return *text_cache_;
 }
 
@@ -335,7 +340,6 @@ qm::TUnencodable TTextArea::FindUnencodable() const {
 void TTextArea::ChangeCodePage(int number) {
   if (!in_code_page_) {
     qm::SetActiveCodePage(number);
-    text_cache_.reset();  // the same characters are other bytes now
     return;
   }
   const std::string bytes = Text();

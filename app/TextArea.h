@@ -18,10 +18,10 @@ class TTextArea : public QPlainTextEdit {
  public:
   explicit TTextArea(QWidget* parent = nullptr);
 
-  // The whole text, CR LF line ends, kept from one call to the next while the text does not
-  // change (the reference lasts as long). SetText takes CR LF, lone CR or lone LF as line ends; it
-  // clears the undo history and the modified flag, and starts a text that is no file's yet:
-  // FileFormat becomes UTF-8 with LF.
+  // The whole text, CR LF line ends, kept from one call to the next while neither the text nor
+  // the active code page changes (the reference lasts as long). SetText takes CR LF, lone CR or
+  // lone LF as line ends; it clears the undo history and the modified flag, and starts a text that
+  // is no file's yet: FileFormat becomes UTF-8 with LF.
   const std::string& Text() const;
   void SetText(std::string_view bytes);
   void Clear() { SetText({}); }
@@ -92,6 +92,7 @@ class TTextArea : public QPlainTextEdit {
   QTextBlock LineBlock(int index) const;
 
   mutable std::optional<std::string> text_cache_;
+  mutable const qm::TCodePage* cached_in_ = nullptr;
   // In a double-byte code page some characters take two bytes, and text positions count
   // bytes: each block keeps its bytes beyond one a character in its user state (-1 until
   // counted), and their running sums are kept from the first block up as far as asked.

@@ -520,9 +520,13 @@ TEST_F(TextAreaTest, ChangingTheCodePageReadsTheSameBytesAgain) {
   TTempDir dir;
   qm::WriteFileAtomically(dir / "in.txt", "\xc3\xa9");
   area.LoadFromFile(dir / "in.txt");
-  area.ChangeCodePage(1252);
+  EXPECT_EQ(area.Text(), "?");  // no é in 1251
+  area.ChangeCodePage(1250);
+  EXPECT_EQ(area.Text(), "\xe9");
   EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"é"));
-  EXPECT_EQ(qm::ActiveCodePage().Number(), 1252);
+  EXPECT_EQ(qm::ActiveCodePage().Number(), 1250);
+  area.insertPlainText(QString::fromUtf16(u"ř"));
+  EXPECT_EQ(area.Text(), "\xf8\xe9");  // ř in 1250
 }
 
 TEST_F(TextAreaTest, FileFailuresRaiseInOutErrorAndChangeNothing) {
