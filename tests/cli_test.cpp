@@ -379,6 +379,23 @@ TEST(CliCodePage, InfoSaysWhichCodePageItReadTheNamesIn) {
   EXPECT_EQ(InfoValue(raw.out, "name"), "\x8elu\x9dou\xe8k\xfd");
 }
 
+TEST(CliCodePage, DoubleByteCharactersComeOutWholeAcrossRecordsAndTheTitle) {
+  TTempDir dir;
+  // A character across the first record's end and across the converter's first piece.
+  std::string text(4095, 'a');
+  text += "\xe6\x97\xa5";  // 日, bytes 4095 and 4096 in code page 932
+  text += std::string((128 << 10) - 1 - 4097, 'b');
+  text += "\xe6\x9c\xac";  // 本, bytes 131071 and 131072
+  const std::string input = WriteFixture(dir, "in.txt", text);
+  std::string title;
+  for (int i = 0; i < 16; ++i) title += "\xe6\x97\xa5";  // 32 bytes in 932
+  const std::string book = dir / "b.pdb";
+  ASSERT_EQ(Doc(dir, {"make", "--code-page", "932", "--title", title, input, book}).exit_code, 0);
+  EXPECT_EQ(Doc(dir, {"text", "--code-page", "932", book}).out, text);
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", "--code-page", "932", book}).out, "name"),
+            title.substr(0, 15 * 3));
+}
+
 TEST(CliCodePage, AnUnknownCodePageIsWrongUsage) {
   TTempDir dir;
   const std::string input = WriteFixture(dir, "in.txt", "text");

@@ -120,6 +120,17 @@ TEST(CodePage, LeadBytesComeFromTheTables) {
   EXPECT_EQ(cp932.FromUtf16(u"\u0081\n\u0081\r\u0081"), "\x81\n\x81\r\x81");
 }
 
+TEST(CodePage, ACutKeepsDoubleByteCharactersWhole) {
+  const TCodePage& cp932 = TCodePage::Get(932);
+  const std::string text = "a\x93\xfa\x96\x7b\xb1\x81";  // a 日 本 ｱ and a lone lead byte
+  const struct {
+    size_t max;
+    size_t cut;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {6, 6}, {7, 7}, {99, 7}};
+  for (const auto& c : cases) EXPECT_EQ(cp932.WholeCharactersWithin(text, c.max), c.cut) << c.max;
+  EXPECT_EQ(TCodePage::Get(1252).WholeCharactersWithin(text, 2), 2u);
+}
+
 TEST(CodePage, FindsTheCharactersItCannotHold) {
   const struct {
     int code_page;

@@ -220,6 +220,20 @@ size_t TCodePage::Decode(std::string_view bytes, char16_t* out) const {
   return static_cast<size_t>(out - start);
 }
 
+size_t TCodePage::WholeCharactersWithin(std::string_view bytes, size_t max_bytes) const {
+  const size_t limit = std::min(bytes.size(), max_bytes);
+  if (!double_byte_) return limit;
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t i = 0;
+  while (i < limit) {
+    const bool pair = lead_[in[i]] && i + 1 < bytes.size() && pairs_[in[i] << 8 | in[i + 1]] != 0;
+    const size_t size = pair ? 2 : 1;
+    if (i + size > limit) break;
+    i += size;
+  }
+  return i;
+}
+
 std::u16string TCodePage::ToUtf16(std::string_view bytes) const {
   std::u16string text(bytes.size(), u'\0');
   text.resize(Decode(bytes, text.data()));

@@ -60,6 +60,9 @@ class TCodePage {
   // For a single-byte code page the character of every byte; null for a double-byte one.
   const char16_t* SingleByteTable() const { return double_byte_ ? nullptr : single_.data(); }
 
+  // The longest start of `bytes`, up to `max_bytes`, that cuts no double-byte character.
+  size_t WholeCharactersWithin(std::string_view bytes, size_t max_bytes) const;
+
   // Bytes to UTF-16 into `out`, which has room for bytes.size() units; returns the units
   // written. A CR or LF after a lead byte is never taken as its trail.
   size_t Decode(std::string_view bytes, char16_t* out) const;
