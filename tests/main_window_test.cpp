@@ -668,6 +668,25 @@ TEST_F(MainWindowTest, SaveAsOffersTheCurrentNameAndAsksBeforeReplacingAnotherFi
   EXPECT_TRUE(prompter_.Finished());
 }
 
+// Text files as Linux writes them: a UTF-8 file shows its characters and is saved as it was read;
+// a book saved as a text file is a new one, UTF-8 with LF.
+TEST_F(MainWindowTest, TextFilesKeepTheirEncodingAndABookSavedAsTextIsUtf8WithLF) {
+  auto window = Start();
+  const std::string utf8 =
+      "\xef\xbb\xbf"
+      "caf\xc3\xa9 na\xc3\xafve \xc3\x86r\xc3\xb8\r\n";
+  window->LoadDocument(MakeTextFile("notes.txt", utf8), 0);
+  EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"café naïve Ærø\n"));
+  prompter_.ExpectSaveFile(Q(Path("saved.txt")));
+  window->Save1Click();
+  EXPECT_EQ(ReadBytes(Path("saved.txt")), utf8);
+
+  window->LoadDocument(MakeBook("book.pdb"), 0);
+  prompter_.ExpectSaveFile(Q(Path("book.txt")));
+  window->SaveAs1Click();
+  EXPECT_EQ(ReadBytes(Path("book.txt")), "First line\nSecond line, caf\xc3\xa9\nThird\n");
+}
+
 TEST_F(MainWindowTest, LinuxKeysUndoRedoAndTheUserGuide) {
   auto window = Start();
   QApplication::setActiveWindow(window.get());
