@@ -167,6 +167,10 @@ TEST(CodePage, Utf8InputThatDoesNotFitIsCountedAndWhatIsNotUtf8IsRefused) {
   EXPECT_EQ(unencodable.Count, 2u);
   EXPECT_EQ(unencodable.First, U'日');
   EXPECT_EQ(unencodable.FirstAt, 6u);
+  TUnencodable emoji;
+  ASSERT_TRUE(cp1252.FromUtf8("ab\xf0\x9f\x98\x80", out, emoji));
+  EXPECT_EQ(emoji.First, U'\U0001F600');
+  EXPECT_EQ(emoji.FirstAt, 2u);
 
   for (const std::string bad : {"\xe9t\xe9", "\xc0\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80",
                                 "\xe6\x97", "\xf5\x80\x80\x80", "\x80", "ok\xc3"}) {

@@ -101,6 +101,85 @@ size_t AsciiPrefix(const unsigned char* in, size_t size) {
   return i;
 }
 
+// UTF-8 as a table-driven automaton (RFC 3629: no overlong forms, no surrogates, nothing above
+// U+10FFFF). Each byte falls in a class; a state and a class give the next state.
+enum TUtf8Class : uint8_t {
+  kAscii,
+  kCont80,  // continuation 80-8F
+  kCont90,  // 90-9F
+  kContA0,  // A0-BF
+  kNever,   // C0, C1, F5-FF
+  kLead2,   // C2-DF
+  kLeadE0,
+  kLead3,  // E1-EC, EE, EF
+  kLeadED,
+  kLeadF0,
+  kLead4,  // F1-F3
+  kLeadF4,
+  kClassCount
+};
+enum TUtf8State : uint8_t {
+  kAccept,
+  kReject,
+  kNeed1,
+  kNeed2,
+  kNeed3,
+  kAfterE0,  // then A0-BF
+  kAfterED,  // then 80-9F
+  kAfterF0,  // then 90-BF
+  kAfterF4,  // then 80-8F
+  kStateCount
+};
+
+constexpr uint8_t Utf8ClassOf(int byte) {
+  if (byte < 0x80) return kAscii;
+  if (byte < 0x90) return kCont80;
+  if (byte < 0xA0) return kCont90;
+  if (byte < 0xC0) return kContA0;
+  if (byte < 0xC2) return kNever;
+  if (byte < 0xE0) return kLead2;
+  if (byte == 0xE0) return kLeadE0;
+  if (byte == 0xED) return kLeadED;
+  if (byte < 0xF0) return kLead3;
+  if (byte == 0xF0) return kLeadF0;
+  if (byte < 0xF4) return kLead4;
+  if (byte == 0xF4) return kLeadF4;
+  return kNever;
+}
+
+constexpr std::array<uint8_t, 256> kUtf8Classes = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int byte = 0; byte < 256; ++byte) classes[byte] = Utf8ClassOf(byte);
+  return classes;
+}();
+
+constexpr std::array<std::array<uint8_t, kClassCount>, kStateCount> kUtf8Next = [] {
+  std::array<std::array<uint8_t, kClassCount>, kStateCount> next{};
+  for (auto& row : next) row.fill(kReject);
+  next[kAccept][kAscii] = kAccept;
+  next[kAccept][kLead2] = kNeed1;
+  next[kAccept][kLeadE0] = kAfterE0;
+  next[kAccept][kLead3] = kNeed2;
+  next[kAccept][kLeadED] = kAfterED;
+  next[kAccept][kLeadF0] = kAfterF0;
+  next[kAccept][kLead4] = kNeed3;
+  next[kAccept][kLeadF4] = kAfterF4;
+  for (const uint8_t c : {kCont80, kCont90, kContA0}) {
+    next[kNeed1][c] = kAccept;
+    next[kNeed2][c] = kNeed1;
+    next[kNeed3][c] = kNeed2;
+  }
+  next[kAfterE0][kContA0] = kNeed1;
+  next[kAfterED][kCont80] = next[kAfterED][kCont90] = kNeed1;
+  next[kAfterF0][kCont90] = next[kAfterF0][kContA0] = kNeed2;
+  next[kAfterF4][kCont80] = kNeed2;
+  return next;
+}();
+
+// The bits of a first byte that belong to the code point, by class.
+constexpr std::array<uint8_t, kClassCount> kUtf8LeadBits = {0x7F, 0,    0,    0,    0,    0x1F,
+                                                            0x0F, 0x0F, 0x0F, 0x07, 0x07, 0x07};
+
 // The code point of the valid UTF-8 sequence at `in` (whose first byte is 0x80 or above) and
 // its length; 0 when the bytes are not valid UTF-8.
 size_t DecodeUtf8Sequence(const unsigned char* in, size_t left, char32_t& code_point) {
@@ -381,23 +460,45 @@ bool TCodePage::FromUtf8(std::string_view utf8, std::string& out, TUnencodable& 
 }
 
 bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const {
-  auto* const data = reinterpret_cast<unsigned char*>(text.data());
+  const auto* const in = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
-  const size_t first = AsciiPrefix(data, size);
+  const size_t first = AsciiPrefix(in, size);
   if (first == size) return true;
-  if (!IsValidUtf8(std::string_view(text).substr(first))) return false;
-  // No character takes more bytes in a code page than in UTF-8, so the output never overtakes
-  // the input.
-  unsigned char* out = data + first;
-  size_t i = first;
-  while (i < size) {
-    const size_t ascii = AsciiPrefix(data + i, size - i);
-    if (out != data + i) std::memmove(out, data + i, ascii);
-    i += ascii;
-    out += ascii;
-    if (i == size) break;
-    char32_t code_point = 0;
-    const size_t length = DecodeUtf8Sequence(data + i, size - i, code_point);
+  // One pass that checks and converts; the text stays as it is until the whole is known to be
+  // UTF-8. No character takes more bytes in a code page than in UTF-8.
+  std::string converted(size, '\0');
+  auto* const begin = reinterpret_cast<unsigned char*>(converted.data());
+  std::memcpy(begin, in, first);
+  unsigned char* out = begin + first;
+  uint8_t state = kAccept;
+  char32_t code_point = 0;
+  size_t start = first;  // where the character being read began
+  for (size_t i = first; i < size; ++i) {
+    if (state == kAccept && i + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, in + i, 8);
+      if ((word & kHighBits) == 0) {
+        std::memcpy(out, &word, 8);
+        out += 8;
+        i += 7;
+        continue;
+      }
+    }
+    const unsigned char byte = in[i];
+    const uint8_t type = kUtf8Classes[byte];
+    if (state == kAccept) {
+      code_point = byte & kUtf8LeadBits[type];
+      start = i;
+    } else {
+      code_point = code_point << 6 | (byte & 0x3F);
+    }
+    state = kUtf8Next[state][type];
+    if (state == kReject) return false;
+    if (state != kAccept) continue;
+    if (code_point < 0x80) {
+      *out++ = static_cast<unsigned char>(code_point);
+      continue;
+    }
     const uint16_t code = code_point < 0x10000 ? encode_[code_point] : 0;
     if (code >= kFirstPair) {
       *out++ = static_cast<unsigned char>(code >> 8);
@@ -408,12 +509,13 @@ bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) co
       *out++ = '?';
       if (unencodable.Count++ == 0) {
         unencodable.First = code_point;
-        unencodable.FirstAt = i;
+        unencodable.FirstAt = start;
       }
     }
-    i += length;
   }
-  text.resize(static_cast<size_t>(out - data));
+  if (state != kAccept) return false;  // cut short at the end
+  converted.resize(static_cast<size_t>(out - begin));
+  text.swap(converted);
   return true;
 }
 
@@ -451,24 +553,20 @@ void TCodePage::TUtf8Writer::Finish(std::string& out) {
 bool IsValidUtf8(std::string_view text) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
-  size_t i = 0;
-  while (i < size) {
-    for (; i + 8 <= size; i += 8) {
+  uint8_t state = kAccept;
+  for (size_t i = 0; i < size; ++i) {
+    if (state == kAccept && i + 8 <= size) {
       uint64_t word;
       std::memcpy(&word, in + i, 8);
-      if (word & kHighBits) break;
+      if ((word & kHighBits) == 0) {
+        i += 7;
+        continue;
+      }
     }
-    if (i == size) break;
-    if (in[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    char32_t code_point = 0;
-    const size_t length = DecodeUtf8Sequence(in + i, size - i, code_point);
-    if (length == 0) return false;
-    i += length;
+    state = kUtf8Next[state][kUtf8Classes[in[i]]];
+    if (state == kReject) return false;
   }
-  return true;
+  return state == kAccept;
 }
 
 void AppendUtf8(char32_t cp, std::string& out) {
