@@ -31,29 +31,18 @@ const TCommandText kCommandTexts[] = {
      "      The title defaults to INPUT's file name, extension included (reading\n"
      "      standard input, to OUTPUT's name without its extension); titles are cut\n"
      "      to 31 characters. A text holding a zero byte is refused, since handheld\n"
-     "      readers may stop reading at one, and so is one longer than an e-book
-"
-     "      holds (65,535 records). OUTPUT may not be INPUT itself. UTF-8 input (and
-"
-     "      the title) is converted into the code page; a character it cannot hold
-"
-     "      stops the run, unless --replace writes \"?\" for it. Input that is not
-"
-     "      UTF-8, or any input with --raw, is taken as bytes of the code page as
-"
-     "      they are.
-"},
+     "      readers may stop reading at one, and so is one longer than an e-book\n"
+     "      holds (65,535 records). OUTPUT may not be INPUT itself. UTF-8 input (and\n"
+     "      the title) is converted into the code page; a character it cannot hold\n"
+     "      stops the run, unless --replace writes \"?\" for it. Input that is not\n"
+     "      UTF-8, or any input with --raw, is taken as bytes of the code page as\n"
+     "      they are.\n"},
     {"text", kTextSynopsis,
-     "      Writes the text of a Doc or Peanut Press e-book, with CR LF line breaks,
-"
-     "      to OUTPUT, or to standard output when OUTPUT is not given, in UTF-8, or
-"
-     "      as the bytes the book holds with --raw. Peanut Press formatting codes
-"
-     "      are removed unless --peanut-codes is given. OUTPUT may not be BOOK
-"
-     "      itself.
-"},
+     "      Writes the text of a Doc or Peanut Press e-book, with CR LF line breaks,\n"
+     "      to OUTPUT, or to standard output when OUTPUT is not given, in UTF-8, or\n"
+     "      as the bytes the book holds with --raw. Peanut Press formatting codes\n"
+     "      are removed unless --peanut-codes is given. OUTPUT may not be BOOK\n"
+     "      itself.\n"},
     {"info", kInfoSynopsis,
      "      Prints one \"key: value\" line for each header and Doc field, then\n"
      "      \"record: NUMBER OFFSET SIZE\" for every record and\n"

@@ -455,31 +455,23 @@ std::string TCodePage::ToUtf8(std::string_view bytes) const {
 }
 
 bool TCodePage::FromUtf8(std::string_view utf8, std::string& out, TUnencodable& unencodable) const {
-  out.assign(utf8);
-  return FromUtf8InPlace(out, unencodable);
-}
-
-bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const {
-  const auto* const in = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t size = text.size();
-  const size_t first = AsciiPrefix(in, size);
-  if (first == size) return true;
-  // One pass that checks and converts; the text stays as it is until the whole is known to be
-  // UTF-8. No character takes more bytes in a code page than in UTF-8.
-  std::string converted(size, '\0');
-  auto* const begin = reinterpret_cast<unsigned char*>(converted.data());
-  std::memcpy(begin, in, first);
-  unsigned char* out = begin + first;
+  const auto* const in = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t size = utf8.size();
+  // One pass that checks and converts. No character takes more bytes in a code page than in
+  // UTF-8.
+  out.resize(size);
+  auto* const begin = reinterpret_cast<unsigned char*>(out.data());
+  unsigned char* p = begin;
   uint8_t state = kAccept;
   char32_t code_point = 0;
-  size_t start = first;  // where the character being read began
-  for (size_t i = first; i < size; ++i) {
+  size_t start = 0;  // where the character being read began
+  for (size_t i = 0; i < size; ++i) {
     if (state == kAccept && i + 8 <= size) {
       uint64_t word;
       std::memcpy(&word, in + i, 8);
       if ((word & kHighBits) == 0) {
-        std::memcpy(out, &word, 8);
-        out += 8;
+        std::memcpy(p, &word, 8);
+        p += 8;
         i += 7;
         continue;
       }
@@ -496,17 +488,17 @@ bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) co
     if (state == kReject) return false;
     if (state != kAccept) continue;
     if (code_point < 0x80) {
-      *out++ = static_cast<unsigned char>(code_point);
+      *p++ = static_cast<unsigned char>(code_point);
       continue;
     }
     const uint16_t code = code_point < 0x10000 ? encode_[code_point] : 0;
     if (code >= kFirstPair) {
-      *out++ = static_cast<unsigned char>(code >> 8);
-      *out++ = static_cast<unsigned char>(code & 0xFF);
+      *p++ = static_cast<unsigned char>(code >> 8);
+      *p++ = static_cast<unsigned char>(code & 0xFF);
     } else if (code != 0) {
-      *out++ = static_cast<unsigned char>(code & 0xFF);
+      *p++ = static_cast<unsigned char>(code & 0xFF);
     } else {
-      *out++ = '?';
+      *p++ = '?';
       if (unencodable.Count++ == 0) {
         unencodable.First = code_point;
         unencodable.FirstAt = start;
@@ -514,7 +506,14 @@ bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) co
     }
   }
   if (state != kAccept) return false;  // cut short at the end
-  converted.resize(static_cast<size_t>(out - begin));
+  out.resize(static_cast<size_t>(p - begin));
+  return true;
+}
+
+bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const {
+  if (IsAscii(text)) return true;
+  std::string converted;
+  if (!FromUtf8(text, converted, unencodable)) return false;
   text.swap(converted);
   return true;
 }
@@ -551,10 +550,21 @@ void TCodePage::TUtf8Writer::Finish(std::string& out) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t size = text.size();
-  uint8_t state = kAccept;
-  for (size_t i = 0; i < size; ++i) {
+  TUtf8Check check;
+  check.Append(text);
+  return check.Valid();
+}
+
+bool IsAscii(std::string_view text) {
+  return AsciiPrefix(reinterpret_cast<const unsigned char*>(text.data()), text.size()) ==
+         text.size();
+}
+
+void TUtf8Check::Append(std::string_view piece) {
+  const auto* in = reinterpret_cast<const unsigned char*>(piece.data());
+  const size_t size = piece.size();
+  uint8_t state = state_;
+  for (size_t i = 0; i < size && state != kReject; ++i) {
     if (state == kAccept && i + 8 <= size) {
       uint64_t word;
       std::memcpy(&word, in + i, 8);
@@ -563,10 +573,10 @@ bool IsValidUtf8(std::string_view text) {
         continue;
       }
     }
+    if (in[i] >= 0x80) ascii_ = false;
     state = kUtf8Next[state][kUtf8Classes[in[i]]];
-    if (state == kReject) return false;
   }
-  return state == kAccept;
+  state_ = state;
 }
 
 void AppendUtf8(char32_t cp, std::string& out) {

@@ -86,10 +86,12 @@ class TCodePage {
 
   // Bytes to UTF-8.
   std::string ToUtf8(std::string_view bytes) const;
-  // UTF-8 into the code page, '?' for each character it cannot hold, which `unencodable`
-  // counts. False, with `out` in an unspecified state, when `utf8` is not valid UTF-8.
+  // UTF-8 into the code page in one pass, '?' for each character it cannot hold, which
+  // `unencodable` counts. False, with `out` in an unspecified state, when `utf8` is not valid
+  // UTF-8.
   bool FromUtf8(std::string_view utf8, std::string& out, TUnencodable& unencodable) const;
-  // The same within the text's own buffer, which is left as it was when it is not UTF-8.
+  // The same into the text's own string, which is left as it was when it is not UTF-8 and is
+  // not copied when it is ASCII.
   bool FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const;
 
   // Bytes that arrive in pieces to UTF-8: a lead byte at the end of a piece waits for the next.
@@ -131,6 +133,20 @@ class TCodePage {
 
 // UTF-8 helpers for the edges where text leaves or enters the program.
 bool IsValidUtf8(std::string_view text);
+bool IsAscii(std::string_view text);
+
+// UTF-8 checked a piece at a time (a file read in blocks): a character may span pieces.
+class TUtf8Check {
+ public:
+  void Append(std::string_view piece);
+  // The pieces so far are UTF-8 and end with a whole character.
+  bool Valid() const { return state_ == 0; }
+  bool Ascii() const { return ascii_; }
+
+ private:
+  uint8_t state_ = 0;
+  bool ascii_ = true;
+};
 // A code point as UTF-8; a surrogate or a value above U+10FFFF gives U+FFFD.
 void AppendUtf8(char32_t code_point, std::string& out);
 // UTF-16 to UTF-8; a lone surrogate gives U+FFFD.
