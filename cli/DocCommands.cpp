@@ -219,21 +219,6 @@ std::string IntoCodePage(std::string text, const TArguments& a, const TCodePage&
   return converted;
 }
 
-// Whether make must convert the file: it holds UTF-8 beyond ASCII. A file that is ASCII, or no
-// UTF-8 at all, is the e-book's bytes as it stands. Read a block at a time.
-bool FileNeedsConversion(const std::string& path) {
-  const TReadOnlyFile file(path);
-  if (!file.IsOpen()) return false;  // the reading proper reports why
-  TUtf8Check check;
-  std::string block;
-  for (int64_t at = 0; at < file.Size() && check.Valid(); at += static_cast<int64_t>(block.size())) {
-    const size_t size = static_cast<size_t>(std::min<int64_t>(file.Size() - at, 1 << 20));
-    if (!file.ReadAt(at, size, block) || block.empty()) return false;
-    check.Append(block);
-  }
-  return check.Valid() && !check.Ascii();
-}
-
 // E-book bytes for the terminal or a file: UTF-8 unless --raw.
 std::string OutOfCodePage(const std::string& bytes, const TCodePage* code_page) {
   return code_page ? code_page->ToUtf8(bytes) : bytes;
@@ -299,11 +284,11 @@ using namespace qm::cli;
 
 int RunMakeCommand(const std::vector<std::string>& args) {
   return Guarded(kMakeSynopsis, [&] {
-    const TArguments a = ParseArguments(
-        args,
-        {Joined({"--plain", "--no-bookmark-scan", "--replace"}, kCodePageFlags),
-         Joined({"--title"}, kCodePageValues)},
-        2, 2);
+    const TArguments a =
+        ParseArguments(args,
+                       {Joined({"--plain", "--no-bookmark-scan", "--replace"}, kCodePageFlags),
+                        Joined({"--title"}, kCodePageValues)},
+                       2, 2);
     if (a.Has("--help")) return PrintHelp("make");
     const std::string& input = a.Operands[0];
     const std::string& output = a.Operands[1];
@@ -322,17 +307,18 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     // stream or pipe can be read only once, a stream or device as output takes its bytes in
     // order only, and markers to turn into bookmarks and UTF-8 to convert need the whole text.
     if (!streams && IsRegularFile(input) && !IsNoRegularFile(output) &&
-        !(scan && FileMayEndWithMarkerLine(input)) &&
-        (a.Has("--raw") || !FileNeedsConversion(input))) {
+        !(scan && FileMayEndWithMarkerLine(input))) {
       const TStoredTextLayout layout = LayOutTextFile(input);
-      auto doc = TDocFile::CreateNew(output, title, compressed);
-      TAtomicFileWriter out(output, false);  // a copy: its text file is still there
-      WriteTextFileAsDoc(*doc, input, layout, out);
-      out.Commit();
-      return 0;
+      // ASCII, or no UTF-8 at all: the file's bytes are the e-book's.
+      if (a.Has("--raw") || !layout.Utf8.Valid() || layout.Utf8.Ascii()) {
+        auto doc = TDocFile::CreateNew(output, title, compressed);
+        TAtomicFileWriter out(output, false);  // a copy: its text file is still there
+        WriteTextFileAsDoc(*doc, input, layout, out);
+        out.Commit();
+        return 0;
+      }
     }
-    const std::string input_name =
-        IsStandardStream(input) ? "standard input" : "\"" + input + "\"";
+    const std::string input_name = IsStandardStream(input) ? "standard input" : "\"" + input + "\"";
     std::string stored = IsStandardStream(input) ? ReadStoredText(STDIN_FILENO, "standard input")
                                                  : ReadTextFileAsStoredText(input);
     stored = IntoCodePage(std::move(stored), a, code_page, input_name, true);

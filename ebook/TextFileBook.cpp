@@ -94,6 +94,7 @@ TStoredTextLayout LayOutTextFile(const std::string& path) {
     if (!file.ReadAt(static_cast<int64_t>(base), kLayoutChunk, chunk)) ThrowReadError(path, errno);
     if (chunk.empty()) break;
     CheckNoZeroByte(Quoted(path), chunk.data(), chunk.size());
+    layout.Utf8.Append(chunk);
     WalkLineBreaks(chunk.data(), chunk.size(), after_cr, [&](size_t from, size_t length) {
       for (; next_group < layout.Length + length; next_group += kGroupSize)
         layout.GroupStart.push_back(base + from + (next_group - layout.Length));

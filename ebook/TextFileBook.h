@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ebook/DocFile.h"
+#include "util/CodePage.h"
 
 namespace qm {
 
@@ -17,6 +18,7 @@ class TAtomicFileWriter;
 struct TStoredTextLayout {
   uint64_t Length = 0;
   std::vector<uint64_t> GroupStart;
+  TUtf8Check Utf8;  // whether the file is UTF-8, and ASCII only
 };
 
 constexpr size_t kTextFileGroupRecords = 16;
