@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace qm {
 namespace {
@@ -238,7 +239,6 @@ TCodePage::~TCodePage() = default;
 TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uint16_t[]>(0x10000)) {
   const std::string name = "CP" + std::to_string(number);
   const TIconv to_utf16("UTF-16LE", name, number);
-  const TIconv from_utf16(name, "UTF-16LE", number);
 
   std::array<bool, 256> defined{};
   for (int byte = 0; byte < 256; ++byte) {
@@ -249,7 +249,12 @@ TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uin
     encode_[single_[byte]] = static_cast<uint16_t>(kSingle | byte);
   }
 
-  for (int lead = 0x81; lead < 0x100; ++lead) {
+  // Only the double-byte code pages have pairs to look for; a converter run builds its one code
+  // page at start, so the single-byte ones skip that search.
+  const bool has_pairs = number < 1000;
+  std::optional<TIconv> from_utf16;
+  if (has_pairs) from_utf16.emplace(name, "UTF-16LE", number);
+  for (int lead = 0x81; has_pairs && lead < 0x100; ++lead) {
     if (defined[lead]) continue;
     for (int trail = 0; trail < 0x100; ++trail) {
       const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -264,7 +269,7 @@ TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uin
       } else {
         // Two pairs for one character: keep the one iconv itself writes.
         const char16_t units[1] = {unit};
-        const std::string written = from_utf16.Convert(
+        const std::string written = from_utf16->Convert(
             std::string_view(reinterpret_cast<const char*>(units), sizeof units));
         if (written.size() == 2 && written[0] == pair[0] && written[1] == pair[1])
           encode_[unit] = code;
