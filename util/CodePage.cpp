@@ -93,6 +93,12 @@ size_t CopyAscii(const unsigned char* in, size_t size, char* out) {
 // The length of the run of ASCII bytes at `in`, found eight bytes at a time.
 size_t AsciiPrefix(const unsigned char* in, size_t size) {
   size_t i = 0;
+  // Thirty-two bytes a step while they are ASCII, as long runs of text are.
+  for (; i + 32 <= size; i += 32) {
+    uint64_t words[4];
+    std::memcpy(words, in + i, 32);
+    if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+  }
   for (; i + 8 <= size; i += 8) {
     uint64_t word;
     std::memcpy(&word, in + i, 8);
@@ -570,13 +576,9 @@ void TUtf8Check::Append(std::string_view piece) {
   const size_t size = piece.size();
   uint8_t state = state_;
   for (size_t i = 0; i < size && state != kReject; ++i) {
-    if (state == kAccept && i + 8 <= size) {
-      uint64_t word;
-      std::memcpy(&word, in + i, 8);
-      if ((word & kHighBits) == 0) {
-        i += 7;
-        continue;
-      }
+    if (state == kAccept) {
+      i += AsciiPrefix(in + i, size - i);
+      if (i == size) break;
     }
     if (in[i] >= 0x80) ascii_ = false;
     state = kUtf8Next[state][kUtf8Classes[in[i]]];
