@@ -15,6 +15,7 @@
 #include "app/Printing.h"
 #include "app/QuillmereUnit.h"
 #include "app/RecentFilesMenu.h"
+#include "app/SaveQuestion.h"
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
 #include "util/SafeFile.h"
@@ -41,10 +42,14 @@ bool TfrmQuillmere::CloseDocument() {
 void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
   // Asked before the open document is closed: a path that cannot be read changes nothing.
   if (const std::string problem = qm::FileReadProblem(file_name); !problem.empty()) {
-    prompter_.ShowMessage(qm::AnsiToQString("Cannot open file \"" + file_name + "\": " + problem));
+    prompter_.ShowMessage(
+        qm::MessageToQString("Cannot open file \"" + file_name + "\": " + problem));
     return;
   }
   if (!CloseDocument()) return;
+  // Each book opens in the code page of the settings; the View menu reads one in another.
+  qm::SetActiveCodePage(settings_->CodePage);
+  ShowCodePage();
   const bool text_file = IsTextFileName(file_name);
   if (text_file) {
     LoadTextFile(file_name);
@@ -88,7 +93,7 @@ bool TfrmQuillmere::OpenDocFile(const std::string& file_name) {
     return true;
   } catch (const std::exception& error) {
     document_->Forget();
-    prompter_.ShowMessage(qm::AnsiToQString(error.what()));
+    prompter_.ShowMessage(qm::MessageToQString(error.what()));
     return false;
   }
 }
@@ -145,13 +150,22 @@ void TfrmQuillmere::New1Click() {
 
 void TfrmQuillmere::Save1Click() {
   if (!document_->IsOpen()) return;
-  qm::TDocFile& doc = document_->Doc();
-  if (doc.FileName.empty()) {
-    const auto file_name = AskSaveFileName();
-    if (!file_name) return;
-    doc.SetFileName(*file_name);
-    dlgSave.InitialDir = PathToQString(DirectoryOf(*file_name));
+  const std::string& current = document_->Doc().FileName;
+  if (!current.empty()) {
+    SaveUnder(current);
+    return;
   }
+  const auto file_name = AskSaveFileName();
+  if (!file_name) return;
+  dlgSave.InitialDir = PathToQString(DirectoryOf(*file_name));
+  SaveUnder(*file_name);
+}
+
+void TfrmQuillmere::SaveUnder(const std::string& file_name) {
+  // Asked before the document takes the name: No leaves it as it was.
+  if (!MayWriteInCodePage(prompter_, *reText, IsTextFileName(file_name))) return;
+  qm::TDocFile& doc = document_->Doc();
+  if (doc.FileName != file_name) doc.SetFileName(file_name);
   WriteCurrentDoc();
   document_->MarkSaved();
   recent_files_->AddToMRU(doc.FileName);
@@ -202,8 +216,7 @@ void TfrmQuillmere::SaveAs1Click() {
   if (!document_->IsOpen()) return;
   const auto file_name = AskSaveFileName();
   if (!file_name) return;
-  document_->Doc().SetFileName(*file_name);
-  Save1Click();
+  SaveUnder(*file_name);
   dlgSave.InitialDir = PathToQString(DirectoryOf(*file_name));
 }
 

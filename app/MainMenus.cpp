@@ -37,6 +37,24 @@ QAction* AddSpeedItem(QToolBar* bar, const char* name, const QString& caption, c
   return item;
 }
 
+struct TCodePageName {
+  int Number;
+  const char* Name;
+};
+
+constexpr TCodePageName kCodePageNames[] = {
+    {1252, "Western European"},
+    {1250, "Central European"},
+    {1251, "Cyrillic"},
+    {1253, "Greek"},
+    {1254, "Turkish"},
+    {1257, "Baltic"},
+    {932, "Japanese"},
+    {936, "Chinese Simplified"},
+    {949, "Korean"},
+    {950, "Chinese Traditional"},
+};
+
 void BuildFileMenu(QMenuBar* bar, TMenuItems& m) {
   m.File1 = AddMenu(nullptr, bar, "File1", QStringLiteral("&File"));
   AddItem(m.File1, "New1", QStringLiteral("&New"), "document-new");
@@ -92,6 +110,17 @@ void BuildOtherMenus(QMenuBar* bar, TMenuItems& m) {
   m.mnuInc = AddItem(view, "mnuInc", QStringLiteral("&Increase font size"), "zoom-in");
   m.mnuDec = AddItem(view, "mnuDec", QStringLiteral("&Decrease font size"), "zoom-out");
   m.mnuInverse = AddItem(view, "mnuInverse", QStringLiteral("Inverse &colors"));
+  view->addSeparator();
+  m.mnuCodePage = view->addMenu(QStringLiteral("Code &page"));
+  m.mnuCodePage->setObjectName(QStringLiteral("mnuCodePage"));
+  m.mnuCodePage->menuAction()->setObjectName(QStringLiteral("mnuCodePage"));
+  for (const TCodePageName& page : kCodePageNames) {
+    QAction* item = m.mnuCodePage->addAction(
+        QStringLiteral("%1 (Windows-%2)").arg(QLatin1String(page.Name)).arg(page.Number));
+    item->setObjectName(QStringLiteral("mnuCodePage%1").arg(page.Number));
+    item->setData(page.Number);
+    item->setCheckable(true);
+  }
 
   QMenu* options = AddMenu(nullptr, bar, "Options1", QStringLiteral("&Options"));
   AddItem(options, "Font1", QStringLiteral("&Font..."), "preferences-desktop-font");

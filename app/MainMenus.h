@@ -15,6 +15,7 @@ struct TMenuItems {
   QAction *Cut2, *Copy2, *Paste2, *EditMode2;
   QAction *Add1, *Update1, *Rename1, *Delete1, *BookmarkSeparator, *MoreBookmarks1;
   QAction *mnuInc, *mnuDec, *mnuInverse;
+  QMenu* mnuCodePage;  // an item per code page, its number as data
   QAction *JvSpeedItem3, *JvSpeedItem4, *JvSpeedItem5, *JvSpeedItem6, *JvSpeedItem7, *JvSpeedItem8;
 };
 

@@ -125,6 +125,10 @@ void TfrmQuillmere::ConnectCommands() {
   }
   connect(menus_.File1, &QMenu::aboutToShow, this, [this] { Run([this] { File1Click(); }); });
   connect(menus_.Edit1, &QMenu::aboutToShow, this, [this] { Run([this] { Edit1Click(); }); });
+  for (QAction* item : menus_.mnuCodePage->actions()) {
+    connect(item, &QAction::triggered, this,
+            [this, item] { Run([this, item] { CodePageClick(item->data().toInt()); }); });
+  }
 }
 
 void TfrmQuillmere::CreateClientArea() {
@@ -216,6 +220,7 @@ void TfrmQuillmere::FormCreate() {
   defaults.WindowWidth = frameGeometry().width();
   defaults.DefaultDirectory = start_.DocumentsDir;
   settings_ = std::make_unique<qm::TSettings>(start_.IniFileName, defaults);
+  qm::SetActiveCodePage(settings_->CodePage);
 
   // Palm Desktop starts us with "-Desktop"; a file opened from the file manager arrives as
   // the first argument, and then the folder the user was in is the better start.
@@ -453,10 +458,10 @@ void TfrmQuillmere::Copy1Click() {
 }
 
 void TfrmQuillmere::Paste1Click() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (!data || !data->hasText()) return;
-  // Plain text only, in the code page of the book: what is shown is what a save writes.
-  reText->SetSelText(qm::QStringToAnsi(data->text()));
+  if (!ClipboardHoldsText()) return;
+  // Plain text, as Ctrl+V pastes it; characters the code page cannot hold stay until a save
+  // asks about them.
+  reText->paste();
 }
 
 void TfrmQuillmere::SelectAll1Click() {
@@ -494,6 +499,18 @@ void TfrmQuillmere::mnuDecClick() {
 
 void TfrmQuillmere::mnuInverseClick() {
   SetTextColors(reText->BackgroundColor(), reText->TextColor());
+}
+
+void TfrmQuillmere::CodePageClick(int number) {
+  // The same bytes read in another code page; nothing changes on disk until a save.
+  reText->ChangeCodePage(number);
+  if (document_->IsOpen()) ShowDocumentCaption();
+  ShowCodePage();
+}
+
+void TfrmQuillmere::ShowCodePage() {
+  for (QAction* item : menus_.mnuCodePage->actions())
+    item->setChecked(item->data().toInt() == qm::ActiveCodePage().Number());
 }
 
 void TfrmQuillmere::JvSpeedItem7Click() {

@@ -129,6 +129,8 @@ class TfrmQuillmere : public QMainWindow {
   void mnuDecClick();
   void mnuInverseClick();
   void JvSpeedItem7Click();
+  // Reads the open book's bytes again in the code page `number`.
+  void CodePageClick(int number);
   void UserGuide1Click();
   void About1Click();
 
@@ -149,6 +151,7 @@ class TfrmQuillmere : public QMainWindow {
   void LoadTextFile(const std::string& file_name);
   bool OpenDocFile(const std::string& file_name);
   void ReadDocText(int position, bool scan);
+  void SaveUnder(const std::string& file_name);
   void WriteCurrentDoc();
   // The progress bar in the status bar's place while `work` runs, as saves and prints show it.
   void WithProgress(const std::function<void(const std::function<void(int)>& progress)>& work);
@@ -163,6 +166,7 @@ class TfrmQuillmere : public QMainWindow {
   void ApplyWindowBounds(int top, int left, int height, int width);
   void SetTextColors(const QColor& text, const QColor& background);
   void SetFontPointSize(int points);
+  void ShowCodePage();
 
   IPrompter& prompter_;
   TWindowStart start_;

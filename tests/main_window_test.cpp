@@ -750,4 +750,42 @@ TEST_F(MainWindowTest, PrintAsksForThePrinterOnlyWithADocument) {
   EXPECT_FALSE(Status(*window)->isHidden());
 }
 
+TEST_F(MainWindowTest, SavingCharactersTheCodePageCannotHoldAsksFirst) {
+  const std::string book = MakeBook("book.pdb", "Sample Book", "caf\xE9\r\n");
+  const std::string before = ReadBytes(book);
+  auto window = Start();
+  window->LoadDocument(book, 0);
+  window->SetEditMode(true);
+  QApplication::clipboard()->setText(QString::fromUtf8("\xC3\xB1\xE2\x82\xAC\xCE\xA9"));
+  Area(*window)->SetSelStart(Area(*window)->TextLength());
+  window->Paste1Click();  // ñ and € fit Windows-1252, Ω does not
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  window->Save1Click();
+  EXPECT_TRUE(prompter_.LastAsked().Text.contains("1 character that code page 1252 cannot hold"));
+  EXPECT_EQ(ReadBytes(book), before);
+  EXPECT_TRUE(Area(*window)->Modified());
+  prompter_.ExpectConfirm(TConfirmAnswer::Yes);
+  window->Save1Click();
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(book)->ReadText(), "caf\xE9\r\n\xF1\x80?");
+}
+
+TEST_F(MainWindowTest, ViewMenuReadsTheBookInAnotherCodePageWithoutChangingItsBytes) {
+  const std::string book = MakeBook("book.pdb", "\xCA\xED\xE8\xE3\xE0", "\xC0\xE1\r\n");
+  auto window = Start();
+  window->LoadDocument(book, 0);
+  EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf8("\xC3\x80\xC3\xA1\n"));
+  EXPECT_TRUE(Item(*window, "mnuCodePage1252")->isChecked());
+  Item(*window, "mnuCodePage1251")->trigger();
+  EXPECT_TRUE(Item(*window, "mnuCodePage1251")->isChecked());
+  EXPECT_FALSE(Item(*window, "mnuCodePage1252")->isChecked());
+  EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf8("\xD0\x90\xD0\xB1\n"));
+  EXPECT_EQ(window->windowTitle(),
+            QString::fromUtf8("Quillmere - \xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0"));
+  EXPECT_EQ(Area(*window)->Text(), "\xC0\xE1\r\n");
+  EXPECT_FALSE(Area(*window)->Modified());
+  // The next book opens in the code page of the settings again.
+  window->LoadDocument(book, 0);
+  EXPECT_TRUE(Item(*window, "mnuCodePage1252")->isChecked());
+}
+
 }  // namespace
