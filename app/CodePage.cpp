@@ -43,6 +43,28 @@ void AppendAnsi(QStringView text, std::string& bytes) {
   ActiveCodePage().AppendEncoded(Utf16View(text), bytes, TCodePage::kQuestionMarkPerUnit);
 }
 
+QString CodePageTitle(int number) {
+  struct TName {
+    int Number;
+    const char* Name;
+  };
+  static constexpr TName kNames[] = {{1250, "Central European"},
+                                     {1251, "Cyrillic"},
+                                     {1252, "Western European"},
+                                     {1253, "Greek"},
+                                     {1254, "Turkish"},
+                                     {1257, "Baltic"},
+                                     {932, "Japanese"},
+                                     {936, "Chinese Simplified"},
+                                     {949, "Korean"},
+                                     {950, "Chinese Traditional"}};
+  for (const TName& name : kNames) {
+    if (name.Number == number)
+      return QStringLiteral("%1 (Windows-%2)").arg(QLatin1String(name.Name)).arg(number);
+  }
+  return QStringLiteral("Windows-%1").arg(number);
+}
+
 QString UnencodableQuestion(const TUnencodable& unencodable, int first_position, int code_page) {
   const char32_t first = unencodable.First;
   // A lone surrogate has no glyph of its own.

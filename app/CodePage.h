@@ -23,6 +23,9 @@ QString AnsiToQString(std::string_view bytes);
 std::string QStringToAnsi(QStringView text);
 void AppendAnsi(QStringView text, std::string& bytes);
 
+// "Western European (Windows-1252)": how menus and lists name a code page.
+QString CodePageTitle(int number);
+
 // An error message: UTF-8 when it is valid UTF-8 (as the paths of this file system are), else
 // bytes of the code page, as a book's name may be.
 QString MessageToQString(std::string_view message);

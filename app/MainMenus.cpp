@@ -5,6 +5,8 @@
 #include <QToolBar>
 #include <utility>
 
+#include "app/CodePage.h"
+
 namespace {
 
 QMenu* AddMenu(QWidget* parent, QMenuBar* bar, const char* name, const QString& caption) {
@@ -36,24 +38,6 @@ QAction* AddSpeedItem(QToolBar* bar, const char* name, const QString& caption, c
   item->setProperty("section", QLatin1String(section));
   return item;
 }
-
-struct TCodePageName {
-  int Number;
-  const char* Name;
-};
-
-constexpr TCodePageName kCodePageNames[] = {
-    {1252, "Western European"},
-    {1250, "Central European"},
-    {1251, "Cyrillic"},
-    {1253, "Greek"},
-    {1254, "Turkish"},
-    {1257, "Baltic"},
-    {932, "Japanese"},
-    {936, "Chinese Simplified"},
-    {949, "Korean"},
-    {950, "Chinese Traditional"},
-};
 
 void BuildFileMenu(QMenuBar* bar, TMenuItems& m) {
   m.File1 = AddMenu(nullptr, bar, "File1", QStringLiteral("&File"));
@@ -114,11 +98,10 @@ void BuildOtherMenus(QMenuBar* bar, TMenuItems& m) {
   m.mnuCodePage = view->addMenu(QStringLiteral("Code &page"));
   m.mnuCodePage->setObjectName(QStringLiteral("mnuCodePage"));
   m.mnuCodePage->menuAction()->setObjectName(QStringLiteral("mnuCodePage"));
-  for (const TCodePageName& page : kCodePageNames) {
-    QAction* item = m.mnuCodePage->addAction(
-        QStringLiteral("%1 (Windows-%2)").arg(QLatin1String(page.Name)).arg(page.Number));
-    item->setObjectName(QStringLiteral("mnuCodePage%1").arg(page.Number));
-    item->setData(page.Number);
+  for (const int number : qm::SupportedCodePages()) {
+    QAction* item = m.mnuCodePage->addAction(qm::CodePageTitle(number));
+    item->setObjectName(QStringLiteral("mnuCodePage%1").arg(number));
+    item->setData(number);
     item->setCheckable(true);
   }
 

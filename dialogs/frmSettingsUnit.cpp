@@ -1,6 +1,7 @@
 #include "dialogs/frmSettingsUnit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/CodePage.h"
@@ -128,6 +130,12 @@ TfrmSettings::TfrmSettings(IPrompter& prompter, TErrorBox error_box, QWidget* pa
   cbEditMode = CheckBox("cbEditMode", QStringLiteral("Start in Edit mode"), this);
   cbBookmarkScan = CheckBox("cbBookmarkScan", QStringLiteral("Scan for Bookmarks on open"), this);
   cbIntegrate = CheckBox("cbIntegrate", QStringLiteral("Integrate with Palm Desktop"), this);
+  lbCodePage = Label("lbCodePage", QStringLiteral("E-book code page:"), this);
+  cmbCodePage = new QComboBox(this);
+  cmbCodePage->setObjectName(QStringLiteral("cmbCodePage"));
+  for (const int number : qm::SupportedCodePages())
+    cmbCodePage->addItem(qm::CodePageTitle(number), number);
+  lbCodePage->setBuddy(cmbCodePage);
 
   gbMargins = new QGroupBox(QStringLiteral("Print margins (inches)"), this);
   gbMargins->setObjectName(QStringLiteral("gbMargins"));
@@ -182,6 +190,10 @@ TfrmSettings::TfrmSettings(IPrompter& prompter, TErrorBox error_box, QWidget* pa
   layout->addWidget(cbEditMode);
   layout->addWidget(cbBookmarkScan);
   layout->addWidget(cbIntegrate);
+  auto* code_page = new QHBoxLayout;
+  code_page->addWidget(lbCodePage);
+  code_page->addWidget(cmbCodePage, 1);
+  layout->addLayout(code_page);
   layout->addWidget(gbMargins);
   layout->addStretch(1);
   layout->addLayout(buttons);
@@ -220,6 +232,7 @@ void TfrmSettings::FormShow() {
   ShowColor();
   cbEditMode->setChecked(settings.EditMode);
   cbBookmarkScan->setChecked(settings.BookmarkScan);
+  cmbCodePage->setCurrentIndex(std::max(0, cmbCodePage->findData(settings.CodePage)));
   cbIntegrate->setEnabled(settings.DesktopInstalled);
   cbIntegrate->setChecked(settings.IntegrateWithDesktop);
   const QLocale locale = UserLocale();
@@ -309,6 +322,7 @@ void TfrmSettings::pbOKClick() {
   settings.BackgroundColor = color_;
   settings.EditMode = cbEditMode->isChecked();
   settings.BookmarkScan = cbBookmarkScan->isChecked();
+  settings.CodePage = cmbCodePage->currentData().toInt();
   settings.MarginTop = margins[0];
   settings.MarginBottom = margins[1];
   settings.MarginLeft = margins[2];

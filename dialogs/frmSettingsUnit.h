@@ -12,6 +12,7 @@
 
 class IPrompter;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -69,6 +70,8 @@ class TfrmSettings : public QDialog {
   QCheckBox* cbEditMode = nullptr;
   QCheckBox* cbBookmarkScan = nullptr;
   QCheckBox* cbIntegrate = nullptr;
+  QLabel* lbCodePage = nullptr;
+  QComboBox* cmbCodePage = nullptr;  // the code page books open in, its number as data
   QGroupBox* gbMargins = nullptr;
   QLabel *Label3, *Label4, *Label5, *Label6;
   QLineEdit *edTop, *edLeft, *edBottom, *edRight;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -140,8 +141,11 @@ TEST_F(SettingsDialog, OKAppliesEveryControlAndKeepsAnUntouchedSystemColour) {
   dialog_.cbEditMode->setChecked(false);
   dialog_.cbBookmarkScan->setChecked(true);
   dialog_.edBottom->setText(QStringLiteral("0.75"));
+  EXPECT_EQ(dialog_.cmbCodePage->currentText(), "Western European (Windows-1252)");
+  dialog_.cmbCodePage->setCurrentIndex(dialog_.cmbCodePage->findData(1250));
   dialog_.pbOKClick();
   EXPECT_EQ(dialog_.result(), QDialog::Accepted);
+  EXPECT_EQ(settings_.CodePage, 1250);
   EXPECT_EQ(settings_.DefaultDirectory, "/other/");
   EXPECT_EQ(settings_.BackgroundColor, qm::clWindow);
   EXPECT_EQ(settings_.Font.Color, qm::clWindowText);
