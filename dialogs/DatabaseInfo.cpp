@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/CodePage.h"
+#include "dialogs/NamedWidget.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ class TTypedLengthValidator : public QValidator {
  private:
   int max_length_;
 };
-
-QCheckBox* CheckBox(const char* name, const QString& caption, QWidget* parent) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
 
 QTableWidget* Grid(const char* name, int columns, QWidget* parent) {
   auto* grid = new QTableWidget(0, columns, parent);
@@ -82,7 +77,7 @@ TfrmDatabaseInfo::TfrmDatabaseInfo(QWidget* parent) : QDialog(parent) {
   txDBFileSize = new QLabel(this);
   txDBFileSize->setObjectName(QStringLiteral("txDBFileSize"));
   txDBFileSize->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  cbCompressed = CheckBox("cbCompressed", QStringLiteral("Compressed"), this);
+  cbCompressed = NewNamed<QCheckBox>("cbCompressed", QStringLiteral("Compressed"), this);
 
   gbDBInfo = new QGroupBox(QStringLiteral("Database information"), this);
   gbDBInfo->setObjectName(QStringLiteral("gbDBInfo"));
@@ -93,12 +88,12 @@ TfrmDatabaseInfo::TfrmDatabaseInfo(QWidget* parent) : QDialog(parent) {
 
   gbDBFlags = new QGroupBox(QStringLiteral("Flags"), this);
   gbDBFlags->setObjectName(QStringLiteral("gbDBFlags"));
-  cbReadOnly = CheckBox("cbReadOnly", QStringLiteral("Read only"), gbDBFlags);
-  cbDirty = CheckBox("cbDirty", QStringLiteral("Dirty"), gbDBFlags);
-  cbBackup = CheckBox("cbBackup", QStringLiteral("Backup"), gbDBFlags);
-  cbOverwrite = CheckBox("cbOverwrite", QStringLiteral("Overwrite"), gbDBFlags);
-  cbForceReset = CheckBox("cbForceReset", QStringLiteral("Force reset"), gbDBFlags);
-  cbNoBeam = CheckBox("cbNoBeam", QStringLiteral("No beaming"), gbDBFlags);
+  cbReadOnly = NewNamed<QCheckBox>("cbReadOnly", QStringLiteral("Read only"), gbDBFlags);
+  cbDirty = NewNamed<QCheckBox>("cbDirty", QStringLiteral("Dirty"), gbDBFlags);
+  cbBackup = NewNamed<QCheckBox>("cbBackup", QStringLiteral("Backup"), gbDBFlags);
+  cbOverwrite = NewNamed<QCheckBox>("cbOverwrite", QStringLiteral("Overwrite"), gbDBFlags);
+  cbForceReset = NewNamed<QCheckBox>("cbForceReset", QStringLiteral("Force reset"), gbDBFlags);
+  cbNoBeam = NewNamed<QCheckBox>("cbNoBeam", QStringLiteral("No beaming"), gbDBFlags);
   auto* flags = new QVBoxLayout(gbDBFlags);
   for (QCheckBox* box : {cbReadOnly, cbDirty, cbBackup, cbOverwrite, cbForceReset, cbNoBeam})
     flags->addWidget(box);

@@ -23,6 +23,7 @@
 #include "app/SettingsFont.h"
 #include "app/SystemColors.h"
 #include "desktop/DesktopIntegrate.h"
+#include "dialogs/NamedWidget.h"
 
 namespace {
 
@@ -41,30 +42,6 @@ QString PathText(const std::string& path) {
 
 std::string PathBytes(const QString& path) {
   return QFile::encodeName(path).toStdString();
-}
-
-QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QLatin1String(name));
-  return button;
-}
-
-QLabel* Label(const char* name, const QString& caption, QWidget* parent) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(QLatin1String(name));
-  return label;
-}
-
-QCheckBox* CheckBox(const char* name, const QString& caption, QWidget* parent) {
-  auto* box = new QCheckBox(caption, parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
-
-QLineEdit* LineEdit(const char* name, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QLatin1String(name));
-  return edit;
 }
 
 }  // namespace
@@ -115,22 +92,24 @@ TfrmSettings::TfrmSettings(IPrompter& prompter, TErrorBox error_box, QWidget* pa
   setObjectName(QStringLiteral("frmSettings"));
   setWindowTitle(QStringLiteral("Settings"));
 
-  lbDefaultDir = Label("lbDefaultDir", QStringLiteral("Default doc directory:"), this);
-  edDefaultDir = LineEdit("edDefaultDir", this);
+  lbDefaultDir = NewNamed<QLabel>("lbDefaultDir", QStringLiteral("Default doc directory:"), this);
+  edDefaultDir = NewNamed<QLineEdit>("edDefaultDir", this);
   lbDefaultDir->setBuddy(edDefaultDir);
-  pbSelectDir = Button("pbSelectDir", QStringLiteral("Select..."), this);
-  Label1 = Label("Label1", QStringLiteral("Default font:"), this);
-  lbDefaultFont = Label("lbDefaultFont", QString(), this);
+  pbSelectDir = NewNamed<QPushButton>("pbSelectDir", QStringLiteral("Select..."), this);
+  Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Default font:"), this);
+  lbDefaultFont = NewNamed<QLabel>("lbDefaultFont", QString(), this);
   lbDefaultFont->setTextFormat(Qt::PlainText);
-  pbSelectFont = Button("pbSelectFont", QStringLiteral("Select..."), this);
-  Label2 = Label("Label2", QStringLiteral("Background color: "), this);
+  pbSelectFont = NewNamed<QPushButton>("pbSelectFont", QStringLiteral("Select..."), this);
+  Label2 = NewNamed<QLabel>("Label2", QStringLiteral("Background color: "), this);
   pnColor = new TColorSwatch(this);
   pnColor->setObjectName(QStringLiteral("pnColor"));
-  pbSelectColor = Button("pbSelectColor", QStringLiteral("Select..."), this);
-  cbEditMode = CheckBox("cbEditMode", QStringLiteral("Start in Edit mode"), this);
-  cbBookmarkScan = CheckBox("cbBookmarkScan", QStringLiteral("Scan for Bookmarks on open"), this);
-  cbIntegrate = CheckBox("cbIntegrate", QStringLiteral("Integrate with Palm Desktop"), this);
-  lbCodePage = Label("lbCodePage", QStringLiteral("E-book code page:"), this);
+  pbSelectColor = NewNamed<QPushButton>("pbSelectColor", QStringLiteral("Select..."), this);
+  cbEditMode = NewNamed<QCheckBox>("cbEditMode", QStringLiteral("Start in Edit mode"), this);
+  cbBookmarkScan =
+      NewNamed<QCheckBox>("cbBookmarkScan", QStringLiteral("Scan for Bookmarks on open"), this);
+  cbIntegrate =
+      NewNamed<QCheckBox>("cbIntegrate", QStringLiteral("Integrate with Palm Desktop"), this);
+  lbCodePage = NewNamed<QLabel>("lbCodePage", QStringLiteral("E-book code page:"), this);
   cmbCodePage = new QComboBox(this);
   cmbCodePage->setObjectName(QStringLiteral("cmbCodePage"));
   for (const int number : qm::SupportedCodePages())
@@ -139,14 +118,14 @@ TfrmSettings::TfrmSettings(IPrompter& prompter, TErrorBox error_box, QWidget* pa
 
   gbMargins = new QGroupBox(QStringLiteral("Print margins (inches)"), this);
   gbMargins->setObjectName(QStringLiteral("gbMargins"));
-  Label3 = Label("Label3", QStringLiteral("Top:"), gbMargins);
-  Label4 = Label("Label4", QStringLiteral("Left:"), gbMargins);
-  Label5 = Label("Label5", QStringLiteral("Bottom:"), gbMargins);
-  Label6 = Label("Label6", QStringLiteral("Right:"), gbMargins);
-  edTop = LineEdit("edTop", gbMargins);
-  edLeft = LineEdit("edLeft", gbMargins);
-  edBottom = LineEdit("edBottom", gbMargins);
-  edRight = LineEdit("edRight", gbMargins);
+  Label3 = NewNamed<QLabel>("Label3", QStringLiteral("Top:"), gbMargins);
+  Label4 = NewNamed<QLabel>("Label4", QStringLiteral("Left:"), gbMargins);
+  Label5 = NewNamed<QLabel>("Label5", QStringLiteral("Bottom:"), gbMargins);
+  Label6 = NewNamed<QLabel>("Label6", QStringLiteral("Right:"), gbMargins);
+  edTop = NewNamed<QLineEdit>("edTop", gbMargins);
+  edLeft = NewNamed<QLineEdit>("edLeft", gbMargins);
+  edBottom = NewNamed<QLineEdit>("edBottom", gbMargins);
+  edRight = NewNamed<QLineEdit>("edRight", gbMargins);
   auto* margins = new QGridLayout(gbMargins);
   const std::pair<QLabel*, QLineEdit*> boxes[] = {
       {Label3, edTop}, {Label4, edLeft}, {Label5, edBottom}, {Label6, edRight}};
@@ -156,9 +135,9 @@ TfrmSettings::TfrmSettings(IPrompter& prompter, TErrorBox error_box, QWidget* pa
     margins->addWidget(boxes[i].second, i / 2, (i % 2) * 2 + 1);
   }
 
-  pbOK = Button("pbOK", QStringLiteral("OK"), this);
+  pbOK = NewNamed<QPushButton>("pbOK", QStringLiteral("OK"), this);
   pbOK->setDefault(true);
-  pbCancel = Button("pbCancel", QStringLiteral("Cancel"), this);
+  pbCancel = NewNamed<QPushButton>("pbCancel", QStringLiteral("Cancel"), this);
 
   connect(pbSelectDir, &QPushButton::clicked, this, &TfrmSettings::pbSelectDirClick);
   connect(pbSelectFont, &QPushButton::clicked, this, &TfrmSettings::pbSelectFontClick);
