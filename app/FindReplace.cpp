@@ -64,8 +64,7 @@ void TFindReplace::dlgFindFind() {
     return;
   }
   text_.setFocus();
-  text_.SetSelStart(found);
-  text_.SetSelLength(static_cast<int>(what->size()));
+  text_.Select(found, static_cast<int>(what->size()));
   if (dlgFind->isVisible()) dlgFind->close();
 }
 
@@ -103,8 +102,7 @@ void TFindReplace::dlgReplaceReplace() {
     return;
   }
   text_.setFocus();
-  text_.SetSelStart(found);
-  text_.SetSelLength(static_cast<int>(what.size()));
+  text_.Select(found, static_cast<int>(what.size()));
   text_.SetSelText(with);
 }
 

@@ -228,6 +228,13 @@ void TTextArea::SetSelLength(int length) {
   ensureCursorVisible();
 }
 
+void TTextArea::Select(int start, int length) {
+  start = std::clamp(start, 0, TextLength());
+  const int end = start + std::clamp(length, 0, TextLength() - start);
+  setTextCursor(SelectBetween(document(), ToDocumentPosition(start), ToDocumentPosition(end)));
+  ensureCursorVisible();
+}
+
 std::string TTextArea::SelText() const {
   return ToProgramBytes(textCursor().selectedText());
 }

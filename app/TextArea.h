@@ -34,6 +34,8 @@ class TTextArea : public QPlainTextEdit {
   int SelLength() const;
   void SetSelStart(int position);
   void SetSelLength(int length);
+  // SetSelStart then SetSelLength, scrolled into view once.
+  void Select(int start, int length);
   std::string SelText() const;
   // Replaces the selection as one undoable edit; sets the modified flag.
   void SetSelText(std::string_view bytes);

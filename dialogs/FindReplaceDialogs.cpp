@@ -70,7 +70,8 @@ QString TSearchDialog::FindText() const {
 }
 
 void TSearchDialog::SetFindText(const QString& text) {
-  edFindWhat->setText(text);
+  // Each find step hands its text over; an unchanged one costs nothing.
+  if (edFindWhat->text() != text) edFindWhat->setText(text);
 }
 
 qm::TFindOptions TSearchDialog::Options() const {
