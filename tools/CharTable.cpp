@@ -23,10 +23,25 @@ TCharTable MakeWindows1252() {
   for (int b : {0x83, 0xAA, 0xB5, 0xBA, 0xDF}) t.IsWord[b] = true;
   for (int b = '0'; b <= '9'; ++b) t.IsWord[b] = true;
   t.IsWord['_'] = true;
+  FillSpellings(t);
   return t;
 }
 
 }  // namespace
+
+void FillSpellings(TCharTable& table) {
+  table.SpellingCount.fill(0);
+  std::array<int, 256> found{};
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t folded = table.Lower[b];
+    if (found[folded] < 2) table.Spellings[folded][found[folded]] = static_cast<uint8_t>(b);
+    ++found[folded];
+  }
+  for (int b = 0; b < 256; ++b) {
+    if (found[b] == 1) table.Spellings[b][1] = table.Spellings[b][0];
+    table.SpellingCount[b] = static_cast<uint8_t>(found[b] <= 2 ? found[b] : 0);
+  }
+}
 
 const TCharTable& Windows1252Chars() {
   static const TCharTable table = MakeWindows1252();

@@ -11,7 +11,14 @@ struct TCharTable {
   std::array<uint8_t, 256> Lower{};
   // Letters and digits of the code page, and the underscore.
   std::array<bool, 256> IsWord{};
+  // For each lower-case byte, the bytes that fold to it (itself first); a search reads its
+  // letters' cases here instead of scanning the whole table for each. Count 0: more than two.
+  std::array<std::array<uint8_t, 2>, 256> Spellings{};
+  std::array<uint8_t, 256> SpellingCount{};
 };
+
+// Fills Spellings and SpellingCount from Lower.
+void FillSpellings(TCharTable& table);
 
 // Windows-1252, the program's code page.
 const TCharTable& Windows1252Chars();

@@ -30,15 +30,13 @@ TTextSearcher::TTextSearcher(std::string_view what, TFindOptions options, const 
   if (m == 0) return;
   // The bytes that compare equal to the first and to the last byte: one or, for a letter
   // without match case, both of its cases. A table with larger classes takes the plain search.
-  auto spellings = [this](uint8_t folded, std::array<uint8_t, 2>& out) {
-    int found = 0;
-    for (int b = 0; b < 256; ++b) {
-      if (fold_[b] != folded) continue;
-      if (found == 2) return false;
-      out[static_cast<size_t>(found++)] = static_cast<uint8_t>(b);
+  auto spellings = [this, &options](uint8_t folded, std::array<uint8_t, 2>& out) {
+    if (options.MatchCase) {
+      out = {folded, folded};
+      return true;
     }
-    if (found == 1) out[1] = out[0];
-    return found > 0;
+    out = chars_.Spellings[folded];
+    return chars_.SpellingCount[folded] != 0;
   };
   wide_ = spellings(static_cast<uint8_t>(what_.front()), first_) &&
           spellings(static_cast<uint8_t>(what_.back()), last_);
