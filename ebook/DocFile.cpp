@@ -138,16 +138,18 @@ void TDocFile::DecodeTextGroups(bool expand,
   const size_t groups = (records + kRecordsPerGroup - 1) / kRecordsPerGroup;
 
   const auto produce = [&](size_t group, TDecodedGroup& out) {
-    // Room for the most a group can hold, so that no piece of it is ever copied to grow.
-    out.display.reserve(2 + 2 * kTextPieceSize + 2 * kDocRecordSize);
-    out.stored.reserve(expand ? 2 * kDocRecordSize : kTextPieceSize + kDocRecordSize);
+    const size_t first = group * kRecordsPerGroup;
+    const size_t in_group = std::min(kRecordsPerGroup, records - first);
+    // Room for the most a group can hold, so that no piece of it is ever copied to grow; a
+    // short book's one group asks for no more than its records need.
+    const size_t piece = in_group * kDocRecordSize;
+    if (expand) out.display.reserve(2 + 2 * piece + 2 * kDocRecordSize);
+    out.stored.reserve(expand ? 2 * kDocRecordSize : piece + kDocRecordSize);
     out.stored.clear();
     out.display.assign("\r\n");
     out.any_text = false;
     text::TLineBreakExpander expander;
-    const size_t first = group * kRecordsPerGroup;
-    reader.Read(static_cast<int>(2 + first),
-                static_cast<int>(std::min(kRecordsPerGroup, records - first)), out.records);
+    reader.Read(static_cast<int>(2 + first), static_cast<int>(in_group), out.records);
     TRecordRun& run = out.records;
     for (size_t r = 0; r < run.Count(); ++r) {
       if (expand) out.stored.clear();

@@ -181,13 +181,15 @@ void TPalmPDB::ReadRecordList() {
   // One read for the whole list; the entries are then taken in turn, so a corrupt entry is
   // reported before a list that is cut short further on.
   const size_t count = Header.NumRecords > 0 ? static_cast<size_t>(Header.NumRecords) : 0;
+  // No more than the file holds: a damaged count must not cost half a megabyte per open.
+  const size_t after_header = static_cast<size_t>(std::max<int64_t>(file_size - kPDBHeaderSize, 0));
   std::string list;
-  if (!file.ReadAt(kPDBHeaderSize, count * kPDBRecordEntrySize, list))
+  if (!file.ReadAt(kPDBHeaderSize, std::min(count * kPDBRecordEntrySize, after_header), list))
     ThrowReadError(FileName, SystemErrorText(errno));
 
   TByteReader in(list);
   std::vector<TPDBRecordHeader> records;
-  records.reserve(count);
+  records.reserve(list.size() / kPDBRecordEntrySize);
   for (size_t i = 0; i < count; ++i) {
     const uint32_t offset = in.U32BE();
     in.Skip(4);  // attributes and unique ID are not kept

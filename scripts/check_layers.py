@@ -19,6 +19,7 @@ ALLOWED = {
     "settings": {"util"},
     "desktop": {"util"},
     "cli": CORE,
+    "fuzz": CORE,
     "dialogs": CORE,
     "app": CORE | {"dialogs"},
 }
