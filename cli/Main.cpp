@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CheckCommand.h"
 #include "cli/DesktopCommands.h"
 #include "cli/DocCommands.h"
 #include "cli/Output.h"
@@ -18,8 +19,8 @@ struct TNamedCommand {
 };
 
 constexpr TNamedCommand kCommands[] = {
-    {"make", RunMakeCommand},   {"text", RunTextCommand},       {"info", RunInfoCommand},
-    {"users", RunUsersCommand}, {"install", RunInstallCommand},
+    {"make", RunMakeCommand},   {"text", RunTextCommand},   {"info", RunInfoCommand},
+    {"check", RunCheckCommand}, {"users", RunUsersCommand}, {"install", RunInstallCommand},
 };
 
 int Print(const std::string& text) {

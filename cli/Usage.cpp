@@ -11,6 +11,7 @@ const char kMakeSynopsis[] =
     "INPUT.txt OUTPUT.pdb";
 const char kTextSynopsis[] = "text [--peanut-codes] [--code-page N] [--raw] BOOK.pdb [OUTPUT.txt]";
 const char kInfoSynopsis[] = "info [--code-page N] [--raw] BOOK.pdb";
+const char kCheckSynopsis[] = "check [--json] BOOK...";
 const char kUsersSynopsis[] = "users";
 const char kInstallSynopsis[] = "install [--user NAME] BOOK...";
 
@@ -51,6 +52,12 @@ const TCommandText kCommandTexts[] = {
      "      as two characters, as the text command's output does. \"code-page\" says\n"
      "      which code page the names are read in (shown in UTF-8, or as stored\n"
      "      with --raw).\n"},
+    {"check", kCheckSynopsis,
+     "      Reads each book tolerantly and prints one line per finding: its offset\n"
+     "      in the file, \"error\" for what stops this program or common readers\n"
+     "      from opening the book, \"warning\" for what is read here but may trip\n"
+     "      other readers, and what it means. Exits 1 when a book has an error.\n"
+     "      --json prints the findings as a JSON array, one object per book.\n"},
     {"users", kUsersSynopsis,
      "      Lists the Palm Desktop users of the Wine prefix ($WINEPREFIX, else\n"
      "      ~/.wine), one \"user: INDEX ID NAME FOLDER\" line each, tab-separated;\n"
@@ -136,7 +143,7 @@ std::string UsageText(const std::string& problem, const char* synopsis) {
   if (synopsis)
     text += std::string("usage: quillmere-doc ") + synopsis + "\n";
   else
-    text += "usage: quillmere-doc make|text|info|users|install ... (see --help)\n";
+    text += "usage: quillmere-doc make|text|info|check|users|install ... (see --help)\n";
   return text;
 }
 

@@ -7,6 +7,7 @@ namespace qm::cli {
 extern const char kMakeSynopsis[];
 extern const char kTextSynopsis[];
 extern const char kInfoSynopsis[];
+extern const char kCheckSynopsis[];
 extern const char kUsersSynopsis[];
 extern const char kInstallSynopsis[];
 

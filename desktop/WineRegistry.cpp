@@ -198,6 +198,9 @@ std::optional<std::string> ParseHexData(const std::vector<std::string>& lines, s
     text = WithoutCR(lines[line_index + extra_lines]);
     pos = 0;
     SkipBlanks(text, pos);
+    // Continued onto a blank line is as damaged as continued past the end: a key written after
+    // such a value, a blank line first, must not make it readable.
+    if (pos == text.size()) return std::nullopt;
   }
 }
 

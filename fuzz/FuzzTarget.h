@@ -18,12 +18,12 @@ namespace qm::fuzz {
 
 // A broken promise of the code under test: abort, so the fuzzer keeps the input and the replay
 // fails.
-#define QM_FUZZ_CHECK(condition)                                                          \
-  do {                                                                                    \
-    if (!(condition)) {                                                                   \
+#define QM_FUZZ_CHECK(condition)                                                         \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                       \
-    }                                                                                     \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (0)
 
 inline std::string_view AsText(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@ corpus = pathlib.Path(sys.argv[1])
 
 
 def palm_database(name, type_creator, records):
-    header = name.ljust(32, b"\0") + struct.pack(">HHIIIIIII", 0x8, 0, 0, 0, 0, 0, 0, 0, 0)
+    header = name.ljust(32, b"\0") + struct.pack(">HHIIIIII", 0x8, 0, 0, 0, 0, 0, 0, 0)
     header += type_creator + struct.pack(">IIH", 0, 0, len(records))
     offset = len(header) + 8 * len(records)
     entries = b""

@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QM_FUZZ_CHECK(again.Text() == written);
   QM_FUZZ_CHECK(again.KeyExists(path));
   QM_FUZZ_CHECK(again.FindValue(path, name) == value);
-  const bool same = FoldedKey(path) == FoldedKey(other_path) &&
-                    qm::FoldCase(qm::Utf16FromCp1252(name)) ==
-                        qm::FoldCase(qm::Utf16FromCp1252(other_name));
+  const bool same =
+      FoldedKey(path) == FoldedKey(other_path) &&
+      qm::FoldCase(qm::Utf16FromCp1252(name)) == qm::FoldCase(qm::Utf16FromCp1252(other_name));
   if (!same) QM_FUZZ_CHECK(again.FindValue(other_path, other_name) == other_before);
   return 0;
 }

@@ -5,7 +5,7 @@ _quillmere_doc()
     local cur prev words cword
     _init_completion || return
 
-    local commands="make text info users install help"
+    local commands="make text info check users install help"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
@@ -17,6 +17,7 @@ _quillmere_doc()
         text) options="--peanut-codes --code-page --raw --help" ;;
         info) options="--code-page --raw --help" ;;
         users) options="--help" ;;
+        check) options="--json --help" ;;
         install) options="--user --help" ;;
         help)
             ((cword == 2)) && COMPREPLY=($(compgen -W "${commands% help}" -- "$cur"))
@@ -62,7 +63,7 @@ _quillmere_doc()
                 _filedir txt
             fi
             ;;
-        info | install) _filedir '@(pdb|prc)' ;;
+        info | check | install) _filedir '@(pdb|prc)' ;;
     esac
 } &&
     complete -F _quillmere_doc quillmere-doc

@@ -1,0 +1,430 @@
+#include "ebook/BookCheck.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "ebook/DocCodec.h"
+#include "ebook/DocFile.h"
+#include "util/ByteReader.h"
+#include "util/SafeFile.h"
+
+namespace qm {
+
+namespace {
+
+constexpr uint8_t kPeanutMask = 0xA5;
+constexpr size_t kDocHeaderFields = 12;     // what TDocFile reads of a Doc header record
+constexpr size_t kPeanutHeaderFields = 10;  // ... and of a Peanut Press one
+constexpr size_t kDocHeaderRecordSize = 16;
+
+std::string Num(int64_t value) {
+  return std::to_string(value);
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '"' || c == '\\') {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// A record as the record list places it: from its offset to the next record's, or to the end.
+struct TRecordPlace {
+  int64_t Start = 0;
+  int64_t End = 0;
+  bool Sound = false;  // lies within the file, in order
+  int64_t Size() const { return End - Start; }
+};
+
+// What a compressed record decodes to, or where it proves damaged.
+struct TDecodeScan {
+  size_t Length = 0;
+  bool Sound = true;
+  size_t DamageAt = 0;  // offset in the record of the token that failed
+  std::string Damage;
+};
+
+// Walks the tokens as DecodeRecordInto does, counting the text instead of making it.
+TDecodeScan ScanCompressedRecord(std::string_view record) {
+  TDecodeScan scan;
+  const auto* in = reinterpret_cast<const uint8_t*>(record.data());
+  const size_t n = record.size();
+  size_t i = 0;
+  while (i < n) {
+    const uint8_t c = in[i];
+    if (c >= 0x01 && c <= 0x08) {
+      if (n - i - 1 < c) {
+        scan.Sound = false;
+        scan.DamageAt = i;
+        scan.Damage = "a run of " + Num(c) + " literal bytes is cut short by the end of the record";
+        return scan;
+      }
+      scan.Length += c;
+      i += 1 + c;
+    } else if (c >= 0x80 && c <= 0xBF) {
+      if (i + 1 == n) {
+        scan.Sound = false;
+        scan.DamageAt = i;
+        scan.Damage = "the record ends inside a copy";
+        return scan;
+      }
+      const unsigned w = unsigned{c} << 8 | in[i + 1];
+      const size_t distance = (w & 0x3FFF) >> 3;
+      if (distance == 0 || distance > scan.Length) {
+        scan.Sound = false;
+        scan.DamageAt = i;
+        scan.Damage = "a copy from " + Num(static_cast<int64_t>(distance)) +
+                      " bytes back points before the start of the record's text (" +
+                      Num(static_cast<int64_t>(scan.Length)) + " bytes decoded so far)";
+        return scan;
+      }
+      scan.Length += (w & 7) + 3;
+      i += 2;
+    } else {
+      scan.Length += c >= 0xC0 ? 2 : 1;
+      ++i;
+    }
+  }
+  return scan;
+}
+
+class TChecker {
+ public:
+  explicit TChecker(std::string_view bytes)
+      : bytes_(bytes), size_(static_cast<int64_t>(bytes.size())) {}
+
+  TBookCheck Run() {
+    if (CheckHeader() && CheckRecordList() && CheckDocHeader()) {
+      CheckText();
+      CheckBookmarks();
+      CheckPositions();
+    }
+    return std::move(result_);
+  }
+
+ private:
+  void Add(TSeverity severity, int64_t offset, int record, std::string message) {
+    result_.Findings.push_back({severity, offset, record, std::move(message)});
+  }
+  void Error(int64_t offset, int record, std::string message) {
+    Add(TSeverity::Error, offset, record, std::move(message));
+  }
+  void Warning(int64_t offset, int record, std::string message) {
+    Add(TSeverity::Warning, offset, record, std::move(message));
+  }
+
+  std::string_view RecordBytes(int number) const {
+    const TRecordPlace& p = places_[static_cast<size_t>(number) - 1];
+    return bytes_.substr(static_cast<size_t>(p.Start), static_cast<size_t>(p.Size()));
+  }
+  static int64_t EntryOffset(int number) {
+    return kPDBHeaderSize + int64_t{kPDBRecordEntrySize} * (number - 1);
+  }
+
+  bool CheckHeader() {
+    if (size_ < kPDBHeaderSize) {
+      Error(0, 0,
+            "the file has " + Num(size_) + " bytes, too few for the " + Num(kPDBHeaderSize) +
+                "-byte Palm database header");
+      return false;
+    }
+    if (size_ > INT32_MAX) {
+      Error(0, 0, "the file has " + Num(size_) + " bytes, more than a Palm database can describe");
+      return false;
+    }
+    const TPDBHeader h = DecodeHeader(bytes_.substr(0, kPDBHeaderSize));
+    if (bytes_.substr(0, 32).find('\0') == std::string_view::npos)
+      Warning(0, 0,
+              "the name fills its 32 bytes without a closing zero byte: readers that expect one "
+              "run on into the fields after it");
+    kind_ = DocKindOf(h.Type, h.Creator);
+    if (kind_ == TDocKind::None) {
+      Error(60, 0,
+            "type " + Quoted(h.Type) + " and creator " + Quoted(h.Creator) +
+                " are neither a Doc e-book's (\"TEXt\", \"REAd\") nor a Peanut Press "
+                "book's (\"PNRD\", \"PPRS\")");
+      return false;
+    }
+    count_ = h.NumRecords;
+    if (count_ == 0) {
+      Error(76, 0, "the header counts no records, so there is no Doc header record");
+      return false;
+    }
+    const int64_t list_end = EntryOffset(count_ + 1);
+    if (list_end > size_) {
+      Error(kPDBHeaderSize, 0,
+            "the record list of " + Num(count_) + " entries ends at " + Num(list_end) +
+                ", past the end of the file (" + Num(size_) + " bytes)");
+      return false;
+    }
+    list_end_ = list_end;
+    return true;
+  }
+
+  // Places every record; errors for the records this program reads, warnings for the others.
+  bool CheckRecordList() {
+    ByteReader in(bytes_.substr(kPDBHeaderSize));
+    std::vector<int64_t> starts;
+    for (int i = 0; i < count_; ++i) {
+      starts.push_back(in.U32BE());
+      in.Skip(4);
+    }
+    bool list_sound = true;
+    for (int number = 1; number <= count_; ++number) {
+      const int64_t start = starts[static_cast<size_t>(number) - 1];
+      if (start > INT32_MAX) {
+        // Read as a negative offset, which makes the whole list unreadable.
+        Error(EntryOffset(number), number,
+              "record " + Num(number) + " starts at " + Num(start) +
+                  ", beyond the 2147483647 a record offset can be: the record list is corrupt");
+        list_sound = false;
+      }
+    }
+    if (!list_sound) return false;
+    for (int number = 1; number <= count_; ++number) {
+      TRecordPlace p;
+      p.Start = starts[static_cast<size_t>(number) - 1];
+      p.End = number < count_ ? starts[static_cast<size_t>(number)] : size_;
+      places_.push_back(p);
+    }
+    return PlaceRecords(1, 1);
+  }
+
+  // Checks records first to last as places, with the grade their use gives them.
+  bool PlaceRecords(int first, int last, bool read_here = true) {
+    bool all_sound = true;
+    const TSeverity grade = read_here ? TSeverity::Error : TSeverity::Warning;
+    const std::string unread = read_here ? "" : " (not read here)";
+    for (int number = first; number <= last; ++number) {
+      TRecordPlace& p = places_[static_cast<size_t>(number) - 1];
+      const int64_t at = EntryOffset(number);
+      const std::string which = "record " + Num(number);
+      if (p.Start > size_) {
+        Add(grade, at, number,
+            which + " starts at " + Num(p.Start) + ", past the end of the file (" + Num(size_) +
+                " bytes)" + unread);
+      } else if (p.End < p.Start) {
+        Add(grade, at + kPDBRecordEntrySize, number,
+            "the records are out of order: record " + Num(number + 1) + " starts at " + Num(p.End) +
+                ", before record " + Num(number) + " at " + Num(p.Start) + unread);
+      } else if (p.End > size_) {
+        Add(grade, at, number,
+            which + " runs past the end of the file (" + Num(size_) + " bytes) into record " +
+                Num(number + 1) + ", which starts at " + Num(p.End) + unread);
+      } else {
+        p.Sound = true;
+        if (p.Start < list_end_)
+          Warning(at, number,
+                  which + " starts at " + Num(p.Start) +
+                      ", inside the header and record list, which end at " + Num(list_end_));
+        continue;
+      }
+      all_sound = false;
+    }
+    return all_sound;
+  }
+
+  bool CheckDocHeader() {
+    const std::string_view header = RecordBytes(1);
+    const int64_t at = places_[0].Start;
+    const bool peanut = kind_ == TDocKind::Peanut;
+    const size_t needed = peanut ? kPeanutHeaderFields : kDocHeaderFields;
+    if (header.size() < needed) {
+      Error(at, 1,
+            "the Doc header record has " + Num(static_cast<int64_t>(header.size())) +
+                " bytes, fewer than the " + Num(static_cast<int64_t>(needed)) + " its fields take");
+      return false;
+    }
+    if (!peanut && header.size() < kDocHeaderRecordSize)
+      Warning(at, 1,
+              "the Doc header record has " + Num(static_cast<int64_t>(header.size())) +
+                  " bytes, not 16: readers that take its reading position read past it");
+    ByteReader in(header);
+    const uint16_t compression = in.U16BE();
+    in.Skip(2);
+    text_length_ = in.U32BE();
+    const uint16_t text_records = in.U16BE();
+    const uint16_t record_size = in.U16BE();
+    if (in.remaining() >= 4) position_ = in.U32BE();
+    compressed_ = (compression & 0x02) != 0;
+    if (compression != 1 && compression != 2)
+      Warning(at, 1,
+              "compression value " + Num(compression) +
+                  " is neither 1 (plain) nor 2 "
+                  "(compressed): it is read here as " +
+                  (compressed_ ? "compressed" : "plain") +
+                  ", and other readers may refuse the book");
+    text_records_ = peanut ? int{text_records} - 1 : int{text_records};
+    if (!peanut && record_size != kDocRecordSize)
+      Warning(at + 10, 1,
+              "the record size is " + Num(record_size) +
+                  ", not 4096: readers that trust it may cut records short or overrun a buffer");
+    if (text_records_ <= 0) {
+      Warning(at + 8, 1, "the header counts no text records: the book is empty");
+      text_records_ = 0;
+    }
+    if (1 + text_records_ > count_) {
+      Error(at + 8, 1,
+            "the header counts " + Num(text_records_) + " text records, but only " +
+                Num(count_ - 1) + " records follow the Doc header record");
+      return false;
+    }
+    // A Peanut Press book's records after its text are not read here.
+    const bool sound = PlaceRecords(2, 1 + text_records_);
+    PlaceRecords(2 + text_records_, count_, !peanut);
+    return sound;
+  }
+
+  void CheckText() {
+    const size_t capacity = kDocRecordSize;
+    for (int number = 2; number <= 1 + text_records_; ++number) {
+      std::string_view record = RecordBytes(number);
+      const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
+      if (record.empty()) {
+        if (number == 1 + text_records_)
+          Warning(at, number,
+                  "the last text record is empty: readers that take the text's end from it may "
+                  "show garbage or refuse the book");
+        else
+          Warning(at, number,
+                  "text record " + Num(number) +
+                      " is empty: readers may take it for the end "
+                      "of the text");
+        continue;
+      }
+      std::string unmasked;
+      if (kind_ == TDocKind::Peanut) {
+        unmasked.assign(record);
+        for (char& c : unmasked) c = static_cast<char>(c ^ kPeanutMask);
+        record = unmasked;
+      }
+      size_t length = record.size();
+      if (compressed_) {
+        const TDecodeScan scan = ScanCompressedRecord(record);
+        if (!scan.Sound) {
+          Error(at + static_cast<int64_t>(scan.DamageAt), number,
+                "text record " + Num(number) + " is damaged: " + scan.Damage);
+          text_sound_ = false;
+          continue;
+        }
+        length = scan.Length;
+      }
+      if (length > capacity)
+        Warning(at, number,
+                "text record " + Num(number) + " holds " + Num(static_cast<int64_t>(length)) +
+                    " bytes of text, more than 4096: readers with a record-sized buffer may cut "
+                    "it or overrun the buffer");
+      text_ += length;
+    }
+    if (text_sound_ && text_ != text_length_)
+      Warning(places_[0].Start + 4, 1,
+              "the header gives a text length of " + Num(text_length_) +
+                  " bytes, but the text records hold " + Num(static_cast<int64_t>(text_)) +
+                  ": readers that trust it may cut the text or show garbage after it");
+  }
+
+  void CheckBookmarks() {
+    if (kind_ == TDocKind::Peanut) return;
+    for (int number = 2 + text_records_; number <= count_; ++number) {
+      if (!places_[static_cast<size_t>(number) - 1].Sound) continue;
+      const std::string_view record = RecordBytes(number);
+      const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
+      const std::string which = "record " + Num(number);
+      if (record.size() < static_cast<size_t>(kBookmarkRecordSize)) {
+        Warning(at, number,
+                which + " after the text has " + Num(static_cast<int64_t>(record.size())) +
+                    " bytes, too few for a bookmark (20): it is skipped here, and other "
+                    "readers may refuse the book");
+        continue;
+      }
+      if (record.size() > static_cast<size_t>(kBookmarkRecordSize))
+        Warning(at, number,
+                which + " after the text has " + Num(static_cast<int64_t>(record.size())) +
+                    " bytes, not the 20 of a bookmark: only its first 20 are read here");
+      const TBookmark mark = DecodeBookmarkRecord(record);
+      const auto position = static_cast<uint32_t>(mark.Position);
+      if (text_sound_ && position > text_)
+        Warning(at + kBookmarkNameSize, number,
+                "bookmark " + Quoted(mark.Name) + " points at " + Num(position) +
+                    ", past the end of the text (" + Num(static_cast<int64_t>(text_)) +
+                    " bytes): readers may jump nowhere or fail");
+    }
+  }
+
+  void CheckPositions() {
+    if (kind_ == TDocKind::Peanut || !text_sound_) return;
+    if (position_ > text_)
+      Warning(places_[0].Start + 12, 1,
+              "the reading position " + Num(position_) + " lies past the end of the text (" +
+                  Num(static_cast<int64_t>(text_)) +
+                  " bytes): readers may open the book at an "
+                  "empty page or fail");
+  }
+
+  std::string_view bytes_;
+  int64_t size_;
+  TBookCheck result_;
+  TDocKind kind_ = TDocKind::None;
+  int count_ = 0;
+  int64_t list_end_ = 0;
+  std::vector<TRecordPlace> places_;
+  bool compressed_ = false;
+  int text_records_ = 0;
+  uint32_t text_length_ = 0;
+  uint32_t position_ = 0;
+  size_t text_ = 0;  // the text the sound records hold
+  bool text_sound_ = true;
+};
+
+}  // namespace
+
+int TBookCheck::Errors() const {
+  return static_cast<int>(std::count_if(Findings.begin(), Findings.end(), [](const TFinding& f) {
+    return f.Severity == TSeverity::Error;
+  }));
+}
+
+int TBookCheck::Warnings() const {
+  return static_cast<int>(Findings.size()) - Errors();
+}
+
+TBookCheck CheckBookBytes(std::string_view bytes) {
+  return TChecker(bytes).Run();
+}
+
+TBookCheck CheckBookFile(const std::string& path) {
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const EInOutError& error) {
+    TBookCheck check;
+    check.Findings.push_back({TSeverity::Error, 0, 0, error.what()});
+    return check;
+  }
+  return CheckBookBytes(bytes);
+}
+
+std::string FindingLine(const TFinding& finding) {
+  std::string line = "offset " + Num(finding.Offset);
+  if (finding.Record > 0) line += ", record " + Num(finding.Record);
+  line += finding.Severity == TSeverity::Error ? ": error: " : ": warning: ";
+  return line + finding.Message;
+}
+
+std::string FirstFindingLine(const std::string& path) {
+  const TBookCheck check = CheckBookFile(path);
+  for (const TFinding& f : check.Findings)
+    if (f.Severity == TSeverity::Error) return FindingLine(f);
+  return check.Findings.empty() ? std::string() : FindingLine(check.Findings.front());
+}
+
+}  // namespace qm
