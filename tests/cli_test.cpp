@@ -665,6 +665,61 @@ TEST(CliText, AReplacedOutputKeepsItsPermissionBits) {
   EXPECT_EQ(std::filesystem::status(output).permissions(), std::filesystem::perms(0640));
 }
 
+// ---- check ------------------------------------------------------------------------------------
+
+TEST(CliCheck, PrintsEachBooksFindingsAndExitsOneOnlyForAnError) {
+  TTempDir dir;
+  const auto book = [&](const std::string& name, const std::string& record2, uint16_t compression) {
+    TPdbFile f;
+    f.records = {DocHeaderRecord(compression, 1, 4), record2};
+    return WriteFixture(dir, name, f.Bytes());
+  };
+  const std::string good = book("good.pdb", "text", 1);
+  const std::string doubtful = book("doubtful.pdb", "text", 17480);
+  const std::string damaged = book("damaged.pdb", std::string("ab\x80\x18", 4), 2);
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string out;
+  } cases[] = {
+      {{"check", good}, 0, good + ": no problems found\n"},
+      {{"check", doubtful},
+       0,
+       doubtful + ": offset 94, record 1: warning: compression value 17480 is neither 1 (plain) "
+                  "nor 2 (compressed): it is read here as plain, and other readers may refuse "
+                  "the book\n"},
+      {{"check", good, damaged},
+       1,
+       good + ": no problems found\n" + damaged +
+           ": offset 112, record 2: error: text record 2 is damaged: a copy from 3 bytes back "
+           "points before the start of the record's text (2 bytes decoded so far)\n"},
+      {{"check", "--json", damaged, good},
+       1,
+       "[{\"file\": \"" + damaged +
+           "\", \"errors\": 1, \"warnings\": 0, \"findings\": [\n"
+           "  {\"severity\": \"error\", \"offset\": 112, \"record\": 2, \"message\": \"text "
+           "record 2 is damaged: a copy from 3 bytes back points before the start of the "
+           "record's text (2 bytes decoded so far)\"}\n]},\n{\"file\": \"" +
+           good + "\", \"errors\": 0, \"warnings\": 0, \"findings\": []}]\n"},
+  };
+  for (const Case& c : cases) {
+    const TRunResult run = Doc(dir, c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args.back();
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+  }
+  const TRunResult missing = Doc(dir, {"check", dir / "absent.pdb"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.out.find("absent.pdb: offset 0: error: "), std::string::npos);
+  EXPECT_NE(missing.out.find("No such file or directory"), std::string::npos) << missing.out;
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"check"}, {"check", "--fix", good}}) {
+    const TRunResult run = Doc(dir, wrong);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("usage: quillmere-doc check [--json] BOOK..."), std::string::npos);
+  }
+}
+
 TEST(CliHelp, TheGeneralHelpListsEveryCommand) {
   TTempDir dir;
   for (const std::vector<std::string>& args :
@@ -672,8 +727,9 @@ TEST(CliHelp, TheGeneralHelpListsEveryCommand) {
     const TRunResult run = Doc(dir, args);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, "");
-    for (const char* command : {"make [--plain]", "--no-bookmark-scan", "text [--peanut-codes]",
-                                "info [--code-page N]", "users", "install [--user NAME]"})
+    for (const char* command :
+         {"make [--plain]", "--no-bookmark-scan", "text [--peanut-codes]", "info [--code-page N]",
+          "check [--json] BOOK...", "users", "install [--user NAME]"})
       EXPECT_NE(run.out.find(command), std::string::npos) << command;
   }
 }
