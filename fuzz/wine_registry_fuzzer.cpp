@@ -1,5 +1,6 @@
 // The Wine registry text reader and writer: a file read keeps every byte, a value written reads
-// back the same after the text is read again, and any other value stays as it was. Input: key
+// back the same after the text is read again, any other value stays as it was, and deleting
+// another key's tree takes the value along only when its key lies in that tree. Input: key
 // path, value name, value (a type byte, then its data), another key path and name, each ended by
 // a zero byte, then the file.
 #include "desktop/WineRegistry.h"
@@ -26,6 +27,11 @@ std::u16string FoldedKey(std::string_view path) {
     out += part;
   }
   return qm::FoldCase(out);
+}
+
+bool IsAtOrBelow(const std::u16string& key, const std::u16string& top) {
+  return !top.empty() && key.size() >= top.size() && key.compare(0, top.size(), top) == 0 &&
+         (key.size() == top.size() || key[top.size()] == u'\\');
 }
 
 qm::RegValue ValueOf(std::string_view field) {
@@ -64,5 +70,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FoldedKey(path) == FoldedKey(other_path) &&
       qm::FoldCase(qm::Utf16FromCp1252(name)) == qm::FoldCase(qm::Utf16FromCp1252(other_name));
   if (!same) QM_FUZZ_CHECK(again.FindValue(other_path, other_name) == other_before);
+
+  qm::RegistryDocument pruned = again;
+  const bool deleted = pruned.DeleteTree(other_path, 1700000001);
+  const std::string rewritten = pruned.Text();
+  const qm::RegistryDocument after = qm::RegistryDocument::Parse(rewritten);
+  QM_FUZZ_CHECK(after.Text() == rewritten);
+  if (!deleted) {
+    QM_FUZZ_CHECK(rewritten == written);
+    return 0;
+  }
+  QM_FUZZ_CHECK(!after.KeyExists(other_path));
+  if (IsAtOrBelow(FoldedKey(path), FoldedKey(other_path)))
+    QM_FUZZ_CHECK(!after.FindValue(path, name));
+  else
+    QM_FUZZ_CHECK(after.FindValue(path, name) == value);
   return 0;
 }
