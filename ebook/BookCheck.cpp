@@ -5,8 +5,8 @@
 
 #include "ebook/DocCodec.h"
 #include "ebook/DocFile.h"
-#include "util/ByteReader.h"
 #include "util/SafeFile.h"
+#include "util/ByteReader.h"
 
 namespace qm {
 
@@ -172,7 +172,7 @@ class TChecker {
 
   // Places every record; errors for the records this program reads, warnings for the others.
   bool CheckRecordList() {
-    ByteReader in(bytes_.substr(kPDBHeaderSize));
+    TByteReader in(bytes_.substr(kPDBHeaderSize));
     std::vector<int64_t> starts;
     for (int i = 0; i < count_; ++i) {
       starts.push_back(in.U32BE());
@@ -248,7 +248,7 @@ class TChecker {
       Warning(at, 1,
               "the Doc header record has " + Num(static_cast<int64_t>(header.size())) +
                   " bytes, not 16: readers that take its reading position read past it");
-    ByteReader in(header);
+    TByteReader in(header);
     const uint16_t compression = in.U16BE();
     in.Skip(2);
     text_length_ = in.U32BE();

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // value written after it.
   if (!input.Rest.empty() && input.Rest.back() == '\r') return 0;
 
-  qm::IniFile ini(input.Rest);
+  qm::TIniFile ini(input.Rest);
   QM_FUZZ_CHECK(ini.Bytes() == input.Rest);
   const auto other_before = ini.Find(other_section, other_key);
   ini.ReadInteger(other_section, other_key, 0);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const std::string written = ini.Bytes();
-  const qm::IniFile again(written);
+  const qm::TIniFile again(written);
   QM_FUZZ_CHECK(again.Bytes() == written);
   QM_FUZZ_CHECK(again.Find(section, key) == std::string(value.substr(0, qm::kIniMaxValueLength)));
   if (Folded(other_section) != Folded(section) || Folded(other_key) != Folded(key))

@@ -34,7 +34,7 @@ bool IsAtOrBelow(const std::u16string& key, const std::u16string& top) {
          (key.size() == top.size() || key[top.size()] == u'\\');
 }
 
-qm::RegValue ValueOf(std::string_view field) {
+qm::TRegValue ValueOf(std::string_view field) {
   if (field.empty()) return qm::StringValue(u"");
   const auto type = static_cast<uint8_t>(field.front());
   field.remove_prefix(1);
@@ -48,11 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qm::fuzz::TFields input = qm::fuzz::SplitFields(qm::fuzz::AsText(data, size), 5);
   const std::string_view path = input.Fields[0], name = input.Fields[1],
                          other_path = input.Fields[3], other_name = input.Fields[4];
-  const qm::RegValue value = ValueOf(input.Fields[2]);
+  const qm::TRegValue value = ValueOf(input.Fields[2]);
 
-  qm::RegistryDocument doc;
+  qm::TRegistryDocument doc;
   try {
-    doc = qm::RegistryDocument::Parse(std::string(input.Rest));
+    doc = qm::TRegistryDocument::Parse(std::string(input.Rest));
   } catch (const qm::ERegistryError&) {
     return 0;
   }
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   doc.SetValue(path, qm::Utf16FromCp1252(name), value, 1700000000);
   const std::string written = doc.Text();
-  const qm::RegistryDocument again = qm::RegistryDocument::Parse(written);
+  const qm::TRegistryDocument again = qm::TRegistryDocument::Parse(written);
   QM_FUZZ_CHECK(again.Text() == written);
   QM_FUZZ_CHECK(again.KeyExists(path));
   QM_FUZZ_CHECK(again.FindValue(path, name) == value);
@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       qm::FoldCase(qm::Utf16FromCp1252(name)) == qm::FoldCase(qm::Utf16FromCp1252(other_name));
   if (!same) QM_FUZZ_CHECK(again.FindValue(other_path, other_name) == other_before);
 
-  qm::RegistryDocument pruned = again;
+  qm::TRegistryDocument pruned = again;
   const bool deleted = pruned.DeleteTree(other_path, 1700000001);
   const std::string rewritten = pruned.Text();
-  const qm::RegistryDocument after = qm::RegistryDocument::Parse(rewritten);
+  const qm::TRegistryDocument after = qm::TRegistryDocument::Parse(rewritten);
   QM_FUZZ_CHECK(after.Text() == rewritten);
   if (!deleted) {
     QM_FUZZ_CHECK(rewritten == written);

@@ -67,7 +67,7 @@ check_completion() {
     "$data/quillmere-doc.bash")"
   [ "$got" = "$expected" ] || fail "completing \"$line\" offered \"$got\", not \"$expected\""
 }
-check_completion "quillmere-doc " "--help --version help info install make text users "
+check_completion "quillmere-doc " "--help --version check help info install make text users "
 check_completion "quillmere-doc i" "info install "
 check_completion "quillmere-doc make --t" "--title "
 check_completion "quillmere-doc make --" \
@@ -78,9 +78,11 @@ check_completion "quillmere-doc make " "a.txt "
 check_completion "quillmere-doc make --plain a.txt " "b.pdb c.PRC "
 check_completion "quillmere-doc text " "b.pdb c.PRC "
 check_completion "quillmere-doc text b.pdb " "a.txt "
+check_completion "quillmere-doc check --" "--help --json "
+check_completion "quillmere-doc check --json b.pdb " "b.pdb c.PRC "
 check_completion "quillmere-doc install --user " ""
 check_completion "quillmere-doc install --user Ann " "b.pdb c.PRC "
-check_completion "quillmere-doc help " "info install make text users "
+check_completion "quillmere-doc help " "check info install make text users "
 
 [ "$failures" -eq 0 ] || exit 1
 echo "desktop files: passed"

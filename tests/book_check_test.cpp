@@ -12,10 +12,10 @@
 using namespace qm;
 using qm::testing::BookmarkRecord;
 using qm::testing::DocHeaderRecord;
-using qm::testing::PdbFile;
 using qm::testing::PeekU32;
 using qm::testing::Poke;
-using qm::testing::TempDir;
+using qm::testing::TPdbFile;
+using qm::testing::TTempDir;
 using qm::testing::WriteFixture;
 
 namespace {
@@ -31,7 +31,7 @@ constexpr size_t kHeaderRecord = 78 + 4 * 8;
 constexpr size_t kText1 = kHeaderRecord + 16;
 
 std::string GoodBook(const std::string& type = "TEXt", const std::string& creator = "REAd") {
-  PdbFile file{.name = "Genesis", .type = type, .creator = creator};
+  TPdbFile file{.name = "Genesis", .type = type, .creator = creator};
   const auto length = static_cast<uint32_t>(kFirst.size() + kSecond.size());
   file.records = {DocHeaderRecord(2, 2, length), CompressRecord(kFirst), CompressRecord(kSecond),
                   BookmarkRecord("Light", static_cast<uint32_t>(kFirst.size()))};
@@ -44,7 +44,7 @@ size_t Text2() {
 
 // Whether this program opens the book and reads its text.
 bool OpensAndReads(const std::string& bytes) {
-  TempDir dir;
+  TTempDir dir;
   try {
     TDocFile::CreateFromFile(WriteFixture(dir, "book.pdb", bytes))->ReadText();
     return true;
@@ -173,7 +173,7 @@ TEST(BookCheck, ARecordDecodingPastTheRecordSizeIsAWarning) {
   // 4096 bytes of text from a record whose copies add up to more: read here, not by all.
   std::string record = CompressRecord(std::string(4096, 'a'));
   record += "\x80\x4f";  // ten more bytes copied from 9 back
-  PdbFile file;
+  TPdbFile file;
   file.records = {DocHeaderRecord(2, 1, 4106), record};
   ExpectFinding(file.Bytes(), {"", nullptr, TSeverity::Warning, 78 + 16 + 16, 2,
                                "holds 4106 bytes of text, more than 4096"});
@@ -184,7 +184,7 @@ TEST(BookCheck, PeanutPressRecordsAreUnmaskedAndOnlyTheirTextIsRead) {
   masked[0] = static_cast<char>(0x80);  // a copy at the very start
   masked[1] = static_cast<char>(0x18);
   for (char& c : masked) c = static_cast<char>(c ^ 0xA5);
-  PdbFile file{.type = "PNRD", .creator = "PPRS"};
+  TPdbFile file{.type = "PNRD", .creator = "PPRS"};
   file.records = {DocHeaderRecord(2, 2, 0).substr(0, 10), masked, "trailing", "more"};
   std::string bytes = file.Bytes();
   Poke(bytes, 78 + 24, 100000, 4);  // the records after the text run past the end
@@ -201,7 +201,7 @@ TEST(BookCheck, PeanutPressRecordsAreUnmaskedAndOnlyTheirTextIsRead) {
 }
 
 TEST(BookCheck, TheFirstFindingLineExplainsAFailedOpen) {
-  TempDir dir;
+  TTempDir dir;
   std::string bytes = GoodBook();
   Poke(bytes, kHeaderRecord, 17480, 2);  // a warning first,
   Poke(bytes, kEntry4, 100000, 4);       // then the error the line must give

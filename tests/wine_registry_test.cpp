@@ -184,10 +184,10 @@ TEST(RegistryDocument, AKeyAddedAfterAValueContinuedPastTheEndLeavesItUnread) {
   // so hide the value of the same name in the key's first section.
   for (const std::string end : {"", "\n"}) {
     SCOPED_TRACE(end.empty() ? "no final line end" : "final line end");
-    RegistryDocument doc = RegistryDocument::Parse(
+    TRegistryDocument doc = TRegistryDocument::Parse(
         "WINE REGISTRY Version 2\n[K] 1\n\"N\"=dword:00000007\n[K] 2\n\"N\"=hex:01,\\" + end);
     doc.SetValue("Other", u"X", DwordValue(1), kNow);
-    const RegistryDocument again = RegistryDocument::Parse(doc.Text());
+    const TRegistryDocument again = TRegistryDocument::Parse(doc.Text());
     EXPECT_EQ(again.FindValue("K", "N"), DwordValue(7));
     EXPECT_EQ(again.FindValue("Other", "X"), DwordValue(1));
   }
