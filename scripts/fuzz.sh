@@ -53,7 +53,7 @@ for t in "${targets[@]}"; do
   cov="$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")"
   ft="$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")"
   result=ok
-  grep -q -E '^==[0-9]+==|deadly signal|Test unit written' "$log" && result="CRASH, see $log"
+  grep -q -E '==ERROR:|deadly signal|Test unit written' "$log" && result="CRASH, see $log"
   printf '%-14s %14s %10s %8s %8s  %s\n' "$t" "$execs" "$speed" "${cov:-?}" "${ft:-?}" "$result"
 done
 exit "$failed"
