@@ -5,8 +5,8 @@
 
 #include "ebook/DocCodec.h"
 #include "ebook/DocFile.h"
-#include "util/SafeFile.h"
 #include "util/ByteReader.h"
+#include "util/SafeFile.h"
 
 namespace qm {
 
@@ -170,7 +170,8 @@ class TChecker {
     return true;
   }
 
-  // Places every record; errors for the records this program reads, warnings for the others.
+  // Reads the record list and places the header record; the others wait until the Doc header
+  // says which of them are read.
   bool CheckRecordList() {
     TByteReader in(bytes_.substr(kPDBHeaderSize));
     std::vector<int64_t> starts;
@@ -199,7 +200,8 @@ class TChecker {
     return PlaceRecords(1, 1);
   }
 
-  // Checks records first to last as places, with the grade their use gives them.
+  // Checks where records first to last lie: an error for a record this program reads, a warning
+  // for one it does not.
   bool PlaceRecords(int first, int last, bool read_here = true) {
     bool all_sound = true;
     const TSeverity grade = read_here ? TSeverity::Error : TSeverity::Warning;
@@ -285,7 +287,6 @@ class TChecker {
   }
 
   void CheckText() {
-    const size_t capacity = kDocRecordSize;
     for (int number = 2; number <= 1 + text_records_; ++number) {
       std::string_view record = RecordBytes(number);
       const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
@@ -318,7 +319,7 @@ class TChecker {
         }
         length = scan.Length;
       }
-      if (length > capacity)
+      if (length > kDocRecordSize)
         Warning(at, number,
                 "text record " + Num(number) + " holds " + Num(static_cast<int64_t>(length)) +
                     " bytes of text, more than 4096: readers with a record-sized buffer may cut "
