@@ -1,11 +1,16 @@
 #include "ebook/BookCheck.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "ebook/DocCodec.h"
 #include "ebook/DocFile.h"
 #include "util/ByteReader.h"
+#include "util/OrderedWork.h"
+#include "util/ReadOnlyFile.h"
 #include "util/SafeFile.h"
 
 namespace qm {
@@ -53,14 +58,31 @@ struct TDecodeScan {
   std::string Damage;
 };
 
-// Walks the tokens as DecodeRecordInto does, counting the text instead of making it.
-TDecodeScan ScanCompressedRecord(std::string_view record) {
+// Walks the tokens as DecodeRecordInto does, counting the text instead of making it; every
+// byte is read XORed with `mask` (a Peanut Press book's).
+TDecodeScan ScanCompressedRecord(std::string_view record, uint8_t mask) {
   TDecodeScan scan;
   const auto* in = reinterpret_cast<const uint8_t*>(record.data());
   const size_t n = record.size();
   size_t i = 0;
   while (i < n) {
-    const uint8_t c = in[i];
+    // Single bytes and sound copies, most of a text's tokens, are counted without a branch to
+    // mispredict; runs, damage and the last byte take the careful step below.
+    // The count is kept in a local: bytes read through a char pointer could alias the result.
+    size_t length = scan.Length;
+    while (i + 1 < n) {
+      const unsigned c = in[i] ^ mask;
+      const unsigned w = c << 8 | (in[i + 1] ^ mask);
+      const size_t distance = (w & 0x3FFF) >> 3;
+      const bool copy = (c & 0xC0) == 0x80;
+      const bool run = c - 1 < 8;
+      if (run | (copy & ((distance == 0) | (distance > length)))) break;
+      length += copy ? (w & 7) + 3 : 1 + (c >= 0xC0);
+      i += 1 + copy;
+    }
+    scan.Length = length;
+    if (i == n) break;
+    const uint8_t c = in[i] ^ mask;
     if (c >= 0x01 && c <= 0x08) {
       if (n - i - 1 < c) {
         scan.Sound = false;
@@ -77,7 +99,7 @@ TDecodeScan ScanCompressedRecord(std::string_view record) {
         scan.Damage = "the record ends inside a copy";
         return scan;
       }
-      const unsigned w = unsigned{c} << 8 | in[i + 1];
+      const unsigned w = unsigned{c} << 8 | (in[i + 1] ^ mask);
       const size_t distance = (w & 0x3FFF) >> 3;
       if (distance == 0 || distance > scan.Length) {
         scan.Sound = false;
@@ -97,10 +119,53 @@ TDecodeScan ScanCompressedRecord(std::string_view record) {
   return scan;
 }
 
+// Where the checker's bytes come from: memory, or a file read a piece at a time, so that a big
+// book's records are read by the workers that scan them, as the reader reads them.
+class IBookBytes {
+ public:
+  virtual ~IBookBytes() = default;
+  virtual int64_t Size() const = 0;
+  // `count` bytes from `offset`, which lie within Size(); the view may point into `buffer`.
+  // EInOutError when they cannot be read.
+  virtual std::string_view Read(int64_t offset, size_t count, std::string& buffer) const = 0;
+};
+
+class TMemoryBytes : public IBookBytes {
+ public:
+  explicit TMemoryBytes(std::string_view bytes) : bytes_(bytes) {}
+  int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
+  std::string_view Read(int64_t offset, size_t count, std::string&) const override {
+    return bytes_.substr(static_cast<size_t>(offset), count);
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+// Reads may come from several threads at once: none moves a file position.
+class TFileBytes : public IBookBytes {
+ public:
+  TFileBytes(const std::string& path, const TReadOnlyFile& file, int64_t size)
+      : path_(path), file_(file), size_(size) {}
+  int64_t Size() const override { return size_; }
+  std::string_view Read(int64_t offset, size_t count, std::string& buffer) const override {
+    buffer.resize(count);
+    const int64_t got = file_.ReadInto(offset, count, buffer.data());
+    if (got < 0) throw EInOutError("Cannot read file \"" + path_ + "\": " + SystemErrorText(errno));
+    if (static_cast<size_t>(got) < count)
+      throw EInOutError("Cannot read file \"" + path_ + "\": it shrank while being checked");
+    return buffer;
+  }
+
+ private:
+  const std::string& path_;
+  const TReadOnlyFile& file_;
+  int64_t size_;
+};
+
 class TChecker {
  public:
-  explicit TChecker(std::string_view bytes)
-      : bytes_(bytes), size_(static_cast<int64_t>(bytes.size())) {}
+  explicit TChecker(const IBookBytes& bytes) : bytes_(bytes), size_(bytes.Size()) {}
 
   TBookCheck Run() {
     if (CheckHeader() && CheckRecordList() && CheckDocHeader()) {
@@ -122,9 +187,9 @@ class TChecker {
     Add(TSeverity::Warning, offset, record, std::move(message));
   }
 
-  std::string_view RecordBytes(int number) const {
+  std::string_view RecordBytes(int number, std::string& buffer) const {
     const TRecordPlace& p = places_[static_cast<size_t>(number) - 1];
-    return bytes_.substr(static_cast<size_t>(p.Start), static_cast<size_t>(p.Size()));
+    return bytes_.Read(p.Start, static_cast<size_t>(p.Size()), buffer);
   }
   static int64_t EntryOffset(int number) {
     return kPDBHeaderSize + int64_t{kPDBRecordEntrySize} * (number - 1);
@@ -141,8 +206,10 @@ class TChecker {
       Error(0, 0, "the file has " + Num(size_) + " bytes, more than a Palm database can describe");
       return false;
     }
-    const TPDBHeader h = DecodeHeader(bytes_.substr(0, kPDBHeaderSize));
-    if (bytes_.substr(0, 32).find('\0') == std::string_view::npos)
+    std::string buffer;
+    const std::string_view block = bytes_.Read(0, kPDBHeaderSize, buffer);
+    const TPDBHeader h = DecodeHeader(block);
+    if (block.substr(0, 32).find('\0') == std::string_view::npos)
       Warning(0, 0,
               "the name fills its 32 bytes without a closing zero byte: readers that expect one "
               "run on into the fields after it");
@@ -173,7 +240,9 @@ class TChecker {
   // Reads the record list and places the header record; the others wait until the Doc header
   // says which of them are read.
   bool CheckRecordList() {
-    TByteReader in(bytes_.substr(kPDBHeaderSize));
+    std::string buffer;
+    TByteReader in(
+        bytes_.Read(kPDBHeaderSize, static_cast<size_t>(list_end_ - kPDBHeaderSize), buffer));
     std::vector<int64_t> starts;
     for (int i = 0; i < count_; ++i) {
       starts.push_back(in.U32BE());
@@ -236,7 +305,8 @@ class TChecker {
   }
 
   bool CheckDocHeader() {
-    const std::string_view header = RecordBytes(1);
+    std::string buffer;
+    const std::string_view header = RecordBytes(1, buffer);
     const int64_t at = places_[0].Start;
     const bool peanut = kind_ == TDocKind::Peanut;
     const size_t needed = peanut ? kPeanutHeaderFields : kDocHeaderFields;
@@ -286,11 +356,41 @@ class TChecker {
     return sound;
   }
 
+  // Every text record's scan, index 0 for record 2; records are scanned a group at a time on
+  // worker threads, as the text is decoded for reading.
+  std::vector<TDecodeScan> ScanTextRecords() const {
+    std::vector<TDecodeScan> scans(static_cast<size_t>(text_records_));
+    const uint8_t mask = kind_ == TDocKind::Peanut ? kPeanutMask : 0;
+    constexpr size_t kRecordsPerJob = 32;
+    const size_t jobs = (scans.size() + kRecordsPerJob - 1) / kRecordsPerJob;
+    const auto scan_job = [&](size_t job) {
+      // The job's records lie one after another, sound and in order: one read takes them all.
+      const size_t first = job * kRecordsPerJob;
+      const size_t end = std::min(scans.size(), first + kRecordsPerJob);
+      const int64_t from = places_[first + 1].Start;
+      std::string buffer;
+      const std::string_view span =
+          bytes_.Read(from, static_cast<size_t>(places_[end].End - from), buffer);
+      for (size_t k = first; k < end; ++k) {
+        const TRecordPlace& p = places_[k + 1];
+        const std::string_view record =
+            span.substr(static_cast<size_t>(p.Start - from), static_cast<size_t>(p.Size()));
+        scans[k] = compressed_ ? ScanCompressedRecord(record, mask)
+                               : TDecodeScan{record.size(), true, 0, {}};
+      }
+    };
+    // Each job fills its own records, so every job may run ahead of the (empty) use.
+    RunOrderedWork(
+        {jobs, WorkerThreadsFor(jobs), std::max<size_t>(jobs, 1), scan_job, [](size_t) {}});
+    return scans;
+  }
+
   void CheckText() {
+    const std::vector<TDecodeScan> scans = ScanTextRecords();
     for (int number = 2; number <= 1 + text_records_; ++number) {
-      std::string_view record = RecordBytes(number);
-      const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
-      if (record.empty()) {
+      const TRecordPlace& place = places_[static_cast<size_t>(number) - 1];
+      const int64_t at = place.Start;
+      if (place.Size() == 0) {
         if (number == 1 + text_records_)
           Warning(at, number,
                   "the last text record is empty: readers that take the text's end from it may "
@@ -302,23 +402,14 @@ class TChecker {
                       "of the text");
         continue;
       }
-      std::string unmasked;
-      if (kind_ == TDocKind::Peanut) {
-        unmasked.assign(record);
-        for (char& c : unmasked) c = static_cast<char>(c ^ kPeanutMask);
-        record = unmasked;
+      const TDecodeScan& scan = scans[static_cast<size_t>(number) - 2];
+      if (!scan.Sound) {
+        Error(at + static_cast<int64_t>(scan.DamageAt), number,
+              "text record " + Num(number) + " is damaged: " + scan.Damage);
+        text_sound_ = false;
+        continue;
       }
-      size_t length = record.size();
-      if (compressed_) {
-        const TDecodeScan scan = ScanCompressedRecord(record);
-        if (!scan.Sound) {
-          Error(at + static_cast<int64_t>(scan.DamageAt), number,
-                "text record " + Num(number) + " is damaged: " + scan.Damage);
-          text_sound_ = false;
-          continue;
-        }
-        length = scan.Length;
-      }
+      const size_t length = scan.Length;
       if (length > kDocRecordSize)
         Warning(at, number,
                 "text record " + Num(number) + " holds " + Num(static_cast<int64_t>(length)) +
@@ -337,7 +428,8 @@ class TChecker {
     if (kind_ == TDocKind::Peanut) return;
     for (int number = 2 + text_records_; number <= count_; ++number) {
       if (!places_[static_cast<size_t>(number) - 1].Sound) continue;
-      const std::string_view record = RecordBytes(number);
+      std::string buffer;
+      const std::string_view record = RecordBytes(number, buffer);
       const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
       const std::string which = "record " + Num(number);
       if (record.size() < static_cast<size_t>(kBookmarkRecordSize)) {
@@ -371,7 +463,7 @@ class TChecker {
                   "empty page or fail");
   }
 
-  std::string_view bytes_;
+  const IBookBytes& bytes_;
   int64_t size_;
   TBookCheck result_;
   TDocKind kind_ = TDocKind::None;
@@ -399,19 +491,25 @@ int TBookCheck::Warnings() const {
 }
 
 TBookCheck CheckBookBytes(std::string_view bytes) {
-  return TChecker(bytes).Run();
+  return TChecker(TMemoryBytes(bytes)).Run();
 }
 
 TBookCheck CheckBookFile(const std::string& path) {
-  std::string bytes;
   try {
-    bytes = ReadFileBytes(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      const TReadOnlyFile file(path);
+      const int64_t size = file.IsOpen() ? file.Size() : -1;
+      if (size >= 0) return TChecker(TFileBytes(path, file, size)).Run();
+    }
+    // A pipe or device has no size to place records by, and a failure its reason: both come
+    // from reading the whole.
+    return CheckBookBytes(ReadFileBytes(path));
   } catch (const EInOutError& error) {
     TBookCheck check;
     check.Findings.push_back({TSeverity::Error, 0, 0, error.what()});
     return check;
   }
-  return CheckBookBytes(bytes);
 }
 
 std::string FindingLine(const TFinding& finding) {
