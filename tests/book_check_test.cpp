@@ -71,6 +71,11 @@ struct TDamage {
 void ExpectFinding(const std::string& bytes, const TDamage& d) {
   const TBookCheck check = CheckBookBytes(bytes);
   SCOPED_TRACE(Lines(check));
+  {
+    // A file is read in pieces, not whole: the findings must be the same.
+    TTempDir dir;
+    EXPECT_EQ(Lines(CheckBookFile(WriteFixture(dir, "book.pdb", bytes))), Lines(check));
+  }
   const auto found = std::find_if(check.Findings.begin(), check.Findings.end(),
                                   [&](const TFinding& f) { return f.Severity == d.severity; });
   ASSERT_NE(found, check.Findings.end());
