@@ -21,10 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qm::fuzz::TFields input = qm::fuzz::SplitFields(qm::fuzz::AsText(data, size), 5);
   const std::string_view section = input.Fields[0], key = input.Fields[1], value = input.Fields[2],
                          other_section = input.Fields[3], other_key = input.Fields[4];
-  // A last line ending in a lone CR is mended on its own branch; until then it cannot keep a
-  // value written after it.
-  if (!input.Rest.empty() && input.Rest.back() == '\r') return 0;
-
   qm::TIniFile ini(input.Rest);
   QM_FUZZ_CHECK(ini.Bytes() == input.Rest);
   const auto other_before = ini.Find(other_section, other_key);
