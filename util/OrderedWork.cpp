@@ -1,6 +1,8 @@
 #include "util/OrderedWork.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -96,11 +98,18 @@ class TWorkers {
  public:
   TWorkers(TWorkQueue& queue, size_t count) : queue_(queue) {
     threads_.reserve(count);
+    // Workers start with the interrupting signals blocked, so those reach the caller's thread,
+    // where a save in progress can clean up after itself in step with what it is doing.
+    sigset_t interrupts, saved;
+    sigemptyset(&interrupts);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interrupts, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &saved);
     try {
       for (size_t i = 0; i < count; ++i) threads_.emplace_back([&queue] { queue.Work(); });
     } catch (const std::system_error&) {
       // With the workers that did start, or none, the jobs still get done.
     }
+    ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
   }
   bool Started() const { return !threads_.empty(); }
   ~TWorkers() {

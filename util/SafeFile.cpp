@@ -185,6 +185,25 @@ int ClaimCleanup(const std::string& temp, const std::string& target, const std::
   return -1;
 }
 
+// Holds the cleanup signals back from the calling thread while it lives. Worker threads never
+// take them (util/OrderedWork), so this closes the gap for the whole process.
+class TSignalsBlocked {
+ public:
+  TSignalsBlocked() {
+    InstallCleanupHandlers();
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : kCleanupSignals) sigaddset(&set, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~TSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  TSignalsBlocked(const TSignalsBlocked&) = delete;
+  TSignalsBlocked& operator=(const TSignalsBlocked&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
 void ReleaseCleanup(int& slot) {
   if (slot >= 0) g_cleanup[slot].state.store(0, std::memory_order_release);
   slot = -1;
@@ -259,6 +278,9 @@ TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync)
     return;
   }
   temp_ = FolderOrCurrent(path_) + "/.quillmere-XXXXXX";
+  // The file and its cleanup entry come into being together: a signal between the two would
+  // leave the file behind.
+  const TSignalsBlocked blocked;
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) {
     const int err = errno;
