@@ -18,12 +18,19 @@
 #include "app/SaveQuestion.h"
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
+#include "ebook/BookCheck.h"
 #include "util/SafeFile.h"
 
 namespace {
 
 const QString kPeanutNote =
     QStringLiteral("Note: All formatting is removed from Peanut documents.");
+
+// What is wrong with a book that does not open, as `quillmere-doc check` names it first.
+std::string WithFirstFinding(const std::string& message, const std::string& file_name) {
+  const std::string finding = qm::FirstFindingLine(file_name);
+  return finding.empty() ? message : message + ".\n" + finding;
+}
 
 }  // namespace
 
@@ -93,7 +100,7 @@ bool TfrmQuillmere::OpenDocFile(const std::string& file_name) {
     return true;
   } catch (const std::exception& error) {
     document_->Forget();
-    prompter_.ShowMessage(qm::MessageToQString(error.what()));
+    prompter_.ShowMessage(qm::MessageToQString(WithFirstFinding(error.what(), file_name)));
     return false;
   }
 }
@@ -107,15 +114,16 @@ void TfrmQuillmere::ReadDocText(int position, bool scan) {
     if (scan) caret = ScanBookmarksIn(text, caret).value_or(caret);
     reText->SetText(text);
     reText->SetSelStart(caret);
-  } catch (...) {
+  } catch (const std::exception& error) {
     // The text area still holds the placeholder line. Keeping the book open would let a
     // Save write that line over the book, so it is closed before the error is shown.
+    const std::string message = WithFirstFinding(error.what(), document_->Doc().FileName);
     document_->Forget();
     recent_files_->ForgetCurrent();
     ShowNothingOpen();
     SetEditMode(document_->EditModeOn);
     ClearBookmarkMenu();
-    throw;
+    throw qm::Exception(message);
   }
 }
 

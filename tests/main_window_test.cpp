@@ -288,7 +288,12 @@ TEST_F(MainWindowTest, UnreadableTextClosesTheBookSoThePlaceholderIsNeverSaved) 
   window->SetEditMode(true);
   prompter_.ExpectError();
   RunCommand(prompter_, [&] { window->LoadDocument(Path("book.pdb"), 0); });
-  EXPECT_EQ(prompter_.LastAsked().Text, "Error reading Doc file.");
+  // The error, and what a check of the book finds wrong with it.
+  EXPECT_EQ(
+      prompter_.LastAsked().Text,
+      "Error reading Doc file.\noffset 110, record 2: error: text record 2 is damaged: a copy "
+      "from 8 bytes back points before the start of the record's text (0 bytes decoded so "
+      "far)");
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(window->windowTitle(), "Quillmere");
   EXPECT_FALSE(Item(*window, "Save1")->isEnabled());
