@@ -38,6 +38,10 @@ QComboBox* MakeCombo(QWidget* page, const char* name) {
   // What the user types stays out of the list.
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Sized by a few characters, not by the longest preset: showing the panel must not widen
+  // the window.
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo->setMinimumContentsLength(6);
   return combo;
 }
 
@@ -62,6 +66,8 @@ TCorrectorPanel::TCorrectorPanel(TTextArea& text, IPrompter& prompter, QWidget* 
     : QTabWidget(parent), text_(text), prompter_(prompter) {
   setObjectName(QStringLiteral("JvPCEdit"));
   setFixedHeight(kPanelHeight);
+  // The window keeps its width when the panel shows; a narrow one cuts the row short.
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
   TabSheet1 = MakePage(this, "TabSheet1", QStringLiteral("Hyphenation"));
   lblHSkip = new QLabel(QStringLiteral("Skip endings:"), TabSheet1);

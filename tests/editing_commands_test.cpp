@@ -264,8 +264,12 @@ TEST_F(EditingCommandsTest, CorrectorPanelIsDockedBelowTheTextAndToggledByItsBut
   EXPECT_TRUE(panel->isHidden());
   window->LoadDocument(MakeTextFile("scan.txt", "a well-known word"), 0);
   EXPECT_TRUE(panel->isEnabled());
+  const int width = window->frameGeometry().width();
   Item(*window, "JvSpeedItem7")->trigger();
   EXPECT_FALSE(panel->isHidden());
+  panel->setCurrentIndex(1);  // the wider page
+  QApplication::processEvents();
+  EXPECT_EQ(window->frameGeometry().width(), width);  // showing the panel keeps the width
   panel->btnHFindClick();
   EXPECT_EQ(Area(*window)->SelText(), "-");
   window->SetEditMode(false);
