@@ -116,7 +116,7 @@ std::vector<TWord> Words(const std::string& pdf) {
 std::string NumberedWords(int count, int per_line) {
   std::string text;
   for (int i = 1; i <= count; ++i) {
-    char word[8];
+    char word[16];
     std::snprintf(word, sizeof word, "w%04d", i);
     text += word;
     if (i == count) break;
