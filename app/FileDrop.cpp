@@ -1,10 +1,11 @@
 #include "app/FileDrop.h"
 
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+
+#include "app/FileNames.h"
 
 TFileDropTarget::TFileDropTarget(QWidget& window, QWidget& text_view,
                                  std::function<void(const QMimeData&)> open)
@@ -31,7 +32,7 @@ bool TFileDropTarget::eventFilter(QObject*, QEvent* event) {
 
 std::string FirstDroppedFile(const QMimeData& drop) {
   for (const QUrl& url : drop.urls()) {
-    if (url.isLocalFile()) return QFile::encodeName(url.toLocalFile()).toStdString();
+    if (url.isLocalFile()) return QStringToPath(url.toLocalFile());
   }
   return {};
 }

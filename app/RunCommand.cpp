@@ -10,6 +10,10 @@ void RunCommand(IPrompter& prompter, const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& error) {
-    prompter.Error(QStringLiteral("Quillmere"), qm::MessageToQString(ErrorBoxText(error.what())));
+    ShowErrorBox(prompter, error.what());
   }
+}
+
+void ShowErrorBox(IPrompter& prompter, const std::string& message) {
+  prompter.Error(QStringLiteral("Quillmere"), qm::MessageToQString(ErrorBoxText(message)));
 }

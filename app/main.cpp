@@ -1,17 +1,16 @@
 // The program: the application object, its windows created once in order, the message loop.
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "app/CodePage.h"
-#include "app/ErrorBox.h"
+#include "app/FileNames.h"
 #include "app/QtPrompter.h"
 #include "app/QuillmereUnit.h"
+#include "app/RunCommand.h"
 #include "desktop/DesktopIntegrate.h"
 #include "dialogs/AboutBoxUnit.h"
 #include "dialogs/DatabaseInfo.h"
@@ -38,7 +37,7 @@ QString Homepage() {
 std::string DocumentsFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   const QString folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
-  return QFile::encodeName(folder).toStdString();
+  return QStringToPath(folder);
 }
 
 // Installed beside the program's data, or in the build tree's data folder.
@@ -54,7 +53,7 @@ std::string UserGuidePath(const std::string& executable_dir) {
 
 TWindowStart StartOfThisProcess(int argc, char* argv[]) {
   TWindowStart start;
-  start.ExecutableDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  start.ExecutableDir = QStringToPath(QCoreApplication::applicationDirPath());
   start.IniFileName = qm::IniFilePath(start.ExecutableDir);
   std::error_code error;
   start.CurrentDir = std::filesystem::current_path(error).string();
@@ -83,7 +82,7 @@ int main(int argc, char* argv[]) {
   prompter.SetOwner(&frmQuillmere);
   // The dialogs report their errors in the window's general error box.
   const TErrorBox error_box = [&prompter](const std::string& message) {
-    prompter.Error(QStringLiteral("Quillmere"), qm::MessageToQString(ErrorBoxText(message)));
+    ShowErrorBox(prompter, message);
   };
   TfrmDatabaseInfo frmDatabaseInfo(&frmQuillmere);
   TfrmSettings frmSettings(prompter, error_box, &frmQuillmere);
