@@ -32,6 +32,42 @@ std::string WithFirstFinding(const std::string& message, const std::string& file
   return finding.empty() ? message : message + ".\n" + finding;
 }
 
+// The progress bar in the status bar's place from Show on, while a save or a print runs; what
+// was shown comes back when it ends, also by an error.
+class TProgressShown {
+ public:
+  TProgressShown(QWidget& status, QProgressBar& bar, QWidget& corrector)
+      : status_(status), bar_(bar), corrector_(corrector) {}
+  TProgressShown(const TProgressShown&) = delete;
+  TProgressShown& operator=(const TProgressShown&) = delete;
+  ~TProgressShown() {
+    if (!shown_) return;
+    bar_.hide();
+    status_.show();
+    corrector_.setVisible(corrector_shown_);
+  }
+
+  void Show() {
+    if (shown_) return;
+    shown_ = true;
+    corrector_shown_ = !corrector_.isHidden();
+    status_.hide();
+    bar_.setValue(0);
+    bar_.show();
+    corrector_.hide();
+    // Draws the progress bar. Input waits until the work is over: a command run now would act
+    // on a document that is half written.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  QWidget& status_;
+  QProgressBar& bar_;
+  QWidget& corrector_;
+  bool shown_ = false;
+  bool corrector_shown_ = false;
+};
+
 }  // namespace
 
 bool TfrmQuillmere::CloseDocument() {
@@ -181,39 +217,14 @@ void TfrmQuillmere::SaveUnder(const std::string& file_name) {
 }
 
 void TfrmQuillmere::WriteCurrentDoc() {
-  WithProgress([this](const std::function<void(int)>& progress) {
-    qm::TDocFile& doc = document_->Doc();
-    if (IsTextFileName(doc.FileName)) {
-      reText->SaveToFile(doc.FileName);
-    } else {
-      doc.SaveText(reText->Text(), [&](int32_t percent) { progress(percent); });
-    }
-  });
-}
-
-void TfrmQuillmere::WithProgress(
-    const std::function<void(const std::function<void(int)>& progress)>& work) {
-  const bool corrector_shown = !JvPCEdit->isHidden();
-  sbStatus->hide();
-  prProgress->setValue(0);
-  prProgress->show();
-  JvPCEdit->hide();
-  // Draws the progress bar. Input waits until the work is over: a command run now would
-  // act on a document that is half written.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-
-  const auto restore = [&] {
-    prProgress->hide();
-    sbStatus->show();
-    JvPCEdit->setVisible(corrector_shown);
-  };
-  try {
-    work([this](int percent) { SaveProgress(percent); });
-  } catch (...) {
-    restore();
-    throw;
+  TProgressShown progress(*sbStatus, *prProgress, *JvPCEdit);
+  progress.Show();
+  qm::TDocFile& doc = document_->Doc();
+  if (IsTextFileName(doc.FileName)) {
+    reText->SaveToFile(doc.FileName);
+  } else {
+    doc.SaveText(reText->Text(), [this](int32_t percent) { SaveProgress(percent); });
   }
-  restore();
 }
 
 void TfrmQuillmere::SaveProgress(int percent) {
@@ -259,26 +270,17 @@ void TfrmQuillmere::Print1Click() {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     text_printer_ = std::make_unique<TTextPrinter>();
   }
-  const std::string text = reText->Text();
   const TPrintMargins margins{settings_->MarginTop, settings_->MarginBottom, settings_->MarginLeft,
                               settings_->MarginRight};
   // The dialog comes first; the bar shows only once pages are being laid out.
-  bool bar_shown = false;
+  TProgressShown shown(*sbStatus, *prProgress, *JvPCEdit);
   const auto progress = [&](int percent) {
-    if (!bar_shown) {
-      bar_shown = true;
-      sbStatus->hide();
-      prProgress->show();
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    shown.Show();
     SaveProgress(percent);
   };
-  RunPrintCommand(prompter_, *printer_, *text_printer_,
-                  {text, reText->font(), document_->Doc().Header.Name, margins, progress});
-  if (bar_shown) {
-    prProgress->hide();
-    sbStatus->show();
-  }
+  RunPrintCommand(
+      prompter_, *printer_, *text_printer_,
+      {reText->Text(), reText->font(), document_->Doc().Header.Name, margins, progress});
 }
 
 void TfrmQuillmere::Install1Click() {

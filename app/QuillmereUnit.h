@@ -153,8 +153,6 @@ class TfrmQuillmere : public QMainWindow {
   void ReadDocText(int position, bool scan);
   void SaveUnder(const std::string& file_name);
   void WriteCurrentDoc();
-  // The progress bar in the status bar's place while `work` runs, as saves and prints show it.
-  void WithProgress(const std::function<void(const std::function<void(int)>& progress)>& work);
   std::optional<int> ChooseOneBookmark(const QString& caption);
   // The scan on text not yet shown; the caret's new place when markers were found.
   std::optional<int> ScanBookmarksIn(std::string& text, int caret);
