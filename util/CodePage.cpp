@@ -1,5 +1,7 @@
 #include "util/CodePage.h"
 
+#include "util/Utf8.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -186,37 +188,6 @@ constexpr std::array<std::array<uint8_t, kClassCount>, kStateCount> kUtf8Next = 
 // The bits of a first byte that belong to the code point, by class.
 constexpr std::array<uint8_t, kClassCount> kUtf8LeadBits = {0x7F, 0,    0,    0,    0,    0x1F,
                                                             0x0F, 0x0F, 0x0F, 0x07, 0x07, 0x07};
-
-// The code point of the valid UTF-8 sequence at `in` (whose first byte is 0x80 or above) and
-// its length; 0 when the bytes are not valid UTF-8.
-size_t DecodeUtf8Sequence(const unsigned char* in, size_t left, char32_t& code_point) {
-  const unsigned char c = in[0];
-  const auto continuation = [&](size_t k, unsigned char low = 0x80, unsigned char high = 0xBF) {
-    return k < left && in[k] >= low && in[k] <= high;
-  };
-  if (c < 0xC2) return 0;
-  if (c < 0xE0) {
-    if (!continuation(1)) return 0;
-    code_point = static_cast<char32_t>((c & 0x1F) << 6 | (in[1] & 0x3F));
-    return 2;
-  }
-  if (c < 0xF0) {
-    const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = c == 0xED ? 0x9F : 0xBF;  // no surrogates
-    if (!continuation(1, low, high) || !continuation(2)) return 0;
-    code_point = static_cast<char32_t>((c & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-    return 3;
-  }
-  if (c < 0xF5) {
-    const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    if (!continuation(1, low, high) || !continuation(2) || !continuation(3)) return 0;
-    code_point = static_cast<char32_t>((c & 0x07) << 18 | (in[1] & 0x3F) << 12 |
-                                       (in[2] & 0x3F) << 6 | (in[3] & 0x3F));
-    return 4;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -521,6 +492,54 @@ bool TCodePage::FromUtf8(std::string_view utf8, std::string& out, TUnencodable& 
   return true;
 }
 
+size_t TCodePage::EncodedLength(char32_t code_point) const {
+  if (code_point < 0x80) return 1;
+  const uint16_t code = code_point < 0x10000 ? encode_[code_point] : 0;
+  return code >= kFirstPair ? 2 : 1;
+}
+
+size_t TCodePage::EncodedSizeOfUtf8(std::string_view utf8) const {
+  if (!double_byte_) return CountCodePoints(utf8);
+  size_t bytes = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t length = 1;
+    bytes += EncodedLength(CodePointAt(utf8, i, &length));
+    i += length;
+  }
+  return bytes;
+}
+
+size_t TCodePage::Utf8PrefixWithin(std::string_view utf8, size_t max_bytes) const {
+  size_t used = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t length = 1;
+    const size_t size = EncodedLength(CodePointAt(utf8, i, &length));
+    if (used + size > max_bytes) break;
+    used += size;
+    i += length;
+  }
+  return i;
+}
+
+TUnencodable TCodePage::FindUnencodableUtf8(std::string_view utf8) const {
+  TUnencodable found;
+  for (size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 1;
+    const char32_t code_point = CodePointAt(utf8, i, &length);
+    if (!CanEncode(code_point) && found.Count++ == 0) {
+      found.First = code_point;
+      found.FirstAt = i;
+    }
+    i += length;
+  }
+  return found;
+}
+
 bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const {
   if (IsAscii(text)) return true;
   std::string converted;
@@ -632,7 +651,7 @@ std::u16string Utf16FromValidUtf8(std::string_view text) {
       continue;
     }
     char32_t cp = 0xFFFD;
-    size_t length = DecodeUtf8Sequence(in + i, size - i, cp);
+    size_t length = DecodeUtf8(in + i, size - i, cp);
     if (length == 0) length = 1;  // not the promised UTF-8: one U+FFFD a byte
     if (cp >= 0x10000) {
       *p++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));

@@ -90,6 +90,13 @@ class TCodePage {
   // `unencodable` counts. False, with `out` in an unspecified state, when `utf8` is not valid
   // UTF-8.
   bool FromUtf8(std::string_view utf8, std::string& out, TUnencodable& unencodable) const;
+  // UTF-8 text (valid, as the window hands it out) measured in the code page: the bytes its
+  // encoding takes, a character it cannot hold counting as its one '?'; the longest start of
+  // it, in whole characters, that takes at most `max_bytes`; and the characters it cannot hold,
+  // FirstAt a byte offset in `utf8`.
+  size_t EncodedSizeOfUtf8(std::string_view utf8) const;
+  size_t Utf8PrefixWithin(std::string_view utf8, size_t max_bytes) const;
+  TUnencodable FindUnencodableUtf8(std::string_view utf8) const;
   // The same into the text's own string, which is left as it was when it is not UTF-8 and is
   // not copied when it is ASCII.
   bool FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const;
@@ -118,6 +125,8 @@ class TCodePage {
   // What a character encodes to: 0 when it cannot, 0x8000 + the byte for one byte, the lead
   // byte * 256 + the trail byte for a pair (leads are 0x81 and above).
   uint16_t EncodingOf(char16_t unit) const { return encode_[unit]; }
+  // Bytes one character takes: 2 for a pair, else 1 (its '?' when it cannot be held).
+  size_t EncodedLength(char32_t code_point) const;
 
   int number_;
   bool double_byte_ = false;
