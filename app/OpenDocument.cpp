@@ -5,21 +5,21 @@
 
 void TOpenDocument::Open(std::unique_ptr<qm::TDocFile> doc) {
   doc_ = std::move(doc);
-  bookmarks_changed_ = false;
+  changed_ = false;
 }
 
 void TOpenDocument::Forget() {
   doc_.reset();
-  bookmarks_changed_ = false;
+  changed_ = false;
 }
 
 bool TOpenDocument::Modified() const {
-  return text_.Modified() || bookmarks_changed_;
+  return text_.Modified() || changed_;
 }
 
 void TOpenDocument::MarkSaved() {
   text_.SetModified(false);
-  bookmarks_changed_ = false;
+  changed_ = false;
 }
 
 bool TOpenDocument::ConfirmClose(IPrompter& prompter, const std::function<void()>& save) {

@@ -93,9 +93,11 @@ int main(int argc, char* argv[]) {
 
   TDialogHooks hooks;
   hooks.ShowAbout = [&AboutBox] { AboutBox.exec(); };
-  hooks.ShowDatabaseInfo = [&frmDatabaseInfo](qm::TDocFile& doc, bool editable) {
-    frmDatabaseInfo.Refresh(doc, editable);
-    frmDatabaseInfo.exec();
+  frmDatabaseInfo.SetPrompter(&prompter);
+  hooks.ShowDatabaseInfo = [&frmDatabaseInfo](qm::TDocFile& doc, bool editable,
+                                              const qm::TCodePage& code_page) {
+    frmDatabaseInfo.Refresh(doc, editable, code_page);
+    return frmDatabaseInfo.exec() == QDialog::Accepted && frmDatabaseInfo.Changed();
   };
   hooks.ShowSettings = [&frmSettings](qm::TSettings& settings) {
     frmSettings.Prepare(settings);
@@ -107,8 +109,8 @@ int main(int argc, char* argv[]) {
   };
   hooks.ChooseBookmarks = [&frmBookmark](const QString& caption,
                                          const std::vector<qm::TBookmark>& bookmarks,
-                                         bool multiple) {
-    return frmBookmark.ChooseBookmarks(caption, bookmarks, multiple);
+                                         const qm::TCodePage& code_page, bool multiple) {
+    return frmBookmark.ChooseBookmarks(caption, bookmarks, code_page, multiple);
   };
   frmQuillmere.SetDialogHooks(std::move(hooks));
   frmQuillmere.show();

@@ -86,6 +86,13 @@ bool ApplyBookmarkScan(std::string& text, TDocFile& doc, int32_t& position, TLin
   return true;
 }
 
+bool MayDeclareMarker(std::string_view text) {
+  size_t last_end = 0;
+  const size_t last_start = LastLineStart(text, "\r\n", last_end);
+  const std::string_view declared = Trimmed(text.substr(last_start, last_end - last_start));
+  return declared.size() >= 2 && declared.front() == '<' && declared.back() == '>';
+}
+
 int PositionAfterScan(const TBookmarkScan& scan, int old_position) {
   int moved = old_position;
   for (const auto& [start, length] : scan.Removed) {

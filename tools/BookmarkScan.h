@@ -38,6 +38,11 @@ TBookmarkScan ScanBookmarks(std::string_view text, TLineEnd line_end = TLineEnd:
 bool ApplyBookmarkScan(std::string& text, TDocFile& doc, int32_t& position,
                        TLineEnd line_end = TLineEnd::CRLF);
 
+// Whether the last line of display text may declare a marker: a look at its bytes, which works
+// the same in UTF-8 and in every code page ('<' and '>' are never part of another character),
+// so a load converts a book's bytes for the scan only when it may find something.
+bool MayDeclareMarker(std::string_view text);
+
 // Where a position of the old text stands in the scanned text; inside a removed piece it
 // moves to where that piece was.
 int PositionAfterScan(const TBookmarkScan& scan, int old_position);
