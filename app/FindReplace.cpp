@@ -58,7 +58,7 @@ void TFindReplace::dlgFindFind() {
 
   const std::optional<std::string> what = SearchBytes(dlgFind->FindText());
   const int start = qm::SearchStart(text_.SelStart(), text_.SelLength());
-  const int found = what ? qm::FindText(text_.Text(), *what, start, dlgFind->Options()) : -1;
+  const int found = what ? qm::FindText(text_.Text(), *what, start, dlgFind->Options()).Start : -1;
   if (found < 0) {
     prompter_.ShowMessage(kEndOfTextReached);
     return;
@@ -96,7 +96,7 @@ void TFindReplace::dlgReplaceReplace() {
     prompter_.ShowMessage(OccurrencesReplaced(edit.Count));
     return;
   }
-  const int found = qm::FindText(text_.Text(), what, start, dlgReplace->Options());
+  const int found = qm::FindText(text_.Text(), what, start, dlgReplace->Options()).Start;
   if (found < 0) {
     prompter_.ShowMessage(kEndOfTextReached);
     return;
