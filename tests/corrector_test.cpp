@@ -66,14 +66,14 @@ TEST(Pattern, SearchesFromAnOffsetJudgingBoundariesByTheCharacterBefore) {
       {"x*", "abc", 2, true, 2, 0},    // an empty match where the search starts
       {"a", "abc", 4, false, 0, 0},    // past the end
       // Offsets count bytes of the UTF-8 text; a start inside a character takes the next one.
-      {"\\bb", "жb", 2, false, 0, 0},        // 'ж' before the start: no boundary
-      {"\\bb", "«b", 2, true, 2, 1},         // '«' is no word character
-      {".", "жя", 1, true, 2, 2},              // inside 'ж': 'я' is the next character
-      {".", "カx", 1, true, 3, 1},             // inside 'カ', a character of three bytes
+      {"\\bb", "жb", 2, false, 0, 0},  // 'ж' before the start: no boundary
+      {"\\bb", "«b", 2, true, 2, 1},   // '«' is no word character
+      {".", "жя", 1, true, 2, 2},      // inside 'ж': 'я' is the next character
+      {".", "カx", 1, true, 3, 1},     // inside 'カ', a character of three bytes
       {".", "カx", 2, true, 3, 1},
-      {"x*", "жя", 1, true, 2, 0},             // no empty match inside a character
-      {"(?<=ж)я", "жя", 2, true, 2, 2},        // a look-behind sees the character before
-      {"я", "жя", 3, false, 0, 0},             // inside the last character: nothing after it
+      {"x*", "жя", 1, true, 2, 0},       // no empty match inside a character
+      {"(?<=ж)я", "жя", 2, true, 2, 2},  // a look-behind sees the character before
+      {"я", "жя", 3, false, 0, 0},       // inside the last character: nothing after it
   };
   for (const Case& c : cases) {
     const auto match = TPattern(c.pattern).Search(c.text, c.start);
@@ -147,9 +147,9 @@ TEST(Pattern, ReportsTheEnginesErrors) {
       {"(", "missing closing parenthesis at offset 1"},
       {"", ""},  // compiles: an empty pattern matches the empty string
       {"a{2,1}", "at offset"},
-      {"\xE9", "UTF-8 error"},   // a pattern that is not UTF-8
-      {"a\\C", "at offset"},      // one byte, which could be half a character
-      {"(*UTF)a", ""},            // UTF-8 already
+      {"\xE9", "UTF-8 error"},  // a pattern that is not UTF-8
+      {"a\\C", "at offset"},    // one byte, which could be half a character
+      {"(*UTF)a", ""},          // UTF-8 already
   };
   for (const Case& c : cases) {
     if (c.message.empty()) {

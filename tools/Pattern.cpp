@@ -48,8 +48,8 @@ struct TPattern::TEngine {
 
 TPattern::TPattern(std::string_view pattern) : engine_(std::make_unique<TEngine>()) {
   // \C takes one byte, even inside a character: a match could end inside one.
-  constexpr uint32_t kOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY |
-                                PCRE2_NEVER_BACKSLASH_C;
+  constexpr uint32_t kOptions =
+      PCRE2_UTF | PCRE2_UCP | PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
   int error = 0;
   PCRE2_SIZE offset = 0;
   engine_->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -82,8 +82,8 @@ std::optional<TPatternMatch> TPattern::SearchNext(std::string_view text,
     from += length;
   }
   // Another text than the last one searched gets its check all the same.
-  const bool checked = text.data() == engine_->CheckedData &&
-                       text.size() == engine_->CheckedSize && from >= engine_->CheckedFrom;
+  const bool checked = text.data() == engine_->CheckedData && text.size() == engine_->CheckedSize &&
+                       from >= engine_->CheckedFrom;
   return Match(text, from, checked);
 }
 
@@ -95,9 +95,9 @@ std::optional<TPatternMatch> TPattern::Match(std::string_view text, size_t start
   start = CharacterStartFrom(text, start);
   // ASCII, as most books are, is told apart several times faster than the engine checks UTF-8.
   const bool trusted = checked || IsAscii(text);
-  const int rc = pcre2_match(engine_->Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
-                             start, trusted ? PCRE2_NO_UTF_CHECK : 0, engine_->Data,
-                             engine_->Context);
+  const int rc =
+      pcre2_match(engine_->Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
+                  trusted ? PCRE2_NO_UTF_CHECK : 0, engine_->Data, engine_->Context);
   // The check is passed once the engine went on to match, whatever the outcome.
   if (!checked) {
     const bool utf_error = rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21;
