@@ -45,12 +45,14 @@ class TPattern {
   TPattern& operator=(const TPattern&) = delete;
 
   // The leftmost match that begins at `start` or later; a start inside a character moves on to
-  // the next one. The engine checks that the text from there on is UTF-8. Raises EPatternError
-  // when it is not, or when the engine gives up (runaway backtracking meets the match limit).
+  // the next one. The text from there on is checked to be UTF-8 (ASCII is told quickly). Raises
+  // EPatternError when it is not, or when the engine gives up (runaway backtracking meets the
+  // match limit).
   std::optional<TPatternMatch> Search(std::string_view text, size_t start) const;
   // The match after `previous`: from its end, one character further when it was empty. `text`
   // is the unchanged text that `previous` was found in: it is not checked again, so that
-  // stepping through all the matches of a long text takes one check, not one per match.
+  // stepping through all the matches of a long text takes one check, not one per match (a
+  // text at another address, or of another size, is checked as Search checks).
   std::optional<TPatternMatch> SearchNext(std::string_view text,
                                           const TPatternMatch& previous) const;
 
