@@ -128,7 +128,7 @@ void TfrmQuillmere::ScanBookmarks() {
 std::optional<int> TfrmQuillmere::ScanBookmarksIn(std::string& text, int caret) {
   // One pass over the characters and one hand-over of the result, not line-by-line edits.
   const qm::TCodePage& code_page = document_->CodePage();
-  qm::TBookmarkScan scan = qm::ScanBookmarks(text, qm::TLineEnd::CRLF, code_page);
+  qm::TBookmarkScan scan = qm::ScanBookmarks(text, code_page, qm::TTextEncoding::Utf8);
   if (!scan.Found) return std::nullopt;
   const int moved_caret = qm::PositionAfterScan(scan, caret);
   text = std::move(scan.Text);

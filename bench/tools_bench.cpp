@@ -193,7 +193,7 @@ void BM_ScanBookmarks(benchmark::State& state) {
   const std::string marked = MarkedBook(BookPart(state.range(0)), markers);
   size_t found = 0;
   for (auto _ : state) {
-    const TBookmarkScan scan = ScanBookmarks(marked);
+    const TBookmarkScan scan = ScanBookmarks(marked, TCodePage::Get(1252), TTextEncoding::Utf8);
     found = scan.Bookmarks.size();
     benchmark::DoNotOptimize(scan.Text.data());
   }

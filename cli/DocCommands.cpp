@@ -325,7 +325,8 @@ int RunMakeCommand(const std::vector<std::string>& args) {
     MakeBook(output, title, compressed, [&](TDocFile& doc) {
       int32_t no_position = 0;
       if (scan && MayEndWithMarkerLine(stored))
-        ApplyBookmarkScan(stored, doc, no_position, TLineEnd::LF);
+        ApplyBookmarkScan(stored, doc, no_position, code_page, TTextEncoding::CodePage,
+                          TLineEnd::LF);
       doc.SaveStoredText(std::move(stored));
     });
     return 0;
