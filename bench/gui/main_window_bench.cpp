@@ -22,6 +22,7 @@
 #include "app/QuillmereUnit.h"
 #include "app/TextArea.h"
 #include "bench/BookText.h"
+#include "bench/gui/RunWithApplication.h"
 #include "dialogs/FindReplaceDialogs.h"
 #include "ebook/DocFile.h"
 #include "ebook/TextConvert.h"
@@ -82,10 +83,6 @@ class TNoQuestions : public IPrompter {
 
 struct TBench {
   TBench() {
-    static int argc = 1;
-    static char name[] = "quillmere-gui-bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
     if (const char* code_page = std::getenv("QUILLMERE_CODE_PAGE"))
       qm::SetActiveCodePage(std::atoi(code_page));
     DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
@@ -106,7 +103,6 @@ struct TBench {
     QApplication::processEvents();
   }
 
-  std::unique_ptr<QApplication> application;
   QTemporaryDir folder;
   std::string DisplayText;
   std::string BookPath;
@@ -117,9 +113,12 @@ struct TBench {
   std::unique_ptr<TfrmQuillmere> window;
 };
 
+// Made by the first benchmark that runs; main destroys it.
+std::unique_ptr<TBench> bench_fixture;
+
 TBench& Bench() {
-  static TBench bench;
-  return bench;
+  if (!bench_fixture) bench_fixture = std::make_unique<TBench>();
+  return *bench_fixture;
 }
 
 TTextArea* Area() {
@@ -403,3 +402,7 @@ void BM_SaveBook(benchmark::State& state) {
 BENCHMARK(BM_SaveBook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qm::bench::RunWithApplication(argc, argv, [] { bench_fixture.reset(); });
+}
