@@ -1,5 +1,7 @@
 #include "app/CodePage.h"
 
+#include "app/Prompter.h"
+
 namespace qm {
 QString DecodeBytes(std::string_view bytes, const TCodePage& code_page) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
@@ -69,6 +71,22 @@ QString UnencodableQuestion(const TUnencodable& unencodable, int first_position,
              "Saving writes \"?\" for each of them. Save anyway?")
       .arg(count, QString::number(code_page), CharacterAndCode(unencodable.First),
            QString::number(first_position));
+}
+
+std::optional<TNameBytes> AskNameBytes(IPrompter& prompter, const QString& name,
+                                       const TCodePage& code_page, size_t max_bytes) {
+  const std::string utf8 = name.toStdString();
+  const TUnencodable unencodable = code_page.FindUnencodableUtf8(utf8);
+  if (unencodable.Count > 0 &&
+      prompter.Confirm(UnencodableNameQuestion(unencodable, code_page.Number())) !=
+          TConfirmAnswer::Yes)
+    return std::nullopt;
+  const size_t kept = code_page.Utf8PrefixWithin(utf8, max_bytes);
+  TNameBytes result;
+  TUnencodable ignored;
+  code_page.FromUtf8(std::string_view(utf8).substr(0, kept), result.Bytes, ignored);
+  result.Truncated = kept < utf8.size();
+  return result;
 }
 
 }  // namespace qm

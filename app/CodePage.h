@@ -4,10 +4,13 @@
 // for a character the code page cannot hold, which a save asks about first.
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "util/CodePage.h"
+
+class IPrompter;
 
 namespace qm {
 
@@ -32,5 +35,15 @@ inline std::u16string_view Utf16View(QStringView text) {
 QString UnencodableQuestion(const TUnencodable& unencodable, int first_position, int code_page);
 // The same for a name or title the user typed.
 QString UnencodableNameQuestion(const TUnencodable& unencodable, int code_page);
+
+// A name or title as the book stores it: the whole characters of `name` that fit within
+// `max_bytes` in the code page. Nothing when it holds characters the code page cannot hold and
+// the user did not answer Yes to writing '?' for them.
+struct TNameBytes {
+  std::string Bytes;
+  bool Truncated = false;
+};
+std::optional<TNameBytes> AskNameBytes(IPrompter& prompter, const QString& name,
+                                       const TCodePage& code_page, size_t max_bytes);
 
 }  // namespace qm

@@ -208,14 +208,16 @@ void TfrmQuillmere::New1Click() {
   if (!title) return;
   document_->SetCodePage(settings_->CodePage);
   ShowCodePage();
-  const auto name = AskNameBytes(prompter_, *title, document_->CodePage(), qm::kDatabaseNameLength);
+  const auto name = qm::AskNameBytes(prompter_, *title, document_->CodePage(), qm::kDatabaseNameLength);
   if (!name) return;
   document_->Open(qm::TDocFile::CreateNew(std::string(), name->Bytes, true));
   document_->FileFormat = qm::TTextFileFormat();
   document_->TextInCodePage = true;
   SetEditMode(true);
   recent_files_->ForgetCurrent();
-  ShowDocumentCaption();
+  // The title as typed, until the name is shown again from the book.
+  setWindowTitle(QStringLiteral("Quillmere - ") + *title + QStringLiteral("[*]"));
+  ShowModified();
   sbStatus->SetPanelText(0, QStringLiteral("New Document"));
   ClearBookmarkMenu();
 }

@@ -23,7 +23,7 @@ std::optional<std::string> TfrmQuillmere::AskBookmarkName(const QString& prompt)
   if (!typed) return std::nullopt;
   // Measured in the book's bytes, which its record holds sixteen of.
   const auto name =
-      AskNameBytes(prompter_, *typed, document_->CodePage(), qm::kBookmarkNameLimit);
+      qm::AskNameBytes(prompter_, *typed, document_->CodePage(), qm::kBookmarkNameLimit);
   if (!name) return std::nullopt;
   if (name->Truncated) prompter_.ShowMessage(QString::fromStdString(qm::kBookmarkNameTooLong));
   return name->Bytes;

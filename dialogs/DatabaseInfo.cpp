@@ -18,7 +18,6 @@
 #include <optional>
 
 #include "app/CodePage.h"
-#include "app/SaveQuestion.h"
 #include "dialogs/NamedWidget.h"
 
 namespace {
@@ -209,12 +208,12 @@ void TfrmDatabaseInfo::pbOKClick() {
     const bool was_compressed = doc_->Compressed;
     // A name shown and left alone keeps its bytes, whatever they decode to.
     if (edDBName->text() != qm::DecodeBytes(header.Name, *code_page_)) {
-      std::optional<TNameBytes> name;
+      std::optional<qm::TNameBytes> name;
       if (prompter_) {
-        name = AskNameBytes(*prompter_, edDBName->text(), *code_page_, qm::kDatabaseNameLength);
+        name = qm::AskNameBytes(*prompter_, edDBName->text(), *code_page_, qm::kDatabaseNameLength);
         if (!name) return;
       } else {
-        name = TNameBytes{qm::EncodeText(edDBName->text(), *code_page_), false};
+        name = qm::TNameBytes{qm::EncodeText(edDBName->text(), *code_page_), false};
         name->Bytes.resize(std::min(name->Bytes.size(), qm::kDatabaseNameLength));
       }
       header.Name = name->Bytes;

@@ -29,7 +29,6 @@ QT_FOLDERS = {"app", "dialogs"}
 EXCEPTIONS = {
     ("dialogs", "app/Prompter.h"),
     ("dialogs", "app/CodePage.h"),
-    ("dialogs", "app/SaveQuestion.h"),
     ("dialogs", "app/SettingsFont.h"),
     ("dialogs", "app/SystemColors.h"),
 }

@@ -333,7 +333,9 @@ TEST_F(TextModelTest, ReplaceAllInAUtf8TextFileKeepsEveryOtherCharacter) {
   ReplaceAll(*window, QStringLiteral("cat"), QStringLiteral("dog"));
   EXPECT_EQ(prompter_.LastAsked().Text, "2 occurrences replaced.");
   EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"dog Ωmega dog\n"));
-  // Saved back as the UTF-8 file it is, with no question.
+  // Saved back as the UTF-8 file it is, with no question about characters.
+  prompter_.ExpectSaveFile(Q(Path("text.txt")));
+  prompter_.ExpectConfirm(TConfirmAnswer::Yes);  // replace the file
   window->Save1Click();
   EXPECT_EQ(ReadBytes(Path("text.txt")), "dog \xce\xa9mega dog\n");
   EXPECT_TRUE(prompter_.Finished());

@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, SaveQuestionAnswers) {
     EXPECT_EQ(ReadBytes(Path("book.pdb")) != original, c.file_changed);
     if (c.stays_open) {
       EXPECT_TRUE(Area(*window)->Modified());
-      EXPECT_EQ(Area(*window)->Text(), std::string(kBookText) + "More.\r\n");
+      EXPECT_EQ(Area(*window)->Text(), std::string(kBookTextUtf8) + "More.\r\n");
     } else {
       EXPECT_EQ(Area(*window)->Text(), kNoDocument);
       EXPECT_EQ(ShownTitle(*window), "Quillmere");
@@ -318,7 +318,7 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   EXPECT_EQ(prompter_.LastAsked().Caption, "Quillmere");
   EXPECT_EQ(prompter_.LastAsked().Text, "No space left on device.");
   window->LoadDocument(MakeBook("book.pdb"), 0);
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
 
   // A path that cannot be read says why and leaves the open document as it was.
   std::filesystem::create_directories(Path("folder.txt"));
@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   window->LoadDocument(Path("folder.txt"), 0);
   EXPECT_EQ(prompter_.LastAsked().Text,
             "Cannot open file \"" + Q(Path("folder.txt")) + "\": Is a directory");
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
   window->Close1Click();
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(Area(*window)->Text(), kNoDocument);
@@ -489,7 +489,7 @@ TEST_F(MainWindowTest, DropOnTheTextAreaOpensTheFirstFileOnly) {
   QApplication::sendEvent(target, &event);
   EXPECT_EQ(ShownTitle(*window), "Quillmere - Second");
   // Opened, not pasted in as text.
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
@@ -512,7 +512,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   EXPECT_EQ(Status(*window)->PanelText(1), "Read");
   // Read mode: Ctrl+V's item is disabled by the Edit menu's rule, and the key is used up.
   press(Qt::CTRL | Qt::Key_V);
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
   // F8 reaches Splitter although the Insert menu is hidden: the item itself stays enabled.
   QSignalSpy splitter(Item(*window, "mnuSplitter"), &QAction::triggered);
   press(Qt::Key_F8);

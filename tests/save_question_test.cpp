@@ -97,7 +97,7 @@ TEST_F(SaveQuestionTest, ANameIsCutBetweenCharactersOfItsCodePageAndAskedAbout) 
     SCOPED_TRACE(c.code_page);
     const qm::TCodePage& code_page = qm::TCodePage::Get(c.code_page);
     const auto name =
-        AskNameBytes(prompter, QString::fromStdU16String(c.name), code_page, c.max_bytes);
+        qm::AskNameBytes(prompter, QString::fromStdU16String(c.name), code_page, c.max_bytes);
     ASSERT_TRUE(name);
     EXPECT_EQ(qm::DecodeBytes(name->Bytes, code_page), QString::fromStdU16String(c.kept));
     EXPECT_EQ(name->Bytes.size(), c.bytes);
@@ -107,10 +107,10 @@ TEST_F(SaveQuestionTest, ANameIsCutBetweenCharactersOfItsCodePageAndAskedAbout) 
 
   const qm::TCodePage& cp1252 = qm::TCodePage::Get(1252);
   prompter.ExpectConfirm(TConfirmAnswer::No);
-  EXPECT_FALSE(AskNameBytes(prompter, QString::fromUtf16(u"Чай"), cp1252, 31));
+  EXPECT_FALSE(qm::AskNameBytes(prompter, QString::fromUtf16(u"Чай"), cp1252, 31));
   EXPECT_TRUE(prompter.LastAsked().Text.contains(QStringLiteral("code page 1252")));
   prompter.ExpectConfirm(TConfirmAnswer::Yes);
-  const auto kept = AskNameBytes(prompter, QString::fromUtf16(u"Чай tea"), cp1252, 31);
+  const auto kept = qm::AskNameBytes(prompter, QString::fromUtf16(u"Чай tea"), cp1252, 31);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->Bytes, "??? tea");
 }

@@ -86,7 +86,7 @@ TEST(CodePage, TheSaveQuestionNamesCountFirstCharacterAndPosition) {
 TEST_F(TextAreaTest, EveryCharacterSurvivesTextAndSelection) {
   // Every byte of 1252 as its character, and characters of other scripts and planes.
   std::string utf8 = qm::TCodePage::Get(1252).ToUtf8(AllBytesButLineEnds());
-  utf8 += "\r\n\xD0\xA7\xD0\xB0\xD0\xB9 \xE3\x82\xA2 \xF0\x9F\x98\x80 \xC5\x81\xC3\xB3d\xC5\xBA";
+  utf8 += "\r\n\xD0\xA7\xD0\xB0\xD0\xB9 \xE3\x82\xA2 \xF0\x9F\x98\x80 \xC5\x81\xC3\xB3" "d\xC5\xBA";
   area.SetText(utf8);
   EXPECT_EQ(area.Text(), utf8);
   EXPECT_EQ(area.TextLength(), static_cast<int>(qm::CountCodePoints(utf8)));

@@ -83,8 +83,8 @@ class TNoQuestions : public IPrompter {
 
 struct TBench {
   TBench() {
-    if (const char* code_page = std::getenv("QUILLMERE_CODE_PAGE"))
-      qm::SetActiveCodePage(std::atoi(code_page));
+    // The same bytes read as another script: QUILLMERE_CODE_PAGE=1251.
+    if (const char* code_page = std::getenv("QUILLMERE_CODE_PAGE")) CodePage = std::atoi(code_page);
     DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
     BookPath = folder.path().toStdString() + "/bible.pdb";
     qm::TDocFile::CreateNew(BookPath, "King James Bible", true)->SaveText(DisplayText);
@@ -99,11 +99,13 @@ struct TBench {
     start.ExecutableDir = start.CurrentDir = start.DocumentsDir = folder.path().toStdString();
     window = std::make_unique<TfrmQuillmere>(prompter, start);
     window->AppSettings().BookmarkScan = false;
+    window->AppSettings().CodePage = CodePage;
     window->show();
     QApplication::processEvents();
   }
 
   QTemporaryDir folder;
+  int CodePage = qm::kDefaultCodePage;
   std::string DisplayText;
   std::string BookPath;
   std::string MarkedBookPath;
@@ -127,7 +129,7 @@ TTextArea* Area() {
 
 void Context(benchmark::State& state) {
   state.SetLabel(qm::bench::BookSource() + ", " + std::to_string(Bench().DisplayText.size()) +
-                 " bytes, code page " + std::to_string(qm::ActiveCodePage().Number()));
+                 " bytes, code page " + std::to_string(Bench().CodePage));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bench().DisplayText.size()));
 }
 
@@ -345,7 +347,7 @@ void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
   edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit.resize(Area()->size());
   edit.show();
-  QString text = QString::fromLatin1(bench.DisplayText);
+  QString text = QString::fromStdU16String(qm::TCodePage::Get(bench.CodePage).ToUtf16(bench.DisplayText));
   text.remove(QLatin1Char('\r'));
   for (auto _ : state) {
     QElapsedTimer timer;
@@ -376,7 +378,7 @@ void BM_TextAreaSetText(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    area.SetText(bench.DisplayText);
+    area.SetTextInCodePage(bench.DisplayText, qm::TCodePage::Get(bench.CodePage));
     QApplication::processEvents();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     area.Clear();

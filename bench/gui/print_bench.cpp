@@ -70,7 +70,7 @@ void BM_QTextDocumentPrint(benchmark::State& state) {
   QTextDocument document;
   document.setDefaultFont(WindowDefaultFont());
   document.setDocumentMargin(0);
-  document.setPlainText(qm::AnsiToQString(bench.DisplayText));
+  document.setPlainText(QString::fromStdString(bench.DisplayText));
   // 6.5 by 9 inches in the document's own units, 96 to the inch; the printer's margins put the
   // page an inch from every edge.
   document.setPageSize(QSizeF(6.5 * 96, 9 * 96));
