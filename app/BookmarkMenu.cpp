@@ -40,7 +40,8 @@ void TBookmarkMenu::BuildBookmarkMenu(const std::vector<qm::TBookmark>& bookmark
   for (int index = 0; index < std::min(count, kJumpItems); ++index) {
     // A name shows as it is: an ampersand is no access key here.
     auto* item = new QAction(
-        qm::DecodeBytes(bookmarks[index].Name, code_page).replace('&', QStringLiteral("&&")), &menu_);
+        qm::DecodeBytes(bookmarks[index].Name, code_page).replace('&', QStringLiteral("&&")),
+        &menu_);
     item->setObjectName(QStringLiteral("%1%2").arg(kJumpItemPrefix).arg(index, 3, 10, QChar('0')));
     item->setData(index);
     QObject::connect(item, &QAction::triggered, &menu_, [this, index] { jump_(index); });

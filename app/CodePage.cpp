@@ -77,9 +77,8 @@ std::optional<TNameBytes> AskNameBytes(IPrompter& prompter, const QString& name,
                                        const TCodePage& code_page, size_t max_bytes) {
   const std::string utf8 = name.toStdString();
   const TUnencodable unencodable = code_page.FindUnencodableUtf8(utf8);
-  if (unencodable.Count > 0 &&
-      prompter.Confirm(UnencodableNameQuestion(unencodable, code_page.Number())) !=
-          TConfirmAnswer::Yes)
+  if (unencodable.Count > 0 && prompter.Confirm(UnencodableNameQuestion(
+                                   unencodable, code_page.Number())) != TConfirmAnswer::Yes)
     return std::nullopt;
   const size_t kept = code_page.Utf8PrefixWithin(utf8, max_bytes);
   TNameBytes result;

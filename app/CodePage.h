@@ -1,7 +1,7 @@
 #pragma once
 // The widget edge of the code pages: a book's bytes in the code page the caller hands over and
-// Qt's UTF-16 strings. Decoding is lossless for any bytes (see util/CodePage.h); encoding writes '?'
-// for a character the code page cannot hold, which a save asks about first.
+// Qt's UTF-16 strings. Decoding is lossless for any bytes (see util/CodePage.h); encoding writes
+// '?' for a character the code page cannot hold, which a save asks about first.
 #include <QString>
 #include <QStringView>
 #include <optional>

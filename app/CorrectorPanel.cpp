@@ -153,7 +153,8 @@ void TCorrectorPanel::btnHNextClick() {
 
 void TCorrectorPanel::btnRFindClick() {
   const TWaitCursor wait(text_);
-  ShowFound(qm::FindExpression(text_.Text(), text_.Utf8OffsetOf(text_.SelStart() + text_.SelLength()),
+  ShowFound(qm::FindExpression(text_.Text(),
+                               text_.Utf8OffsetOf(text_.SelStart() + text_.SelLength()),
                                cmbRegEx->currentText().toStdString()));
 }
 

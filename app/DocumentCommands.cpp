@@ -18,8 +18,8 @@
 #include "app/SaveQuestion.h"
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
-#include "tools/BookmarkScan.h"
 #include "ebook/BookCheck.h"
+#include "tools/BookmarkScan.h"
 #include "util/SafeFile.h"
 
 namespace {
@@ -74,7 +74,8 @@ class TProgressShown {
 bool TfrmQuillmere::CloseDocument() {
   if (!document_->IsOpen()) return true;
   if (!document_->ConfirmClose(prompter_, [this] { Save1Click(); })) return false;
-  recent_files_->RememberPosition(reText->CodePageOffsetOf(reText->SelStart(), document_->CodePage()));
+  recent_files_->RememberPosition(
+      reText->CodePageOffsetOf(reText->SelStart(), document_->CodePage()));
   document_->Forget();
   recent_files_->ForgetCurrent();
   ShowNothingOpen();
@@ -131,10 +132,12 @@ void TfrmQuillmere::LoadTextFile(const std::string& file_name) {
   const std::string name = PathToQString(NameOnly(file_name)).toStdString();
   std::string title;
   qm::TUnencodable ignored;
-  code_page.FromUtf8(std::string_view(name).substr(
-                         0, code_page.Utf8PrefixWithin(name, qm::kDatabaseNameLength)),
-                     title, ignored);
+  code_page.FromUtf8(
+      std::string_view(name).substr(0, code_page.Utf8PrefixWithin(name, qm::kDatabaseNameLength)),
+      title, ignored);
   document_->Open(qm::TDocFile::CreateNew(std::string(), title, true));
+  if (code_page.FindUnencodableUtf8(name).Count > 0)
+    document_->TitleNotHeld = QString::fromStdString(name);
   document_->FileFormat = format;
   document_->TextInCodePage = format.Encoding == qm::TTextEncoding::CodePage;
   document_->EditModeOn = true;
@@ -162,7 +165,8 @@ void TfrmQuillmere::ReadDocText(int position, bool scan) {
     std::optional<int> caret;
     if (scan && qm::MayDeclareMarker(bytes)) {
       text = code_page.ToUtf8(bytes);
-      const size_t at = code_page.Utf8PrefixWithin(text, static_cast<size_t>(std::max(position, 0)));
+      const size_t at =
+          code_page.Utf8PrefixWithin(text, static_cast<size_t>(std::max(position, 0)));
       caret = ScanBookmarksIn(text, static_cast<int>(at));
     }
     if (caret) {
@@ -208,7 +212,8 @@ void TfrmQuillmere::New1Click() {
   if (!title) return;
   document_->SetCodePage(settings_->CodePage);
   ShowCodePage();
-  const auto name = qm::AskNameBytes(prompter_, *title, document_->CodePage(), qm::kDatabaseNameLength);
+  const auto name =
+      qm::AskNameBytes(prompter_, *title, document_->CodePage(), qm::kDatabaseNameLength);
   if (!name) return;
   document_->Open(qm::TDocFile::CreateNew(std::string(), name->Bytes, true));
   document_->FileFormat = qm::TTextFileFormat();
@@ -242,6 +247,13 @@ void TfrmQuillmere::SaveUnder(const std::string& file_name) {
                           as_text && document_->FileFormat.Encoding == qm::TTextEncoding::Utf8))
     return;
   qm::TDocFile& doc = document_->Doc();
+  if (!as_text && !document_->TitleNotHeld.isEmpty()) {
+    const auto name = qm::AskNameBytes(prompter_, document_->TitleNotHeld, document_->CodePage(),
+                                       qm::kDatabaseNameLength);
+    if (!name) return;
+    doc.Header.Name = name->Bytes;
+    document_->TitleNotHeld.clear();
+  }
   if (doc.FileName != file_name) doc.SetFileName(file_name);
   WriteCurrentDoc();
   document_->MarkSaved();
@@ -299,9 +311,11 @@ void TfrmQuillmere::Close1Click() {
 
 void TfrmQuillmere::Properties1Click() {
   if (!document_->IsOpen()) return;
+  const std::string name_before = document_->Doc().Header.Name;
   if (dialogs_.ShowDatabaseInfo &&
       dialogs_.ShowDatabaseInfo(document_->Doc(), document_->EditModeOn, document_->CodePage()))
     document_->MarkChanged();
+  if (document_->Doc().Header.Name != name_before) document_->TitleNotHeld.clear();
   ShowDocumentCaption();
   UpdateCommandState();
 }

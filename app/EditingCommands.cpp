@@ -4,9 +4,9 @@
 
 #include "app/BookmarkMenu.h"
 #include "app/CodePage.h"
-#include "app/SaveQuestion.h"
 #include "app/OpenDocument.h"
 #include "app/QuillmereUnit.h"
+#include "app/SaveQuestion.h"
 #include "app/TextArea.h"
 #include "tools/BookmarkNames.h"
 #include "tools/BookmarkScan.h"
@@ -31,7 +31,8 @@ std::optional<std::string> TfrmQuillmere::AskBookmarkName(const QString& prompt)
 
 std::optional<int> TfrmQuillmere::ChooseOneBookmark(const QString& caption) {
   if (!dialogs_.ChooseBookmarks) return std::nullopt;
-  const auto chosen = dialogs_.ChooseBookmarks(caption, document_->Doc().Bookmarks, document_->CodePage(), false);
+  const auto chosen =
+      dialogs_.ChooseBookmarks(caption, document_->Doc().Bookmarks, document_->CodePage(), false);
   if (!chosen || chosen->empty()) return std::nullopt;
   return chosen->front();
 }
@@ -67,9 +68,8 @@ void TfrmQuillmere::Rename1Click() {
 
 void TfrmQuillmere::Delete1Click() {
   if (!document_->IsOpen() || !dialogs_.ChooseBookmarks) return;
-  const auto chosen =
-      dialogs_.ChooseBookmarks(QStringLiteral("Delete Bookmark"), document_->Doc().Bookmarks,
-                               document_->CodePage(), true);
+  const auto chosen = dialogs_.ChooseBookmarks(
+      QStringLiteral("Delete Bookmark"), document_->Doc().Bookmarks, document_->CodePage(), true);
   if (!chosen) return;
   // From the last to the first, so the indexes still to come stay valid.
   std::vector<int> indexes = *chosen;
@@ -89,7 +89,8 @@ void TfrmQuillmere::BookmarkOpenClick(int index) {
   if (!document_->IsOpen()) return;
   const auto& bookmarks = document_->Doc().Bookmarks;
   if (index < 0 || index >= static_cast<int>(bookmarks.size())) return;
-  reText->SetSelStart(reText->PositionOfCodePageOffset(bookmarks[index].Position, document_->CodePage()));
+  reText->SetSelStart(
+      reText->PositionOfCodePageOffset(bookmarks[index].Position, document_->CodePage()));
 }
 
 void TfrmQuillmere::RefreshBookmarkMenu() {
@@ -103,7 +104,8 @@ void TfrmQuillmere::ClearBookmarkMenu() {
 }
 
 void TfrmQuillmere::BuildBookmarkMenu() {
-  if (document_->IsOpen()) bookmark_menu_->BuildBookmarkMenu(document_->Doc().Bookmarks, document_->CodePage());
+  if (document_->IsOpen())
+    bookmark_menu_->BuildBookmarkMenu(document_->Doc().Bookmarks, document_->CodePage());
 }
 
 void TfrmQuillmere::CopyBookmarkMenuToPopup() {
@@ -138,7 +140,8 @@ std::optional<int> TfrmQuillmere::ScanBookmarksIn(std::string& text, int caret) 
   size_t bytes_before = 0;
   for (const qm::TBookmark& bookmark : scan.Bookmarks) {
     const auto at = static_cast<size_t>(bookmark.Position);
-    bytes_before += code_page.EncodedSizeOfUtf8(std::string_view(text).substr(measured_to, at - measured_to));
+    bytes_before +=
+        code_page.EncodedSizeOfUtf8(std::string_view(text).substr(measured_to, at - measured_to));
     measured_to = at;
     std::string name;
     qm::TUnencodable unencodable;

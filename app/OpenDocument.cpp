@@ -6,11 +6,13 @@
 void TOpenDocument::Open(std::unique_ptr<qm::TDocFile> doc) {
   doc_ = std::move(doc);
   changed_ = false;
+  TitleNotHeld.clear();
 }
 
 void TOpenDocument::Forget() {
   doc_.reset();
   changed_ = false;
+  TitleNotHeld.clear();
 }
 
 bool TOpenDocument::Modified() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The open document: the Doc file object (or none), how its text becomes bytes, the window's
 // edit mode and word wrap, and whether anything of it is unsaved.
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,9 @@ class TOpenDocument {
   bool TextInCodePage = true;
   // A text file saved as text keeps the encoding and line ends it was read with.
   qm::TTextFileFormat FileFormat;
+  // A title taken from a file name that the code page cannot hold whole: shown as it is, and
+  // asked about before an e-book stores it.
+  QString TitleNotHeld;
 
   // Unsaved changes: anything a save would write that differs from the last load or save:
   // the text, the bookmarks, the database header.

@@ -134,7 +134,8 @@ int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const
   for (;;) {
     const size_t end = ParagraphEnd(text, at);
     const std::string_view paragraph = text.substr(at, end - at);
-    writer.WriteParagraph(QString::fromUtf8(paragraph.data(), static_cast<qsizetype>(paragraph.size())));
+    writer.WriteParagraph(
+        QString::fromUtf8(paragraph.data(), static_cast<qsizetype>(paragraph.size())));
     if (printer.printerState() == QPrinter::Error) throw EPrintError("The printer failed");
     if (progress && !text.empty()) {
       const int percent = static_cast<int>(uint64_t{end} * 100 / text.size());

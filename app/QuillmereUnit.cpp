@@ -146,7 +146,8 @@ void TfrmQuillmere::CreateClientArea() {
     Run([this] { pmPopupPopup(); });
     menus_.pmPopup->popup(reText->viewport()->mapToGlobal(at));
   });
-  connect(reText->document(), &QTextDocument::modificationChanged, this, [this] { ShowModified(); });
+  connect(reText->document(), &QTextDocument::modificationChanged, this,
+          [this] { ShowModified(); });
   layout->addWidget(reText, 1);
 
   JvPCEdit = new TCorrectorPanel(*reText, prompter_, client);
@@ -312,8 +313,11 @@ void TfrmQuillmere::ApplyWindowBounds(int top, int left, int height, int width) 
 }
 
 void TfrmQuillmere::ShowDocumentCaption() {
+  const QString& not_held = document_->TitleNotHeld;
   setWindowTitle(QStringLiteral("Quillmere - ") +
-                 qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage()) +
+                 (not_held.isEmpty()
+                      ? qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage())
+                      : not_held) +
                  QStringLiteral("[*]"));
   ShowModified();
 }
@@ -524,6 +528,18 @@ void TfrmQuillmere::CodePageClick(int number) {
     reText->SetTextInCodePage(bytes, document_->CodePage());
     reText->SetSelStart(reText->PositionOfCodePageOffset(caret, document_->CodePage()));
     reText->SetModified(modified);
+  }
+  if (document_->IsOpen() && !document_->TitleNotHeld.isEmpty()) {
+    // Another code page may hold the title the file name gave.
+    const std::string name = document_->TitleNotHeld.toStdString();
+    const qm::TCodePage& code_page = document_->CodePage();
+    std::string title;
+    qm::TUnencodable unencodable;
+    code_page.FromUtf8(
+        std::string_view(name).substr(0, code_page.Utf8PrefixWithin(name, qm::kDatabaseNameLength)),
+        title, unencodable);
+    document_->Doc().Header.Name = title;
+    if (unencodable.Count == 0) document_->TitleNotHeld.clear();
   }
   if (document_->IsOpen()) ShowDocumentCaption();
   ShowCodePage();

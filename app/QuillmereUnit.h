@@ -49,9 +49,9 @@ struct TDialogHooks {
   std::function<void(const std::string& file_name)> ShowInstall;
   // The bookmark list under `caption`: the indexes selected when it closed with OK (several
   // only with `multiple`), nothing on Cancel.
-  std::function<std::optional<std::vector<int>>(
-      const QString& caption, const std::vector<qm::TBookmark>& bookmarks,
-      const qm::TCodePage& code_page, bool multiple)>
+  std::function<std::optional<std::vector<int>>(const QString& caption,
+                                                const std::vector<qm::TBookmark>& bookmarks,
+                                                const qm::TCodePage& code_page, bool multiple)>
       ChooseBookmarks;
 };
 

@@ -20,7 +20,8 @@ bool IsHighSurrogate(char16_t unit) {
 }
 
 bool HoldsPairs(QStringView text) {
-  return std::any_of(text.begin(), text.end(), [](QChar c) { return IsHighSurrogate(c.unicode()); });
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return IsHighSurrogate(c.unicode()); });
 }
 
 // A book's bytes to the editor's text: every CR LF, lone CR and lone LF becomes one '\n'. No
@@ -381,21 +382,24 @@ qm::TTextFileFormat TTextArea::LoadFromFile(const std::string& path,
   const std::string bytes = qm::ReadFileBytes(path);
   const qm::TTextFileFormat format = qm::DetectTextFileFormat(bytes);
   const std::u16string text = qm::DecodeTextFile(bytes, format, code_page);
-  ShowText(QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())),
-           format.Encoding == qm::TTextEncoding::Utf8);
+  ShowText(
+      QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())),
+      format.Encoding == qm::TTextEncoding::Utf8);
   return format;
 }
 
 void TTextArea::SaveToFile(const std::string& path, const qm::TTextFileFormat& format,
                            const qm::TCodePage& code_page) const {
   const QString text = document()->toRawText();
-  qm::WriteFileAtomically(
-      path, qm::EncodeTextFile({reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())}, format, code_page));
+  qm::WriteFileAtomically(path, qm::EncodeTextFile({reinterpret_cast<const char16_t*>(text.utf16()),
+                                                    static_cast<size_t>(text.size())},
+                                                   format, code_page));
 }
 
 qm::TUnencodable TTextArea::FindUnencodable(const qm::TCodePage& code_page) const {
   qm::TUnencodable found = code_page.FindUnencodableUtf8(Text());
-  if (found.Count > 0) found.FirstAt = static_cast<size_t>(PositionOfUtf8(static_cast<int>(found.FirstAt)));
+  if (found.Count > 0)
+    found.FirstAt = static_cast<size_t>(PositionOfUtf8(static_cast<int>(found.FirstAt)));
   return found;
 }
 

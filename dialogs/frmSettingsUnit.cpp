@@ -286,8 +286,9 @@ void TfrmSettings::pbOKClick() {
   for (int i = 0; i < 4; ++i) {
     const std::optional<double> value = ReadMargin(boxes[i]->text());
     if (!value) {
-      error_box_(
-          QStringLiteral("'%1' is not a valid floating point value").arg(boxes[i]->text()).toStdString());
+      error_box_(QStringLiteral("'%1' is not a valid floating point value")
+                     .arg(boxes[i]->text())
+                     .toStdString());
       boxes[i]->setFocus(Qt::OtherFocusReason);
       boxes[i]->selectAll();
       return;

@@ -76,7 +76,8 @@ void TfrmUser::FormShow() {
   }
   cbUsers->setEnabled(true);
   for (int i = 0; i < users_->UserCount(); ++i)
-    cbUsers->addItem(qm::DecodeBytes(users_->UserNameAt(i), qm::TCodePage::Get(qm::kDefaultCodePage)));
+    cbUsers->addItem(
+        qm::DecodeBytes(users_->UserNameAt(i), qm::TCodePage::Get(qm::kDefaultCodePage)));
   cbUsers->setCurrentIndex(users_->LastUserIndex());
 }
 

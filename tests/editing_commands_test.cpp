@@ -422,8 +422,7 @@ TEST_F(TextModelTest, BookmarkPlacesAndNamesAreTheBooksBytes) {
   const qm::TBookmark& scanned = window->CurrentDoc()->Bookmarks[0];
   EXPECT_EQ(scanned.Name, marked.substr(7, 16));
   EXPECT_EQ(scanned.Position, 6);  // after 日本 CR LF: six bytes
-  EXPECT_EQ(Area(*window)->toPlainText(),
-            QString::fromUtf16(u"日本\nアイウエオカキクケ\n"));
+  EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"日本\nアイウエオカキクケ\n"));
 
   // A bookmark added after 日本 stands at byte 4, and jumps back to the character.
   AddBookmark(*window, QStringLiteral("Here"), 2);
@@ -498,4 +497,33 @@ TEST_F(TextModelTest, APropertiesChangeIsAnUnsavedChange) {
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("book.pdb"))->Header.Name, "Renamed");
   EXPECT_TRUE(prompter_.Finished());
+}
+
+// A title from a file name the code page cannot hold is shown whole and asked about before a
+// book stores it; a code page that holds it takes it.
+TEST_F(TextModelTest, ATitleFromAFileNameIsAskedAboutBeforeABookStoresIt) {
+  auto window = OpenTextFile("text\n", 1252, "\xd0\x92\xd0\xbe\xd0\xb9\xd0\xbd\xd0\xb0.txt");
+  EXPECT_EQ(ShownTitle(*window), QString::fromUtf16(u"Quillmere - Война.txt"));
+  prompter_.ExpectSaveFile(Q(Path("war.pdb")));
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  window->Save1Click();
+  EXPECT_FALSE(std::filesystem::exists(Path("war.pdb")));
+  EXPECT_TRUE(prompter_.LastAsked().Text.startsWith(QStringLiteral("The name holds characters")));
+
+  window->CodePageClick(1251);
+  prompter_.ExpectSaveFile(Q(Path("war.pdb")));
+  window->Save1Click();
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("war.pdb"))->Header.Name, "\xc2\xee\xe9\xed\xe0.txt");
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+// The ini file keeps a reading position as an offset in the book's bytes.
+TEST_F(TextModelTest, AReadingPositionIsKeptInTheBooksBytes) {
+  const std::string bytes = "\x93\xfa\x96\x7b\r\n\x83\x41\x83\x43";  // 日本 CR LF アイ
+  auto window = OpenBook(932, bytes);
+  Area(*window)->SetSelStart(5);  // before イ
+  window->Close1Click();
+  EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 8);
+  window->LoadDocument(Path("book.pdb"), 0);
+  EXPECT_EQ(Area(*window)->SelStart(), 5);
 }

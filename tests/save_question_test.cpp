@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CodePage.h"
 #include "app/TextArea.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
-#include "app/CodePage.h"
 #include "util/SafeFile.h"
 
 using qm::testing::TTempDir;

@@ -56,10 +56,12 @@ TEST(CodePage, EveryByteDecodesToADistinctCharacterThatEncodesBack) {
 }
 
 TEST(CodePage, BytesAreReadInTheCodePageHandedOver) {
-  EXPECT_EQ(qm::DecodeBytes("caf\xe9 \x80", qm::TCodePage::Get(1252)), QString::fromUtf16(u"café €"));
+  EXPECT_EQ(qm::DecodeBytes("caf\xe9 \x80", qm::TCodePage::Get(1252)),
+            QString::fromUtf16(u"café €"));
   EXPECT_EQ(qm::DecodeBytes("\xc6\xf3\xea", qm::TCodePage::Get(1251)), QString::fromUtf16(u"Жук"));
   EXPECT_EQ(qm::EncodeText(QString::fromUtf16(u"Жук"), qm::TCodePage::Get(1251)), "\xc6\xf3\xea");
-  EXPECT_EQ(qm::DecodeBytes("\x93\xfa\x81", qm::TCodePage::Get(932)), QString::fromUtf16(u"日\u0081"));
+  EXPECT_EQ(qm::DecodeBytes("\x93\xfa\x81", qm::TCodePage::Get(932)),
+            QString::fromUtf16(u"日\u0081"));
 }
 
 TEST(CodePage, MessagesNamingPathsAreReadAsUtf8) {
@@ -86,7 +88,9 @@ TEST(CodePage, TheSaveQuestionNamesCountFirstCharacterAndPosition) {
 TEST_F(TextAreaTest, EveryCharacterSurvivesTextAndSelection) {
   // Every byte of 1252 as its character, and characters of other scripts and planes.
   std::string utf8 = qm::TCodePage::Get(1252).ToUtf8(AllBytesButLineEnds());
-  utf8 += "\r\n\xD0\xA7\xD0\xB0\xD0\xB9 \xE3\x82\xA2 \xF0\x9F\x98\x80 \xC5\x81\xC3\xB3" "d\xC5\xBA";
+  utf8 +=
+      "\r\n\xD0\xA7\xD0\xB0\xD0\xB9 \xE3\x82\xA2 \xF0\x9F\x98\x80 \xC5\x81\xC3\xB3"
+      "d\xC5\xBA";
   area.SetText(utf8);
   EXPECT_EQ(area.Text(), utf8);
   EXPECT_EQ(area.TextLength(), static_cast<int>(qm::CountCodePoints(utf8)));
@@ -434,7 +438,7 @@ TEST_F(TextAreaTest, AUtf8FileKeepsWhatTheCodePageCannotHold) {
   const qm::TUnencodable found = area.FindUnencodable(cp1252);
   EXPECT_EQ(found.Count, 2u);
   EXPECT_EQ(found.First, U'Ω');
-  EXPECT_EQ(found.FirstAt, 3u);  // a text position
+  EXPECT_EQ(found.FirstAt, 3u);                                        // a text position
   EXPECT_EQ(area.FindUnencodable(qm::TCodePage::Get(932)).Count, 2u);  // ñ and €
   area.SaveToFile(dir / "out.txt", format, cp1252);
   EXPECT_EQ(qm::ReadFileBytes(dir / "out.txt"), "x\xc3\xb1\xe2\x82\xac\xce\xa9\xe6\x97\xa5\r\n");
@@ -461,7 +465,8 @@ TEST_F(TextAreaTest, PositionsCountCharactersAndConvertToTheBooksBytes) {
   const struct {
     int position;
     int book_offset;
-  } cases[] = {{0, 0}, {1, 1}, {2, 3}, {3, 5}, {5, 7}, {6, 8}, {7, 10}, {9, 12}, {11, 14}, {12, 15}};
+  } cases[] = {{0, 0}, {1, 1},  {2, 3},  {3, 5},   {5, 7},
+               {6, 8}, {7, 10}, {9, 12}, {11, 14}, {12, 15}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.position);
     EXPECT_EQ(area.CodePageOffsetOf(c.position, cp932), c.book_offset);

@@ -35,7 +35,9 @@ void ExpectLikeTheModel(const std::string& text) {
 }
 
 TEST(TextPositions, SmallTextsAgreeWithDecodingFromTheStart) {
-  for (const std::string text : {"", "a", "caf\xC3\xA9\r\n", "\xE3\x82\xA2" "A x",
+  for (const std::string text : {"", "a", "caf\xC3\xA9\r\n",
+                                 "\xE3\x82\xA2"
+                                 "A x",
                                  "\xF0\x9F\x98\x80!\xD0\xA7\xD0\xB0\xD0\xB9"}) {
     SCOPED_TRACE(text);
     ExpectLikeTheModel(text);
@@ -51,8 +53,8 @@ TEST(TextPositions, AnOffsetInsideACharacterMeansTheNextOne) {
 
 TEST(TextPositions, LongMixedTextsAgreeAcrossTheCountedSteps) {
   // Characters of one to four bytes, so that steps of 4 KiB start inside characters.
-  const std::string pieces[] = {"a", "\r\n", "\xC3\xA9", "\xD0\xA7", "\xE3\x82\xA2",
-                                "\xF0\x9F\x98\x80"};
+  const std::string pieces[] = {"a",        "\r\n",         "\xC3\xA9",
+                                "\xD0\xA7", "\xE3\x82\xA2", "\xF0\x9F\x98\x80"};
   std::mt19937 random(7);
   for (int round = 0; round < 3; ++round) {
     std::string text;

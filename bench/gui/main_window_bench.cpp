@@ -347,7 +347,8 @@ void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
   edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit.resize(Area()->size());
   edit.show();
-  QString text = QString::fromStdU16String(qm::TCodePage::Get(bench.CodePage).ToUtf16(bench.DisplayText));
+  QString text =
+      QString::fromStdU16String(qm::TCodePage::Get(bench.CodePage).ToUtf16(bench.DisplayText));
   text.remove(QLatin1Char('\r'));
   for (auto _ : state) {
     QElapsedTimer timer;

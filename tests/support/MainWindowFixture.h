@@ -66,7 +66,8 @@ inline TStatusBar* Status(const TfrmQuillmere& window) {
 // The title bar as the user reads it: the mark of unsaved changes is a star.
 inline QString ShownTitle(const TfrmQuillmere& window) {
   QString title = window.windowTitle();
-  return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+  return title.replace(QStringLiteral("[*]"),
+                       window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 // The captions of the recent-file entries the File menu shows, in menu order.
