@@ -1,6 +1,7 @@
 #include "app/CodePage.h"
 
 #include "app/Prompter.h"
+#include "tools/BookmarkNames.h"
 
 namespace qm {
 QString DecodeBytes(std::string_view bytes, const TCodePage& code_page) {
@@ -80,11 +81,11 @@ std::optional<TNameBytes> AskNameBytes(IPrompter& prompter, const QString& name,
   if (unencodable.Count > 0 && prompter.Confirm(UnencodableNameQuestion(
                                    unencodable, code_page.Number())) != TConfirmAnswer::Yes)
     return std::nullopt;
-  const size_t kept = code_page.Utf8PrefixWithin(utf8, max_bytes);
+  const TLimitedName kept = LimitUtf8Name(utf8, code_page, max_bytes);
   TNameBytes result;
   TUnencodable ignored;
-  code_page.FromUtf8(std::string_view(utf8).substr(0, kept), result.Bytes, ignored);
-  result.Truncated = kept < utf8.size();
+  code_page.FromUtf8(kept.Name, result.Bytes, ignored);
+  result.Truncated = kept.Truncated;
   return result;
 }
 

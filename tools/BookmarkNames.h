@@ -16,7 +16,7 @@ inline const std::string kBookmarkNameTooLong = "Bookmark names can be a maximum
                                                 " characters - truncating name.";
 
 // The database name's 32-byte field holds the name and its terminating zero.
-inline constexpr int kDatabaseNameLimit = 31;
+inline constexpr int kDatabaseNameLimit = static_cast<int>(kDatabaseNameLength);
 
 struct TLimitedName {
   std::string Name;        // UTF-8, as typed, or its longest start that fits
@@ -39,13 +39,6 @@ inline TLimitedName LimitBookmarkName(std::string_view utf8_name, const TCodePag
 // A database name: at most 31 bytes in the code page, so that its zero always follows it.
 inline TLimitedName LimitDatabaseName(std::string_view utf8_name, const TCodePage& code_page) {
   return LimitUtf8Name(utf8_name, code_page, kDatabaseNameLimit);
-}
-
-// The window's present call, on bytes of a single-byte code page: the first 16 bytes. It goes
-// when the window hands out UTF-8 and passes its document's code page.
-inline TLimitedName LimitBookmarkName(std::string_view name) {
-  if (name.size() <= static_cast<size_t>(kBookmarkNameLimit)) return {std::string(name), false};
-  return {std::string(name.substr(0, kBookmarkNameLimit)), true};
 }
 
 }  // namespace qm
