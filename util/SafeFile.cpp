@@ -572,6 +572,30 @@ bool IsSameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+namespace {
+
+// The file an input or output names: a path, or the standard stream `fd` for an empty name
+// when that is a regular file.
+bool StatOfEnd(const std::string& path, int fd, struct stat& st) {
+  if (!path.empty()) return ::stat(path.c_str(), &st) == 0;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+void RefuseOutputThatIsTheInput(const std::string& input, const std::string& output) {
+  struct stat in {
+  }, out{};
+  if (!StatOfEnd(input, STDIN_FILENO, in) || !StatOfEnd(output, STDOUT_FILENO, out) ||
+      !SameInode(in, out))
+    return;
+  const std::string written =
+      output.empty() ? "Cannot write to standard output" : "Cannot write \"" + output + "\"";
+  const std::string read =
+      input.empty() ? "the file standard input reads" : "the input file \"" + input + "\"";
+  throw Exception(written + ": it is " + read + ", which would be lost");
+}
+
 std::string FileReadProblem(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return SystemErrorText(errno);

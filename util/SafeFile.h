@@ -101,6 +101,11 @@ bool IsSameFile(const std::string& a, const std::string& b);
 // Whether the open descriptor (standard input, say) is the existing file `path` names.
 bool IsSameFile(int fd, const std::string& path);
 
+// Checked before anything is read or written, since writing would lose the input: refuses with
+// an Exception naming both when `output` is the input file through any path or link. An empty
+// name is the standard stream (input, output); one of those counts when it is a regular file.
+void RefuseOutputThatIsTheInput(const std::string& input, const std::string& output);
+
 // Why `path` cannot be read as a file, in the system's words ("No such file or directory",
 // "Is a directory", "Permission denied", "Too many levels of symbolic links", or "Is a named
 // pipe" and the like for what is no regular file); empty when it can be opened for reading.
