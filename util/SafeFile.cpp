@@ -360,9 +360,9 @@ void TAtomicFileWriter::Open(bool exists, const struct stat& existing) {
 bool TAtomicFileWriter::LockTarget(struct stat& existing, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    // Any open will do for flock; a file one may write but not read is opened for writing.
-    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Opened for writing, which the target allows (checked above): NFS locks only such files.
+    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT) return false;
       ThrowFileError("Cannot write file", requested_path_, errno);
