@@ -7,8 +7,10 @@
 #include <QStandardPaths>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/FileNames.h"
 #include "app/QtPrompter.h"
