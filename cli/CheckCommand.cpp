@@ -15,22 +15,68 @@ const char* SeverityName(TSeverity severity) {
   return severity == TSeverity::Error ? "error" : "warning";
 }
 
-// A JSON string; bytes that are not UTF-8 text are the book's own and pass as \u00XX.
+// How many bytes of a well-formed UTF-8 character start `text`: no overlong form, no surrogate,
+// nothing past U+10FFFF; 0 when none does.
+size_t Utf8CharacterLength(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+// A JSON string of valid UTF-8. A byte that is no part of a UTF-8 character (a file name or
+// book bytes in another encoding) becomes the lone surrogate U+DC00 + byte, as Python's
+// "surrogateescape" spells it, so that the bytes can be had back.
 std::string JsonString(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  const auto escape = [&](std::string& out, unsigned code) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
+  };
   std::string out = "\"";
-  for (const char c : text) {
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (u < 0x20 || u >= 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      escape(out, u);
+    } else if (u >= 0x80) {
+      const size_t length = Utf8CharacterLength(text.substr(i));
+      if (length == 0) {
+        escape(out, 0xDC00 + u);
+        ++i;
+      } else {
+        out.append(text.substr(i, length));
+        i += length;
+      }
+      continue;
     } else {
       out += c;
     }
+    ++i;
   }
   return out + "\"";
 }
@@ -74,7 +120,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     std::string out = json ? "[" : "";
     for (size_t i = 0; i < a.Operands.size(); ++i) {
       const std::string& book = a.Operands[i];
-      const qm::TBookCheck check = qm::CheckBookFile(book);
+      // "-" is the book standard input holds, as in the other commands.
+      const qm::TBookCheck check =
+          book == "-" ? qm::CheckBookBytes(ReadStandardInput()) : qm::CheckBookFile(book);
       any_error = any_error || check.Errors() > 0;
       if (json)
         out += (i == 0 ? "" : ",\n") + CheckReportJson(book, check);

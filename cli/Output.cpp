@@ -6,9 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
 
 #include "util/Exception.h"
 #include "util/SafeFile.h"
@@ -32,22 +29,6 @@ std::string ReadStandardInput() {
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
-}
-
-TScratchFolder::TScratchFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillmere-doc.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!::mkdtemp(name.data()))
-    throw EInOutError("Cannot create a folder in \"" + pattern.substr(0, pattern.rfind('/')) +
-                      "\": " + SystemErrorText(errno));
-  path_ = name.data();
-}
-
-TScratchFolder::~TScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }
 
 std::string Cp1252ForCharset(std::string_view cp1252, const char* charset) {

@@ -57,7 +57,9 @@ const TCommandText kCommandTexts[] = {
      "      in the file, \"error\" for what stops this program or common readers\n"
      "      from opening the book, \"warning\" for what is read here but may trip\n"
      "      other readers, and what it means. Exits 1 when a book has an error.\n"
-     "      --json prints the findings as a JSON array, one object per book.\n"},
+     "      --json prints the findings as a JSON array, one object per book, in\n"
+     "      UTF-8: a byte of a name that is no UTF-8 comes as \\uDCXX (XX the\n"
+     "      byte). BOOK \"-\" is the book standard input holds.\n"},
     {"users", kUsersSynopsis,
      "      Lists the Palm Desktop users of the Wine prefix ($WINEPREFIX, else\n"
      "      ~/.wine), one \"user: INDEX ID NAME FOLDER\" line each, tab-separated;\n"

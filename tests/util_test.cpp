@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "tests/support/FileSizeLimit.h"
@@ -284,11 +286,96 @@ TEST(SafeFile, ASignalInTheMiddleOfASaveLeavesTheOldFile) {
       ASSERT_EQ(::waitpid(child, &status, 0), child);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
       EXPECT_EQ(ReadFileBytes(path), "old book") << signal_number << " " << hard_linked;
-      if (signal_number == SIGKILL) continue;
       EXPECT_EQ(EntriesIn(dir / ""), hard_linked ? 2u : 1u)
           << signal_number << ": a temporary file or backup was left behind";
     }
   }
+}
+
+// A second writer to the same file waits for the first to finish, whether the first replaces
+// the file by renaming (the lock follows to the new file) or writes it in place; each result is
+// one writer's bytes whole.
+TEST(SafeFile, WritersToOneFileTakeTurns) {
+  for (const bool hard_linked : {false, true}) {
+    TTempDir dir;
+    TTempFolderOverride tmp(dir / "");
+    const std::string path = dir / "book.pdb";
+    WriteFileAtomically(path, "old book");
+    if (hard_linked) fs::create_hard_link(path, dir / "second-name");
+    std::atomic<bool> second_started = false, second_done = false;
+    std::optional<TAtomicFileWriter> first(std::in_place, path);
+    first->Write(std::string(5000, '1'));
+    std::thread second([&] {
+      second_started = true;
+      TAtomicFileWriter writer(path);
+      writer.Write(std::string(3000, '2'));
+      writer.Commit();
+      second_done = true;
+    });
+    while (!second_started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(second_done) << "the second writer did not wait";
+    first->Write(std::string(5000, '1'));
+    first->Commit();
+    first.reset();
+    second.join();
+    EXPECT_EQ(ReadFileBytes(path), std::string(3000, '2')) << hard_linked;
+    if (hard_linked) {
+      EXPECT_EQ(ReadFileBytes(dir / "second-name"), std::string(3000, '2'));
+    }
+    EXPECT_EQ(EntriesIn(dir / ""), hard_linked ? 2u : 1u);
+  }
+}
+
+TEST(SafeFile, AWriterThatWaitsTooLongGivesUpAndTouchesNothing) {
+  TTempDir dir;
+  const std::string path = dir / "book.pdb";
+  WriteFileAtomically(path, "old book");
+  const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);  // as another program writing the book
+  try {
+    TAtomicFileWriter writer(path, true, std::chrono::milliseconds(100));
+    ADD_FAILURE() << "the writer did not wait for the lock";
+  } catch (const EInOutError& error) {
+    EXPECT_STREQ(error.what(), ("Cannot write file \"" + path +
+                                "\": another program has been writing it for 0 seconds; try "
+                                "again once it is done")
+                                   .c_str());
+  }
+  ::close(holder);
+  EXPECT_EQ(ReadFileBytes(path), "old book");
+  EXPECT_EQ(EntriesIn(dir / ""), 1u);
+  WriteFileAtomically(path, "new book");  // the failed writer holds no lock
+  EXPECT_EQ(ReadFileBytes(path), "new book");
+}
+
+// While a new file is written it has no name at all, so no kill can leave one behind.
+TEST(SafeFile, AFileBeingWrittenHasNoNameUntilItIsCommitted) {
+  TTempDir dir;
+  for (const bool exists : {false, true}) {
+    const std::string path = dir / "book.pdb";
+    if (exists) WriteFileAtomically(path, "old");
+    TAtomicFileWriter writer(path, false);
+    writer.Write("new");
+    EXPECT_EQ(EntriesIn(dir / ""), exists ? 1u : 0u);
+    writer.Commit();
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(EntriesIn(dir / ""), 1u);
+  }
+}
+
+TEST(SafeFile, ADescriptorIsTheSameFileAsAnyPathToIt) {
+  TTempDir dir;
+  const std::string path = dir / "book.pdb";
+  WriteFileAtomically(path, "book");
+  WriteFileAtomically(dir / "other", "book");
+  fs::create_hard_link(path, dir / "hard");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_TRUE(IsSameFile(fd, dir / "hard"));
+  EXPECT_FALSE(IsSameFile(fd, dir / "other"));
+  EXPECT_FALSE(IsSameFile(fd, dir / "absent"));
+  ::close(fd);
+  EXPECT_FALSE(IsSameFile(fd, path)) << "a closed descriptor";
 }
 
 TEST(SafeFile, SameFileIsFoundThroughAnyPathOrLink) {
