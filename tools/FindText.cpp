@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "util/CodePage.h"
 #include "util/Unicode.h"
 #include "util/Utf8.h"
 
@@ -77,21 +78,7 @@ bool IsWord(char32_t c) {
 std::string Spelling(char32_t c) {
   if (c >= kStrayByte) return std::string(1, static_cast<char>(c - kStrayByte));
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  AppendUtf8(c, out);
   return out;
 }
 
@@ -256,8 +243,9 @@ size_t TTextSearcher::WideCandidates(std::string_view text, size_t& from, size_t
   case T * 8 + C:       \
     return ScanBlocks<T, C>(tests.data(), t, size, reach, from, verify);
     QM_BLOCKS(1, 1)
-    QM_BLOCKS(1, 2) QM_BLOCKS(1, 4) QM_BLOCKS(2, 1) QM_BLOCKS(2, 2) QM_BLOCKS(2, 4) QM_BLOCKS(3, 1)
-        QM_BLOCKS(3, 2) QM_BLOCKS(3, 4) QM_BLOCKS(4, 1) QM_BLOCKS(4, 2) QM_BLOCKS(4, 4)
+    QM_BLOCKS(1, 2)
+    QM_BLOCKS(1, 4) QM_BLOCKS(2, 1) QM_BLOCKS(2, 2) QM_BLOCKS(2, 4) QM_BLOCKS(3, 1) QM_BLOCKS(3, 2)
+        QM_BLOCKS(3, 4) QM_BLOCKS(4, 1) QM_BLOCKS(4, 2) QM_BLOCKS(4, 4)
 #undef QM_BLOCKS
   }
 #else
