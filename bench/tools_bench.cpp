@@ -61,6 +61,11 @@ std::string SearchText(benchmark::State& state, std::string_view latin) {
   return Cyrillic(state) ? InCyrillic(latin) : std::string(latin);
 }
 
+// The find benchmarks' runs: half and whole book, and the whole book in Cyrillic.
+void HalfWholeAndCyrillic(benchmark::internal::Benchmark* b) {
+  b->Args({50, 0})->Args({100, 0})->Args({100, 1});
+}
+
 void Finish(benchmark::State& state, std::string_view text) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
   state.SetLabel(PartLabel(state));
@@ -95,11 +100,7 @@ void BM_FindStepToTheLastAmen(benchmark::State& state) {
   Finish(state, text);
   state.SetLabel(ScriptLabel(state));
 }
-BENCHMARK(BM_FindStepToTheLastAmen)
-    ->Args({50, 0})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindStepToTheLastAmen)->Apply(HalfWholeAndCyrillic)->Unit(benchmark::kMillisecond);
 
 // From the middle of the text to the next "the", as the user steps through a common word.
 void BM_FindStepToTheNextCommonWord(benchmark::State& state) {
@@ -110,9 +111,7 @@ void BM_FindStepToTheNextCommonWord(benchmark::State& state) {
   state.SetLabel(ScriptLabel(state));
 }
 BENCHMARK(BM_FindStepToTheNextCommonWord)
-    ->Args({50, 0})
-    ->Args({100, 0})
-    ->Args({100, 1})
+    ->Apply(HalfWholeAndCyrillic)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_ReplaceAllTheByTHE(benchmark::State& state) {
@@ -128,11 +127,7 @@ void BM_ReplaceAllTheByTHE(benchmark::State& state) {
   state.SetLabel(ScriptLabel(state));
   state.counters["replaced"] = count;
 }
-BENCHMARK(BM_ReplaceAllTheByTHE)
-    ->Args({50, 0})
-    ->Args({100, 0})
-    ->Args({100, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllTheByTHE)->Apply(HalfWholeAndCyrillic)->Unit(benchmark::kMillisecond);
 
 void BM_CorrectorDefaultExpressionFind(benchmark::State& state) {
   const std::string_view text = BookPart(state.range(0));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "util/CodePage.h"
 #include "util/Unicode.h"
 #include "util/Utf8.h"
 
@@ -64,24 +65,20 @@ char32_t Fold(char32_t c) {
   return FoldCase(c);
 }
 
+// Word characters of ASCII looked up here, as most neighbours of an occurrence are.
+bool IsWord(char32_t c) {
+  static const std::array<bool, 128> ascii = [] {
+    std::array<bool, 128> table{};
+    for (char32_t a = 0; a < 128; ++a) table[a] = IsWordCharacter(a);
+    return table;
+  }();
+  return c < 128 ? ascii[c] : IsWordCharacter(c);
+}
+
 std::string Spelling(char32_t c) {
   if (c >= kStrayByte) return std::string(1, static_cast<char>(c - kStrayByte));
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  AppendUtf8(c, out);
   return out;
 }
 
@@ -96,6 +93,40 @@ std::vector<std::string> Spellings(char32_t c, bool match_case) {
   return spellings;
 }
 
+#if defined(__SSE2__)
+// The bytes one probe allows, spread over a block, after or-ing in `bit`.
+struct TBlockTest {
+  size_t offset;
+  __m128i bit;
+  __m128i bytes[4];
+};
+
+// Sixteen starts at a time, from `from` while whole blocks fit; where every probe fits,
+// `verify` compares the rest. `from` is left where the blocks ended.
+template <int Tests, int Compares, class Verify>
+size_t ScanBlocks(const TBlockTest* tests, const uint8_t* t, size_t size, size_t reach,
+                  size_t& from, const Verify& verify) {
+  TBlockTest local[Tests];
+  std::copy(tests, tests + Tests, local);
+  for (; from + reach + 16 <= size; from += 16) {
+    __m128i fit = _mm_set1_epi8(-1);
+    for (const TBlockTest& test : local) {
+      const __m128i v = _mm_or_si128(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + from + test.offset)), test.bit);
+      __m128i same = _mm_cmpeq_epi8(v, test.bytes[0]);
+      for (int k = 1; k < Compares; ++k)
+        same = _mm_or_si128(same, _mm_cmpeq_epi8(v, test.bytes[k]));
+      fit = _mm_and_si128(fit, same);
+    }
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(fit)); mask != 0; mask &= mask - 1) {
+      const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
+      if (verify(at)) return at;
+    }
+  }
+  return npos;
+}
+#endif
+
 }  // namespace
 
 TTextSearcher::TTextSearcher(std::string_view what, TFindOptions options)
@@ -109,30 +140,33 @@ TTextSearcher::TTextSearcher(std::string_view what, TFindOptions options)
 
 void TTextSearcher::PlanProbes() {
   if (folded_.empty()) return;
-  auto fill = [](TProbe& probe, size_t offset, const std::vector<std::string>& spellings) {
-    probe = TProbe{offset};
+  // The k-th bytes of a character's spellings, when they all have one.
+  auto add = [this](const std::vector<std::string>& spellings, size_t offset, size_t k) {
+    TByteSet set{offset + k};
     for (const std::string& s : spellings) {
-      const bool two = s.size() > 1;
-      const std::array<uint8_t, 2> bytes{static_cast<uint8_t>(s[0]),
-                                         static_cast<uint8_t>(two ? s[1] : 0)};
-      bool known = false;
-      for (int i = 0; i < probe.count; ++i)
-        known = known || (probe.bytes[i] == bytes && probe.two[i] == two);
-      if (known) continue;
-      if (probe.count == kMaxSpellings) {
-        probe.count = 0;
-        return;
-      }
-      probe.bytes[probe.count] = bytes;
-      probe.two[probe.count++] = two;
+      if (s.size() <= k) return false;
+      const auto b = static_cast<uint8_t>(s[k]);
+      if (std::find(set.bytes.begin(), set.bytes.begin() + set.count, b) !=
+          set.bytes.begin() + set.count)
+        continue;
+      if (set.count == kMaxBytes) return false;
+      set.bytes[set.count++] = b;
     }
+    probes_[probe_count_++] = set;
+    return true;
   };
-  // The first character, and the farthest one whose offset is the same in every match: the
-  // rarer of a word's letters tend to lie at its end.
+  // The first character, and the farthest one whose offset is the same in every occurrence:
+  // the rarer of a word's letters tend to lie at its end.
+  // A character's second bytes where it has them, which tell most letters of a script apart
+  // where their first bytes do not.
+  auto probe = [&add](const std::vector<std::string>& spellings, size_t offset) {
+    return add(spellings, offset, 1) || add(spellings, offset, 0);
+  };
   std::vector<std::string> spellings = Spellings(folded_[0], match_case_);
   for (const std::string& s : spellings) first_bytes_[static_cast<uint8_t>(s[0])] = true;
-  fill(first_, 0, spellings);
-  size_t offset = 0;
+  if (!probe(spellings, 0)) return;
+  size_t offset = 0, later = 0;
+  std::vector<std::string> later_spellings;
   for (size_t k = 1; k < folded_.size(); ++k) {
     const size_t length = spellings[0].size();
     if (!std::all_of(spellings.begin(), spellings.end(),
@@ -140,10 +174,14 @@ void TTextSearcher::PlanProbes() {
       break;
     offset += length;
     spellings = Spellings(folded_[k], match_case_);
-    TProbe later;
-    fill(later, offset, spellings);
-    if (later.count != 0) later_ = later;
+    const int count = probe_count_;
+    if (probe(spellings, offset)) {
+      later = offset;
+      later_spellings = spellings;
+    }
+    probe_count_ = count;
   }
+  if (later != 0) probe(later_spellings, later);
 }
 
 size_t TTextSearcher::MatchEnd(std::string_view text, size_t at) const {
@@ -161,6 +199,9 @@ size_t TTextSearcher::MatchEnd(std::string_view text, size_t at) const {
     if (b < 0x80) {
       c = static_cast<unsigned>(b - 'A') < 26 ? b + ('a' - 'A') : b;
       ++i;
+    } else if (b >= 0xC2 && b < 0xE0 && i + 1 < text.size() && IsUtf8Continuation(text[i + 1])) {
+      c = FoldCase(static_cast<char32_t>((b & 0x1F) << 6 | (ByteAt(text, i + 1) & 0x3F)));
+      i += 2;
     } else {
       size_t length;
       c = CharacterAt(text, i, length);
@@ -172,69 +213,66 @@ size_t TTextSearcher::MatchEnd(std::string_view text, size_t at) const {
   return i;
 }
 
-size_t TTextSearcher::WideCandidates(std::string_view text, size_t& from) const {
+size_t TTextSearcher::WideCandidates(std::string_view text, size_t& from, size_t& end) const {
 #if defined(__SSE2__)
-  // Sixteen starts at a time: where the probed characters fit, the rest is compared.
+  // Two bytes one bit apart, as the cases of a letter often are, take one compare.
+  std::array<TBlockTest, 4> tests;
+  int compares = 1;
+  size_t reach = 0;
+  for (int i = 0; i < probe_count_; ++i) {
+    const TByteSet& set = probes_[i];
+    TBlockTest& test = tests[i];
+    test.offset = set.offset;
+    reach = std::max(reach, set.offset);
+    const unsigned differ = set.bytes[0] ^ set.bytes[1];
+    const bool one_bit = set.count == 2 && (differ & (differ - 1)) == 0;
+    const int count = one_bit ? 1 : set.count;
+    compares = std::max(compares, count);
+    test.bit = _mm_set1_epi8(static_cast<char>(one_bit ? differ : 0));
+    for (int k = 0; k < kMaxBytes; ++k) {
+      const uint8_t b = set.bytes[k < count ? k : 0];
+      test.bytes[k] = _mm_set1_epi8(static_cast<char>(b | (one_bit ? differ : 0)));
+    }
+  }
+  const auto verify = [this, text, &end](size_t at) { return (end = MatchEnd(text, at)) != npos; };
   const auto* t = reinterpret_cast<const uint8_t*>(text.data());
-  struct TSplats {
-    int count;
-    size_t offset;
-    __m128i first[kMaxSpellings], second[kMaxSpellings];
-    bool two[kMaxSpellings];
-  };
-  auto splat = [](const TProbe& probe) {
-    TSplats s{probe.count, probe.offset, {}, {}, {}};
-    for (int i = 0; i < probe.count; ++i) {
-      s.first[i] = _mm_set1_epi8(static_cast<char>(probe.bytes[i][0]));
-      s.second[i] = _mm_set1_epi8(static_cast<char>(probe.bytes[i][1]));
-      s.two[i] = probe.two[i];
-    }
-    return s;
-  };
-  auto fits = [t](const TSplats& s, size_t at) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + s.offset));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + s.offset + 1));
-    __m128i any = _mm_setzero_si128();
-    for (int i = 0; i < s.count; ++i) {
-      __m128i same = _mm_cmpeq_epi8(a, s.first[i]);
-      if (s.two[i]) same = _mm_and_si128(same, _mm_cmpeq_epi8(b, s.second[i]));
-      any = _mm_or_si128(any, same);
-    }
-    return any;
-  };
-  const TSplats first = splat(first_), later = splat(later_);
-  // A probe reads two blocks, from its offset and one byte farther.
-  for (; from + later.offset + 1 + 16 <= text.size(); from += 16) {
-    __m128i fit = fits(first, from);
-    if (later.count != 0) fit = _mm_and_si128(fit, fits(later, from));
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(fit)); mask != 0; mask &= mask - 1) {
-      const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
-      if (MatchEnd(text, at) != npos) return at;
-    }
+  const size_t size = text.size();
+  if (compares > 2) compares = 4;
+  switch (probe_count_ * 8 + compares) {
+#define QM_BLOCKS(T, C) \
+  case T * 8 + C:       \
+    return ScanBlocks<T, C>(tests.data(), t, size, reach, from, verify);
+    QM_BLOCKS(1, 1)
+    QM_BLOCKS(1, 2)
+    QM_BLOCKS(1, 4) QM_BLOCKS(2, 1) QM_BLOCKS(2, 2) QM_BLOCKS(2, 4) QM_BLOCKS(3, 1) QM_BLOCKS(3, 2)
+        QM_BLOCKS(3, 4) QM_BLOCKS(4, 1) QM_BLOCKS(4, 2) QM_BLOCKS(4, 4)
+#undef QM_BLOCKS
   }
 #else
   (void)text;
   (void)from;
+  (void)end;
 #endif
   return npos;
 }
 
 TFoundText TTextSearcher::NextMatch(std::string_view text, size_t from) const {
   if (folded_.empty() || from >= text.size()) return {};
-  size_t at = first_.count != 0 ? WideCandidates(text, from) : npos;
+  size_t end = npos;
+  size_t at = probe_count_ != 0 ? WideCandidates(text, from, end) : npos;
   // What is left, shorter than a block, or all of it for a letter of many spellings.
   for (size_t i = from; at == npos && i < text.size(); ++i) {
-    if (first_bytes_[ByteAt(text, i)] && MatchEnd(text, i) != npos) at = i;
+    if (first_bytes_[ByteAt(text, i)] && (end = MatchEnd(text, i)) != npos) at = i;
   }
   if (at == npos) return {};
-  return {static_cast<int>(at), static_cast<int>(MatchEnd(text, at) - at)};
+  return {static_cast<int>(at), static_cast<int>(end - at)};
 }
 
 bool TTextSearcher::IsWholeWordAt(std::string_view text, TFoundText found, char32_t before) const {
-  if (IsWordCharacter(before)) return false;
+  if (IsWord(before)) return false;
   const size_t end = static_cast<size_t>(found.Start + found.Length);
   size_t length;
-  return end >= text.size() || !IsWordCharacter(CharacterAt(text, end, length));
+  return end >= text.size() || !IsWord(CharacterAt(text, end, length));
 }
 
 TFoundText TTextSearcher::Find(std::string_view text, int start) const {

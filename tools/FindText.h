@@ -46,14 +46,13 @@ class TTextSearcher {
   bool WholeWord() const { return whole_word_; }
 
  private:
-  static constexpr int kMaxSpellings = 4;
-  // The first one or two bytes of each spelling of one character of the search text, at a
-  // fixed offset from an occurrence's start.
-  struct TProbe {
+  static constexpr int kMaxBytes = 4;
+  // The bytes an occurrence may have at one offset from its start, as far as a block compare
+  // tells them apart.
+  struct TByteSet {
     size_t offset = 0;
-    int count = 0;  // 0: more spellings than a block compare takes
-    std::array<std::array<uint8_t, 2>, kMaxSpellings> bytes{};
-    std::array<bool, kMaxSpellings> two{};
+    int count = 0;
+    std::array<uint8_t, kMaxBytes> bytes{};
   };
 
   void PlanProbes();
@@ -61,13 +60,16 @@ class TTextSearcher {
   size_t MatchEnd(std::string_view text, size_t at) const;
   // The first occurrence found a block at a time from `from`, which is left where the blocks
   // ended; npos when none is found that way.
-  size_t WideCandidates(std::string_view text, size_t& from) const;
+  size_t WideCandidates(std::string_view text, size_t& from, size_t& end) const;
 
   std::string what_;       // as given, compared with match case
   std::u32string folded_;  // its characters, folded without match case
   bool match_case_;
   bool whole_word_;
-  TProbe first_, later_;                 // later_.count 0: only the first character is probed
+  // The sets a block compare checks, the first one at offset 0; none when that would take too
+  // many bytes.
+  std::array<TByteSet, 4> probes_{};
+  int probe_count_ = 0;
   std::array<bool, 256> first_bytes_{};  // how the spellings of the first character start
 };
 
