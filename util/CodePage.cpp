@@ -301,8 +301,7 @@ std::u16string TCodePage::ToUtf16(std::string_view bytes) const {
   return text;
 }
 
-void TCodePage::AppendEncoded(std::u16string_view text, std::string& out,
-                              TQuestionMarks marks) const {
+void TCodePage::AppendEncoded(std::u16string_view text, std::string& out) const {
   const size_t old_size = out.size();
   out.resize(old_size + text.size() * (double_byte_ ? 2 : 1));
   char* p = out.data() + old_size;
@@ -317,8 +316,7 @@ void TCodePage::AppendEncoded(std::u16string_view text, std::string& out,
       *p++ = static_cast<char>(code & 0xFF);
     } else {
       *p++ = '?';
-      if (marks == kQuestionMarkPerCharacter && IsHighSurrogate(*unit) && unit + 1 != end &&
-          IsLowSurrogate(unit[1]))
+      if (IsHighSurrogate(*unit) && unit + 1 != end && IsLowSurrogate(unit[1]))
         ++unit;
     }
   }
@@ -329,35 +327,6 @@ std::string TCodePage::FromUtf16(std::u16string_view text) const {
   std::string out;
   AppendEncoded(text, out);
   return out;
-}
-
-size_t TCodePage::EncodedSize(std::u16string_view text, TQuestionMarks marks) const {
-  size_t bytes = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint16_t code = encode_[text[i]];
-    bytes += code >= kFirstPair ? 2 : 1;
-    if (code == 0 && marks == kQuestionMarkPerCharacter && IsHighSurrogate(text[i]) &&
-        i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-      ++i;
-  }
-  return bytes;
-}
-
-size_t TCodePage::UnitsWithin(std::u16string_view text, size_t bytes, TQuestionMarks marks) const {
-  size_t used = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    const uint16_t code = encode_[text[i]];
-    size_t units = 1;
-    if (code == 0 && marks == kQuestionMarkPerCharacter && IsHighSurrogate(text[i]) &&
-        i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-      units = 2;
-    const size_t size = code >= kFirstPair ? 2 : 1;
-    if (used + size > bytes) break;
-    used += size;
-    i += units;
-  }
-  return i;
 }
 
 TUnencodable TCodePage::FindUnencodable(std::u16string_view text) const {

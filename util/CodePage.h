@@ -69,16 +69,9 @@ class TCodePage {
   std::u16string ToUtf16(std::string_view bytes) const;
 
   // UTF-16 to bytes, one '?' for each character the code page cannot hold (a surrogate pair or
-  // a lone surrogate being one character); with kQuestionMarkPerUnit one for each UTF-16 unit,
-  // so that in a single-byte code page every unit is one byte, as text positions need.
-  enum TQuestionMarks { kQuestionMarkPerCharacter, kQuestionMarkPerUnit };
-  void AppendEncoded(std::u16string_view text, std::string& out,
-                     TQuestionMarks marks = kQuestionMarkPerCharacter) const;
+  // a lone surrogate being one character).
+  void AppendEncoded(std::u16string_view text, std::string& out) const;
   std::string FromUtf16(std::u16string_view text) const;
-  // The bytes AppendEncoded writes for `text`, and how many of its leading units fit within
-  // `bytes` of them (a character that would be cut is left out).
-  size_t EncodedSize(std::u16string_view text, TQuestionMarks marks) const;
-  size_t UnitsWithin(std::u16string_view text, size_t bytes, TQuestionMarks marks) const;
   // The characters of `text` the code page cannot hold; U+2029 counts as a line break, which it
   // can.
   TUnencodable FindUnencodable(std::u16string_view text) const;
