@@ -128,16 +128,10 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
 void TfrmQuillmere::LoadTextFile(const std::string& file_name) {
   const qm::TCodePage& code_page = document_->CodePage();
   const qm::TTextFileFormat format = reText->LoadFromFile(file_name, code_page);
+  document_->Open(qm::TDocFile::CreateNew(std::string(), std::string(), true));
   // The title is the name as the user reads it, in the book's own code page.
-  const std::string name = PathToQString(NameOnly(file_name)).toStdString();
-  std::string title;
-  qm::TUnencodable ignored;
-  code_page.FromUtf8(
-      std::string_view(name).substr(0, code_page.Utf8PrefixWithin(name, qm::kDatabaseNameLength)),
-      title, ignored);
-  document_->Open(qm::TDocFile::CreateNew(std::string(), title, true));
-  if (code_page.FindUnencodableUtf8(name).Count > 0)
-    document_->TitleNotHeld = QString::fromStdString(name);
+  document_->TitleFromFileName = PathToQString(NameOnly(file_name));
+  document_->NameFromTitle();
   document_->FileFormat = format;
   document_->TextInCodePage = format.Encoding == qm::TTextEncoding::CodePage;
   document_->EditModeOn = true;
@@ -247,12 +241,13 @@ void TfrmQuillmere::SaveUnder(const std::string& file_name) {
                           as_text && document_->FileFormat.Encoding == qm::TTextEncoding::Utf8))
     return;
   qm::TDocFile& doc = document_->Doc();
-  if (!as_text && !document_->TitleNotHeld.isEmpty()) {
-    const auto name = qm::AskNameBytes(prompter_, document_->TitleNotHeld, document_->CodePage(),
-                                       qm::kDatabaseNameLength);
+  if (!as_text && !document_->TitleFromFileName.isEmpty()) {
+    // The book keeps the name from now on; '?' in it is asked about as in the text.
+    const auto name = qm::AskNameBytes(prompter_, document_->TitleFromFileName,
+                                       document_->CodePage(), qm::kDatabaseNameLength);
     if (!name) return;
     doc.Header.Name = name->Bytes;
-    document_->TitleNotHeld.clear();
+    document_->TitleFromFileName.clear();
   }
   if (doc.FileName != file_name) doc.SetFileName(file_name);
   WriteCurrentDoc();
@@ -315,7 +310,7 @@ void TfrmQuillmere::Properties1Click() {
   if (dialogs_.ShowDatabaseInfo &&
       dialogs_.ShowDatabaseInfo(document_->Doc(), document_->EditModeOn, document_->CodePage()))
     document_->MarkChanged();
-  if (document_->Doc().Header.Name != name_before) document_->TitleNotHeld.clear();
+  if (document_->Doc().Header.Name != name_before) document_->TitleFromFileName.clear();
   ShowDocumentCaption();
   UpdateCommandState();
 }

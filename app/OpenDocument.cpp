@@ -6,13 +6,25 @@
 void TOpenDocument::Open(std::unique_ptr<qm::TDocFile> doc) {
   doc_ = std::move(doc);
   changed_ = false;
-  TitleNotHeld.clear();
+  TitleFromFileName.clear();
 }
 
 void TOpenDocument::Forget() {
   doc_.reset();
   changed_ = false;
-  TitleNotHeld.clear();
+  TitleFromFileName.clear();
+}
+
+bool TOpenDocument::NameFromTitle() {
+  const std::string title = TitleFromFileName.toStdString();
+  const qm::TCodePage& code_page = CodePage();
+  std::string name;
+  qm::TUnencodable unencodable;
+  code_page.FromUtf8(
+      std::string_view(title).substr(0, code_page.Utf8PrefixWithin(title, qm::kDatabaseNameLength)),
+      name, unencodable);
+  doc_->Header.Name = name;
+  return unencodable.Count == 0;
 }
 
 bool TOpenDocument::Modified() const {

@@ -31,9 +31,12 @@ class TOpenDocument {
   bool TextInCodePage = true;
   // A text file saved as text keeps the encoding and line ends it was read with.
   qm::TTextFileFormat FileFormat;
-  // A title taken from a file name that the code page cannot hold whole: shown as it is, and
-  // asked about before an e-book stores it.
-  QString TitleNotHeld;
+  // The title a text file's name gives, until a save makes it a book's or Properties renames
+  // it: shown as it is, and the database name is made from it in whichever code page is chosen.
+  QString TitleFromFileName;
+  // The database name from TitleFromFileName in the code page, cut between characters; false
+  // when the code page cannot hold all of it, which the name then holds as '?'.
+  bool NameFromTitle();
 
   // Unsaved changes: anything a save would write that differs from the last load or save:
   // the text, the bookmarks, the database header.

@@ -313,11 +313,11 @@ void TfrmQuillmere::ApplyWindowBounds(int top, int left, int height, int width) 
 }
 
 void TfrmQuillmere::ShowDocumentCaption() {
-  const QString& not_held = document_->TitleNotHeld;
+  const QString& from_file_name = document_->TitleFromFileName;
   setWindowTitle(QStringLiteral("Quillmere - ") +
-                 (not_held.isEmpty()
+                 (from_file_name.isEmpty()
                       ? qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage())
-                      : not_held) +
+                      : from_file_name) +
                  QStringLiteral("[*]"));
   ShowModified();
 }
@@ -529,18 +529,8 @@ void TfrmQuillmere::CodePageClick(int number) {
     reText->SetSelStart(reText->PositionOfCodePageOffset(caret, document_->CodePage()));
     reText->SetModified(modified);
   }
-  if (document_->IsOpen() && !document_->TitleNotHeld.isEmpty()) {
-    // Another code page may hold the title the file name gave.
-    const std::string name = document_->TitleNotHeld.toStdString();
-    const qm::TCodePage& code_page = document_->CodePage();
-    std::string title;
-    qm::TUnencodable unencodable;
-    code_page.FromUtf8(
-        std::string_view(name).substr(0, code_page.Utf8PrefixWithin(name, qm::kDatabaseNameLength)),
-        title, unencodable);
-    document_->Doc().Header.Name = title;
-    if (unencodable.Count == 0) document_->TitleNotHeld.clear();
-  }
+  // A title from a file name is made again in the new code page.
+  if (document_->IsOpen() && !document_->TitleFromFileName.isEmpty()) document_->NameFromTitle();
   if (document_->IsOpen()) ShowDocumentCaption();
   ShowCodePage();
 }
