@@ -76,7 +76,7 @@ void TfrmUser::FormShow() {
   }
   cbUsers->setEnabled(true);
   for (int i = 0; i < users_->UserCount(); ++i)
-    cbUsers->addItem(qm::AnsiToQString(users_->UserNameAt(i)));
+    cbUsers->addItem(QString::fromStdString(users_->UserNameUtf8At(i)));
   cbUsers->setCurrentIndex(users_->LastUserIndex());
 }
 

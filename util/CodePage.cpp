@@ -1,8 +1,7 @@
 #include "util/CodePage.h"
 
+#include "util/Iconv.h"
 #include "util/Utf8.h"
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
@@ -31,44 +30,21 @@ char16_t EscapeOf(unsigned char byte) {
   return byte < 0xA0 ? static_cast<char16_t>(byte) : static_cast<char16_t>(0xEF00 + byte);
 }
 
-// One iconv conversion descriptor, closed with its owner.
-class TIconv {
- public:
-  TIconv(const std::string& to, const std::string& from, int number)
-      : cd_(iconv_open(to.c_str(), from.c_str())) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw ECodePageError("Code page " + std::to_string(number) +
-                           " is not available: the C library's iconv has no table for it");
-    }
+TIconv OpenIconv(const std::string& to, const std::string& from, int number) {
+  std::optional<TIconv> cd = TIconv::Open(to, from);
+  if (!cd) {
+    throw ECodePageError("Code page " + std::to_string(number) +
+                         " is not available: the C library's iconv has no table for it");
   }
-  ~TIconv() { iconv_close(cd_); }
-  TIconv(const TIconv&) = delete;
-  TIconv& operator=(const TIconv&) = delete;
-
-  // The whole input converted, or an empty result when iconv refuses any of it.
-  std::string Convert(std::string_view input) const {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char buffer[16];
-    char* in = const_cast<char*>(input.data());
-    size_t in_left = input.size();
-    char* out = buffer;
-    size_t out_left = sizeof buffer;
-    if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1) || in_left != 0)
-      return {};
-    if (iconv(cd_, nullptr, nullptr, &out, &out_left) == static_cast<size_t>(-1)) return {};
-    return std::string(buffer, sizeof buffer - out_left);
-  }
-
- private:
-  iconv_t cd_;
-};
+  return std::move(*cd);
+}
 
 // The one UTF-16 unit that iconv makes of `bytes`, or 0 when it makes anything else.
-char16_t OneUnit(const TIconv& to_utf16, std::string_view bytes) {
-  const std::string out = to_utf16.Convert(bytes);
-  if (out.size() != 2) return 0;
-  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                               static_cast<unsigned char>(out[1]) << 8);
+char16_t OneUnit(TIconv& to_utf16, std::string_view bytes) {
+  const std::optional<std::string> out = to_utf16.Convert(bytes);
+  if (!out || out->size() != 2) return 0;
+  return static_cast<char16_t>(static_cast<unsigned char>((*out)[0]) |
+                               static_cast<unsigned char>((*out)[1]) << 8);
 }
 
 uint32_t PackUtf8(char16_t unit) {
@@ -215,7 +191,7 @@ TCodePage::~TCodePage() = default;
 
 TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uint16_t[]>(0x10000)) {
   const std::string name = "CP" + std::to_string(number);
-  const TIconv to_utf16("UTF-16LE", name, number);
+  TIconv to_utf16 = OpenIconv("UTF-16LE", name, number);
 
   std::array<bool, 256> defined{};
   for (int byte = 0; byte < 256; ++byte) {
@@ -230,7 +206,7 @@ TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uin
   // page at start, so the single-byte ones skip that search.
   const bool has_pairs = number < 1000;
   std::optional<TIconv> from_utf16;
-  if (has_pairs) from_utf16.emplace(name, "UTF-16LE", number);
+  if (has_pairs) from_utf16.emplace(OpenIconv(name, "UTF-16LE", number));
   for (int lead = 0x81; has_pairs && lead < 0x100; ++lead) {
     if (defined[lead]) continue;
     for (int trail = 0; trail < 0x100; ++trail) {
@@ -246,10 +222,9 @@ TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uin
       } else {
         // Two pairs for one character: keep the one iconv itself writes.
         const char16_t units[1] = {unit};
-        const std::string written = from_utf16->Convert(
+        const std::optional<std::string> written = from_utf16->Convert(
             std::string_view(reinterpret_cast<const char*>(units), sizeof units));
-        if (written.size() == 2 && written[0] == pair[0] && written[1] == pair[1])
-          encode_[unit] = code;
+        if (written && *written == std::string_view(pair, 2)) encode_[unit] = code;
       }
     }
   }
