@@ -220,6 +220,21 @@ TEST(CodePage, Utf8IsJudgedAsTheCLibraryJudgesIt) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     const bool valid = IconvTakesAsUtf8(bytes);
     ASSERT_EQ(IsValidUtf8(bytes), valid);
+    // Read in pieces, as a file is: cut twice anywhere, and a byte at a time.
+    const size_t first = random() % (bytes.size() + 1);
+    const size_t second = first + random() % (bytes.size() - first + 1);
+    TUtf8Check pieces;
+    pieces.Append(std::string_view(bytes).substr(0, first));
+    pieces.Append(std::string_view(bytes).substr(first, second - first));
+    pieces.Append(std::string_view(bytes).substr(second));
+    TUtf8Check bytewise;
+    for (const char c : bytes) bytewise.Append(std::string_view(&c, 1));
+    ASSERT_EQ(pieces.Valid(), valid) << first << " " << second;
+    ASSERT_EQ(bytewise.Valid(), valid);
+    if (valid) {
+      ASSERT_EQ(pieces.Ascii(), IsAscii(bytes));
+      ASSERT_EQ(bytewise.Ascii(), IsAscii(bytes));
+    }
     std::string in_place = bytes;
     TUnencodable unencodable;
     ASSERT_EQ(cp1252.FromUtf8InPlace(in_place, unencodable), valid);

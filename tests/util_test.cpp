@@ -605,6 +605,37 @@ TEST(Utf8, AgreesWithTheEncoderAndTheCLibraryEverywhere) {
   }
 }
 
+TEST(Utf8, ACutCharacterIsAValidStartThatEndsEarly) {
+  const std::pair<std::string, bool> cases[] = {
+      {"\xc3", true},
+      {"\xe0", true},
+      {"\xe2\x82", true},
+      {"\xe0\xa0", true},
+      {"\xed\x9f", true},
+      {"\xf0", true},
+      {"\xf0\x90", true},
+      {"\xf4\x8f\xbf", true},
+      {"\xf0\x9f\x98", true},
+      {"", false},
+      {"a", false},
+      {"\xc3\xa9", false},  // whole
+      {"\xe2\x82\xac", false},
+      {"\x80", false},
+      {"\xc1", false},
+      {"\xf5", false},
+      {"\xe0\x9f", false},
+      {"\xed\xa0", false},  // overlong, surrogate
+      {"\xf0\x8f", false},
+      {"\xf4\x90", false},
+      {"\xe2z", false},
+      {"\xf0\x9f\x98z", false},
+  };
+  for (const auto& [bytes, cut] : cases) {
+    EXPECT_EQ(IsCutUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), cut)
+        << ::testing::PrintToString(bytes);
+  }
+}
+
 TEST(Utf8, StepsAndCountsOverValidText) {
   const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z";  // a é € 😀 z
   const struct {
