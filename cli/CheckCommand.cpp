@@ -6,6 +6,7 @@
 #include "cli/Arguments.h"
 #include "cli/Output.h"
 #include "cli/Usage.h"
+#include "util/Utf8.h"
 
 namespace qm::cli {
 
@@ -13,32 +14,6 @@ namespace {
 
 const char* SeverityName(TSeverity severity) {
   return severity == TSeverity::Error ? "error" : "warning";
-}
-
-// How many bytes of a well-formed UTF-8 character start `text`: no overlong form, no surrogate,
-// nothing past U+10FFFF; 0 when none does.
-size_t Utf8CharacterLength(std::string_view text) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  return length;
 }
 
 // A JSON string of valid UTF-8. A byte that is no part of a UTF-8 character (a file name or
@@ -64,7 +39,8 @@ std::string JsonString(std::string_view text) {
     } else if (u < 0x20 || u == 0x7F) {
       escape(out, u);
     } else if (u >= 0x80) {
-      const size_t length = Utf8CharacterLength(text.substr(i));
+      char32_t ignored = 0;
+      const size_t length = DecodeUtf8(text, i, ignored);
       if (length == 0) {
         escape(out, 0xDC00 + u);
         ++i;

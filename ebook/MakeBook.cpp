@@ -11,6 +11,7 @@
 #include "ebook/TextFileBook.h"
 #include "util/PathNames.h"
 #include "util/ReadOnlyFile.h"
+#include "util/Utf8.h"
 #include "util/SafeFile.h"
 #include "util/ScratchFolder.h"
 #include "util/TextFileFormat.h"
@@ -80,7 +81,7 @@ std::string LineAndColumn(std::string_view utf8, size_t offset) {
     if (c == '\n' || (c == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n'))) {
       ++line;
       column = 1;
-    } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+    } else if (c != '\r' && !IsUtf8Continuation(c)) {
       ++column;
     }
   }

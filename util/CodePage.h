@@ -142,11 +142,13 @@ class TUtf8Check {
  public:
   void Append(std::string_view piece);
   // The pieces so far are UTF-8 and end with a whole character.
-  bool Valid() const { return state_ == 0; }
+  bool Valid() const { return !invalid_ && held_size_ == 0; }
   bool Ascii() const { return ascii_; }
 
  private:
-  uint8_t state_ = 0;
+  unsigned char held_[3] = {};  // the start of a character the last piece cut
+  uint8_t held_size_ = 0;
+  bool invalid_ = false;
   bool ascii_ = true;
 };
 // A code point as UTF-8; a surrogate or a value above U+10FFFF gives U+FFFD.

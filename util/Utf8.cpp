@@ -5,38 +5,17 @@
 
 namespace qm {
 
-size_t DecodeUtf8(const unsigned char* in, size_t left, char32_t& code_point) {
-  if (left == 0) return 0;
-  const unsigned char c = in[0];
-  if (c < 0x80) {
-    code_point = c;
-    return 1;
+bool IsCutUtf8(const unsigned char* in, size_t left) {
+  char32_t ignored;
+  if (left == 0 || left >= 4 || DecodeUtf8(in, left, ignored) != 0) return false;
+  // The decoder itself judges the start, completed with the lowest continuation bytes: every
+  // lead takes 0x80 or 0xA0 second.
+  for (const unsigned char second : {0x80, 0xA0}) {
+    unsigned char whole[4] = {in[0], second, 0x80, 0x80};
+    std::memcpy(whole, in, left);
+    if (DecodeUtf8(whole, sizeof whole, ignored) > left) return true;
   }
-  const auto continuation = [&](size_t k, unsigned char low = 0x80, unsigned char high = 0xBF) {
-    return k < left && in[k] >= low && in[k] <= high;
-  };
-  if (c < 0xC2) return 0;
-  if (c < 0xE0) {
-    if (!continuation(1)) return 0;
-    code_point = static_cast<char32_t>((c & 0x1F) << 6 | (in[1] & 0x3F));
-    return 2;
-  }
-  if (c < 0xF0) {
-    const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = c == 0xED ? 0x9F : 0xBF;  // no surrogates
-    if (!continuation(1, low, high) || !continuation(2)) return 0;
-    code_point = static_cast<char32_t>((c & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-    return 3;
-  }
-  if (c < 0xF5) {
-    const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    if (!continuation(1, low, high) || !continuation(2) || !continuation(3)) return 0;
-    code_point = static_cast<char32_t>((c & 0x07) << 18 | (in[1] & 0x3F) << 12 |
-                                       (in[2] & 0x3F) << 6 | (in[3] & 0x3F));
-    return 4;
-  }
-  return 0;
+  return false;
 }
 
 char32_t CodePointAt(std::string_view text, size_t at, size_t* length) {
