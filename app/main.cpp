@@ -71,7 +71,7 @@ void DescribeCommandLine(QCommandLineParser& parser) {
       QStringLiteral("Desktop"),
       QCoreApplication::translate("main", "Started by the Palm Desktop software, as its add-on.")));
   parser.addPositionalArgument(
-      QStringLiteral("file"),
+      QCoreApplication::translate("main", "file"),
       QCoreApplication::translate("main", "The e-book or text file to open."),
       QCoreApplication::translate("main", "[FILE]"));
 }

@@ -295,7 +295,7 @@ Dank an die Urheber des PalmDOC-Formats und seiner Kompression, des Qt-Toolkits 
     </message>
     <message>
         <source>Record information</source>
-        <translation>Datensätze</translation>
+        <translation>Datensatzliste</translation>
     </message>
     <message>
         <source>Record</source>
@@ -326,7 +326,7 @@ Dank an die Urheber des PalmDOC-Formats und seiner Kompression, des Qt-Toolkits 
     </message>
     <message>
         <source>Records</source>
-        <translation>Datensätze</translation>
+        <translation>Anzahl Datensätze</translation>
     </message>
     <message>
         <source>Type</source>
@@ -342,15 +342,15 @@ Dank an die Urheber des PalmDOC-Formats und seiner Kompression, des Qt-Toolkits 
     </message>
     <message>
         <source>Created</source>
-        <translation>Erstellt</translation>
+        <translation>Erstellt am</translation>
     </message>
     <message>
         <source>Modified</source>
-        <translation>Geändert</translation>
+        <translation>Geändert am</translation>
     </message>
     <message>
         <source>Backed up</source>
-        <translation>Gesichert</translation>
+        <translation>Gesichert am</translation>
     </message>
     <message>
         <source>Mod number</source>
@@ -585,6 +585,10 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>[FILE]</source>
         <translation>[DATEI]</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
     </message>
 </context>
 </TS>

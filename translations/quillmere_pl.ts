@@ -289,7 +289,7 @@ Podziękowania dla autorów formatu PalmDOC i jego kompresji, biblioteki Qt oraz
     </message>
     <message>
         <source>Force reset</source>
-        <translation>Wymuś reset</translation>
+        <translation>Wymuszony reset</translation>
     </message>
     <message>
         <source>No beaming</source>
@@ -297,7 +297,7 @@ Podziękowania dla autorów formatu PalmDOC i jego kompresji, biblioteki Qt oraz
     </message>
     <message>
         <source>Record information</source>
-        <translation>Rekordy</translation>
+        <translation>Lista rekordów</translation>
     </message>
     <message>
         <source>Record</source>
@@ -329,7 +329,7 @@ Podziękowania dla autorów formatu PalmDOC i jego kompresji, biblioteki Qt oraz
     </message>
     <message>
         <source>Records</source>
-        <translation>Rekordy</translation>
+        <translation>Liczba rekordów</translation>
     </message>
     <message>
         <source>Type</source>
@@ -345,15 +345,15 @@ Podziękowania dla autorów formatu PalmDOC i jego kompresji, biblioteki Qt oraz
     </message>
     <message>
         <source>Created</source>
-        <translation>Utworzono</translation>
+        <translation>Data utworzenia</translation>
     </message>
     <message>
         <source>Modified</source>
-        <translation>Zmodyfikowano</translation>
+        <translation>Data modyfikacji</translation>
     </message>
     <message>
         <source>Backed up</source>
-        <translation>Kopia zapasowa</translation>
+        <translation>Data kopii zapasowej</translation>
     </message>
     <message>
         <source>Mod number</source>
@@ -497,7 +497,7 @@ Czy zastąpić ten plik?</translation>
     </message>
     <message>
         <source>Start in Edit mode</source>
-        <translation>Uruchamiaj w trybie edycji</translation>
+        <translation>Otwieraj w trybie edycji</translation>
     </message>
     <message>
         <source>Scan for Bookmarks on open</source>
@@ -588,6 +588,10 @@ Czy zastąpić ten plik?</translation>
     <message>
         <source>[FILE]</source>
         <translation>[PLIK]</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>plik</translation>
     </message>
 </context>
 </TS>
