@@ -56,7 +56,7 @@ TEST_F(TranslationsTest, PolishCountsTakeTheirPluralForm) {
   const struct {
     int Count;
     const char* Expected;
-  } cases[] = {{0, "Zamieniono 0 wystąpień."},  {1, "Zamieniono 1 wystąpienie."},
+  } cases[] = {{0, "Zamieniono 0 wystąpień."},   {1, "Zamieniono 1 wystąpienie."},
                {2, "Zamieniono 2 wystąpienia."}, {5, "Zamieniono 5 wystąpień."},
                {12, "Zamieniono 12 wystąpień."}, {22, "Zamieniono 22 wystąpienia."}};
   for (const auto& c : cases)
