@@ -1,5 +1,7 @@
 #include "dialogs/frmUserUnit.h"
 
+#include "app/CodePage.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
