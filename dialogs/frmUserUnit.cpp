@@ -1,7 +1,5 @@
 #include "dialogs/frmUserUnit.h"
 
-#include "app/CodePage.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/CodePage.h"
 #include "util/PathNames.h"
 
 TfrmUser::TfrmUser(TErrorBox error_box, QWidget* parent)
