@@ -94,36 +94,57 @@ std::vector<std::string> Spellings(char32_t c, bool match_case) {
 }
 
 #if defined(__SSE2__)
-// The bytes one probe allows, spread over a block, after or-ing in `bit`.
-struct TBlockTest {
-  size_t offset;
-  __m128i bit;
-  __m128i bytes[4];
+__m128i Block(const std::array<uint8_t, 16>& bytes) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+
+// The candidates of the first blocks of sixteen starts from `block` on that have any, a bit
+// each, with the bytes they span; none (0) when whole blocks ran out, `block` then left where
+// they did. Nothing is called in the loop, so the probes stay in registers.
+struct TCandidates {
+  uint32_t mask = 0;
+  size_t span = 0;
 };
 
-// Sixteen starts at a time, from `from` while whole blocks fit; where every probe fits,
-// `verify` compares the rest. `from` is left where the blocks ended.
-template <int Tests, int Compares, class Verify>
-size_t ScanBlocks(const TBlockTest* tests, const uint8_t* t, size_t size, size_t reach,
-                  size_t& from, const Verify& verify) {
-  TBlockTest local[Tests];
-  std::copy(tests, tests + Tests, local);
-  for (; from + reach + 16 <= size; from += 16) {
+template <int Probes, int Compares, class Probe>
+TCandidates NextCandidates(const Probe* probes, const uint8_t* t, size_t size, size_t& block) {
+  size_t offset[Probes], reach = 0;
+  __m128i bit[Probes], bytes[Probes][Compares];
+  for (int i = 0; i < Probes; ++i) {
+    offset[i] = probes[i].offset;
+    reach = std::max(reach, offset[i]);
+    bit[i] = Block(probes[i].bit);
+    for (int k = 0; k < Compares; ++k) bytes[i][k] = Block(probes[i].bytes[k]);
+  }
+  auto fits = [&](size_t at) {
     __m128i fit = _mm_set1_epi8(-1);
-    for (const TBlockTest& test : local) {
+    for (int i = 0; i < Probes; ++i) {
       const __m128i v = _mm_or_si128(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + from + test.offset)), test.bit);
-      __m128i same = _mm_cmpeq_epi8(v, test.bytes[0]);
-      for (int k = 1; k < Compares; ++k)
-        same = _mm_or_si128(same, _mm_cmpeq_epi8(v, test.bytes[k]));
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + offset[i])), bit[i]);
+      __m128i same = _mm_cmpeq_epi8(v, bytes[i][0]);
+      for (int k = 1; k < Compares; ++k) same = _mm_or_si128(same, _mm_cmpeq_epi8(v, bytes[i][k]));
       fit = _mm_and_si128(fit, same);
     }
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(fit)); mask != 0; mask &= mask - 1) {
-      const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
-      if (verify(at)) return at;
-    }
+    return static_cast<uint32_t>(_mm_movemask_epi8(fit));
+  };
+  // Two blocks a round, one branch for both.
+  for (; block + reach + 32 <= size; block += 32) {
+    const uint32_t mask = fits(block) | fits(block + 16) << 16;
+    if (mask != 0) return {mask, 32};
   }
-  return npos;
+  if (block + reach + 16 <= size) {
+    if (const uint32_t mask = fits(block); mask != 0) return {mask, 16};
+    block += 16;
+  }
+  return {};
+}
+
+template <int Probes, class Probe>
+TCandidates NextCandidates(const Probe* probes, int compares, const uint8_t* t, size_t size,
+                           size_t& block) {
+  if (compares == 1) return NextCandidates<Probes, 1>(probes, t, size, block);
+  if (compares == 2) return NextCandidates<Probes, 2>(probes, t, size, block);
+  return NextCandidates<Probes, 4>(probes, t, size, block);
 }
 #endif
 
@@ -142,17 +163,24 @@ void TTextSearcher::PlanProbes() {
   if (folded_.empty()) return;
   // The k-th bytes of a character's spellings, when they all have one.
   auto add = [this](const std::vector<std::string>& spellings, size_t offset, size_t k) {
-    TByteSet set{offset + k};
+    std::array<uint8_t, kMaxBytes> bytes{};
+    int count = 0;
     for (const std::string& s : spellings) {
       if (s.size() <= k) return false;
       const auto b = static_cast<uint8_t>(s[k]);
-      if (std::find(set.bytes.begin(), set.bytes.begin() + set.count, b) !=
-          set.bytes.begin() + set.count)
-        continue;
-      if (set.count == kMaxBytes) return false;
-      set.bytes[set.count++] = b;
+      if (std::find(bytes.begin(), bytes.begin() + count, b) != bytes.begin() + count) continue;
+      if (count == kMaxBytes) return false;
+      bytes[count++] = b;
     }
-    probes_[probe_count_++] = set;
+    // Two bytes one bit apart, as the cases of a letter often are, take one compare.
+    const unsigned differ = bytes[0] ^ bytes[1];
+    const bool one_bit = count == 2 && (differ & (differ - 1)) == 0;
+    const auto bit = static_cast<uint8_t>(one_bit ? differ : 0);
+    TProbe& probe = probes_[probe_count_++];
+    probe = TProbe{offset + k, one_bit ? 1 : count};
+    probe.bit.fill(bit);
+    for (int i = 0; i < kMaxBytes; ++i)
+      probe.bytes[i].fill(static_cast<uint8_t>(bytes[i < probe.compares ? i : 0] | bit));
     return true;
   };
   // The first character, and the farthest one whose offset is the same in every occurrence:
@@ -215,45 +243,26 @@ size_t TTextSearcher::MatchEnd(std::string_view text, size_t at) const {
 
 size_t TTextSearcher::WideCandidates(std::string_view text, size_t& from, size_t& end) const {
 #if defined(__SSE2__)
-  // Two bytes one bit apart, as the cases of a letter often are, take one compare.
-  std::array<TBlockTest, 4> tests;
-  int compares = 1;
-  size_t reach = 0;
-  for (int i = 0; i < probe_count_; ++i) {
-    const TByteSet& set = probes_[i];
-    TBlockTest& test = tests[i];
-    test.offset = set.offset;
-    reach = std::max(reach, set.offset);
-    const unsigned differ = set.bytes[0] ^ set.bytes[1];
-    const bool one_bit = set.count == 2 && (differ & (differ - 1)) == 0;
-    const int count = one_bit ? 1 : set.count;
-    compares = std::max(compares, count);
-    test.bit = _mm_set1_epi8(static_cast<char>(one_bit ? differ : 0));
-    for (int k = 0; k < kMaxBytes; ++k) {
-      const uint8_t b = set.bytes[k < count ? k : 0];
-      test.bytes[k] = _mm_set1_epi8(static_cast<char>(b | (one_bit ? differ : 0)));
-    }
-  }
-  const auto verify = [this, text, &end](size_t at) { return (end = MatchEnd(text, at)) != npos; };
   const auto* t = reinterpret_cast<const uint8_t*>(text.data());
-  const size_t size = text.size();
-  if (compares > 2) compares = 4;
-  switch (probe_count_ * 8 + compares) {
-#define QM_BLOCKS(T, C) \
-  case T * 8 + C:       \
-    return ScanBlocks<T, C>(tests.data(), t, size, reach, from, verify);
-    QM_BLOCKS(1, 1)
-    QM_BLOCKS(1, 2)
-    QM_BLOCKS(1, 4) QM_BLOCKS(2, 1) QM_BLOCKS(2, 2) QM_BLOCKS(2, 4) QM_BLOCKS(3, 1) QM_BLOCKS(3, 2)
-        QM_BLOCKS(3, 4) QM_BLOCKS(4, 1) QM_BLOCKS(4, 2) QM_BLOCKS(4, 4)
-#undef QM_BLOCKS
+  int compares = probes_[0].compares;
+  if (probe_count_ == 2) compares = std::max(compares, probes_[1].compares);
+  for (;;) {
+    const TCandidates found =
+        probe_count_ == 1 ? NextCandidates<1>(probes_.data(), compares, t, text.size(), from)
+                          : NextCandidates<2>(probes_.data(), compares, t, text.size(), from);
+    if (found.mask == 0) return npos;
+    for (uint32_t mask = found.mask; mask != 0; mask &= mask - 1) {
+      const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
+      if ((end = MatchEnd(text, at)) != npos) return at;
+    }
+    from += found.span;
   }
 #else
   (void)text;
   (void)from;
   (void)end;
-#endif
   return npos;
+#endif
 }
 
 TFoundText TTextSearcher::NextMatch(std::string_view text, size_t from) const {
