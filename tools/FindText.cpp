@@ -75,22 +75,34 @@ bool IsWord(char32_t c) {
   return c < 128 ? ascii[c] : IsWordCharacter(c);
 }
 
-std::string Spelling(char32_t c) {
-  if (c >= kStrayByte) return std::string(1, static_cast<char>(c - kStrayByte));
-  std::string out;
-  AppendUtf8(c, out);
-  return out;
+// A character as UTF-8, or a stray byte as itself.
+struct TSpelling {
+  std::array<uint8_t, 4> bytes{};
+  size_t length = 0;
+};
+
+TSpelling Spell(char32_t c) {
+  TSpelling spelling;
+  if (c >= kStrayByte) {
+    spelling.bytes[0] = static_cast<uint8_t>(c - kStrayByte);
+    spelling.length = 1;
+    return spelling;
+  }
+  std::string utf8;
+  AppendUtf8(c, utf8);
+  std::copy(utf8.begin(), utf8.end(), spelling.bytes.begin());
+  spelling.length = utf8.size();
+  return spelling;
 }
 
-// The ways one character of the search text may be written in a match.
-std::vector<std::string> Spellings(char32_t c, bool match_case) {
-  std::vector<std::string> spellings;
+// How one character of the search text may be written in an occurrence.
+void Spellings(char32_t c, bool match_case, std::vector<TSpelling>& out) {
+  out.clear();
   if (match_case || c >= kStrayByte) {
-    spellings.push_back(Spelling(c));
+    out.push_back(Spell(c));
   } else {
-    for (char32_t v : CaseVariants(c)) spellings.push_back(Spelling(v));
+    for (char32_t v : CaseVariants(c)) out.push_back(Spell(v));
   }
-  return spellings;
 }
 
 #if defined(__SSE2__)
@@ -110,6 +122,7 @@ template <int Probes, int Compares, class Probe>
 TCandidates NextCandidates(const Probe* probes, const uint8_t* t, size_t size, size_t& block) {
   size_t offset[Probes], reach = 0;
   __m128i bit[Probes], bytes[Probes][Compares];
+#pragma GCC unroll 2
   for (int i = 0; i < Probes; ++i) {
     offset[i] = probes[i].offset;
     reach = std::max(reach, offset[i]);
@@ -118,10 +131,12 @@ TCandidates NextCandidates(const Probe* probes, const uint8_t* t, size_t size, s
   }
   auto fits = [&](size_t at) {
     __m128i fit = _mm_set1_epi8(-1);
+#pragma GCC unroll 2
     for (int i = 0; i < Probes; ++i) {
       const __m128i v = _mm_or_si128(
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + offset[i])), bit[i]);
       __m128i same = _mm_cmpeq_epi8(v, bytes[i][0]);
+#pragma GCC unroll 4
       for (int k = 1; k < Compares; ++k) same = _mm_or_si128(same, _mm_cmpeq_epi8(v, bytes[i][k]));
       fit = _mm_and_si128(fit, same);
     }
@@ -162,12 +177,12 @@ TTextSearcher::TTextSearcher(std::string_view what, TFindOptions options)
 void TTextSearcher::PlanProbes() {
   if (folded_.empty()) return;
   // The k-th bytes of a character's spellings, when they all have one.
-  auto add = [this](const std::vector<std::string>& spellings, size_t offset, size_t k) {
+  auto add = [this](const std::vector<TSpelling>& spellings, size_t offset, size_t k) {
     std::array<uint8_t, kMaxBytes> bytes{};
     int count = 0;
-    for (const std::string& s : spellings) {
-      if (s.size() <= k) return false;
-      const auto b = static_cast<uint8_t>(s[k]);
+    for (const TSpelling& spelling : spellings) {
+      if (spelling.length <= k) return false;
+      const uint8_t b = spelling.bytes[k];
       if (std::find(bytes.begin(), bytes.begin() + count, b) != bytes.begin() + count) continue;
       if (count == kMaxBytes) return false;
       bytes[count++] = b;
@@ -183,33 +198,36 @@ void TTextSearcher::PlanProbes() {
       probe.bytes[i].fill(static_cast<uint8_t>(bytes[i < probe.compares ? i : 0] | bit));
     return true;
   };
-  // The first character, and the farthest one whose offset is the same in every occurrence:
-  // the rarer of a word's letters tend to lie at its end.
   // A character's second bytes where it has them, which tell most letters of a script apart
   // where their first bytes do not.
-  auto probe = [&add](const std::vector<std::string>& spellings, size_t offset) {
+  auto probe = [&add](const std::vector<TSpelling>& spellings, size_t offset) {
     return add(spellings, offset, 1) || add(spellings, offset, 0);
   };
-  std::vector<std::string> spellings = Spellings(folded_[0], match_case_);
-  for (const std::string& s : spellings) first_bytes_[static_cast<uint8_t>(s[0])] = true;
+  // The first character, and the farthest one whose offset is the same in every occurrence:
+  // the rarer of a word's letters tend to lie at its end.
+  std::vector<TSpelling> spellings;
+  spellings.reserve(8);
+  Spellings(folded_[0], match_case_, spellings);
+  for (const TSpelling& spelling : spellings) first_bytes_[spelling.bytes[0]] = true;
   if (!probe(spellings, 0)) return;
-  size_t offset = 0, later = 0;
-  std::vector<std::string> later_spellings;
+  size_t offset = 0, later_offset = 0, later = 0;
   for (size_t k = 1; k < folded_.size(); ++k) {
-    const size_t length = spellings[0].size();
+    const size_t length = spellings[0].length;
     if (!std::all_of(spellings.begin(), spellings.end(),
-                     [length](const std::string& s) { return s.size() == length; }))
+                     [length](const TSpelling& s) { return s.length == length; }))
       break;
     offset += length;
-    spellings = Spellings(folded_[k], match_case_);
+    Spellings(folded_[k], match_case_, spellings);
     const int count = probe_count_;
     if (probe(spellings, offset)) {
-      later = offset;
-      later_spellings = spellings;
+      later = k;
+      later_offset = offset;
     }
     probe_count_ = count;
   }
-  if (later != 0) probe(later_spellings, later);
+  if (later == 0) return;
+  Spellings(folded_[later], match_case_, spellings);
+  probe(spellings, later_offset);
 }
 
 size_t TTextSearcher::MatchEnd(std::string_view text, size_t at) const {
