@@ -110,14 +110,16 @@ __m128i Block(const std::array<uint8_t, 16>& bytes) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
 }
 
-// The candidates of the first blocks of sixteen starts from `block` on that have any, a bit
-// each, with the bytes they span; none (0) when whole blocks ran out, `block` then left where
-// they did. Nothing is called in the loop, so the probes stay in registers.
+// Starts of occurrences that the probes let through, a bit each from `block`, and the bytes
+// that the blocks they come from span.
 struct TCandidates {
   uint32_t mask = 0;
   size_t span = 0;
 };
 
+// The candidates of the first blocks of sixteen starts from `block` on that have any; none
+// when whole blocks ran out, `block` then left where they did. Nothing is called in the loop,
+// so the probes stay in registers.
 template <int Probes, int Compares, class Probe>
 TCandidates NextCandidates(const Probe* probes, const uint8_t* t, size_t size, size_t& block) {
   size_t offset[Probes], reach = 0;
