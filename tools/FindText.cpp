@@ -65,14 +65,10 @@ char32_t Fold(char32_t c) {
   return FoldCase(c);
 }
 
-// Word characters of ASCII looked up here, as most neighbours of an occurrence are.
+// Most neighbours of an occurrence are ASCII, whose word characters are these in every locale.
 bool IsWord(char32_t c) {
-  static const std::array<bool, 128> ascii = [] {
-    std::array<bool, 128> table{};
-    for (char32_t a = 0; a < 128; ++a) table[a] = IsWordCharacter(a);
-    return table;
-  }();
-  return c < 128 ? ascii[c] : IsWordCharacter(c);
+  if (c >= 0x80) return IsWordCharacter(c);
+  return (c | 0x20) - 'a' < 26 || c - '0' < 10 || c == '_';
 }
 
 // A character as UTF-8, or a stray byte as itself.
