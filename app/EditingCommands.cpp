@@ -3,7 +3,6 @@
 #include <QMenu>
 
 #include "app/BookmarkMenu.h"
-#include "app/CodePage.h"
 #include "app/OpenDocument.h"
 #include "app/QuillmereUnit.h"
 #include "app/SaveQuestion.h"
@@ -11,6 +10,7 @@
 #include "tools/BookmarkNames.h"
 #include "tools/BookmarkScan.h"
 #include "tools/TextInsertions.h"
+#include "widgets/CodePage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QToolBar>
 #include <utility>
 
-#include "app/CodePage.h"
+#include "widgets/CodePage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/OpenDocument.h"
 
-#include "app/Prompter.h"
 #include "app/TextArea.h"
+#include "widgets/Prompter.h"
 
 void TOpenDocument::Open(std::unique_ptr<qm::TDocFile> doc) {
   doc_ = std::move(doc);

@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "app/BookmarkMenu.h"
-#include "app/CodePage.h"
 #include "app/CorrectorPanel.h"
 #include "app/FileDrop.h"
 #include "app/FileNames.h"
@@ -23,11 +22,12 @@
 #include "app/Printing.h"
 #include "app/RecentFilesMenu.h"
 #include "app/RunCommand.h"
-#include "app/SettingsFont.h"
 #include "app/ShortcutDispatcher.h"
 #include "app/StatusBar.h"
-#include "app/SystemColors.h"
 #include "app/TextArea.h"
+#include "widgets/CodePage.h"
+#include "widgets/SettingsFont.h"
+#include "widgets/SystemColors.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "app/CommandState.h"
 #include "app/MainMenus.h"
-#include "app/Prompter.h"
 #include "ebook/DocFile.h"
 #include "settings/Settings.h"
 #include "util/CodePage.h"
+#include "widgets/Prompter.h"
 
 class QKeyEvent;
 class QMimeData;

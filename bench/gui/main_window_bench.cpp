@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "app/CodePage.h"
 #include "app/CorrectorPanel.h"
 #include "app/QuillmereUnit.h"
 #include "app/TextArea.h"
@@ -26,6 +25,7 @@
 #include "dialogs/FindReplaceDialogs.h"
 #include "ebook/DocFile.h"
 #include "ebook/TextConvert.h"
+#include "widgets/CodePage.h"
 
 namespace {
 
