@@ -36,10 +36,10 @@ struct TCommand {
   // widget with the focus handles the key itself (an edit box's Ctrl+V).
   std::array<QKeyCombination, 4> Keys{};
   // Refreshed by the command state; null where the refresh leaves the item alone.
-  bool TCommandState::* Enabled = nullptr;
-  bool TCommandState::* Checked = nullptr;  // set: the item can be ticked
+  bool TCommandState::*Enabled = nullptr;
+  bool TCommandState::*Checked = nullptr;  // set: the item can be ticked
   // Set as its menu drops down; null where the menu's rule leaves the item alone.
-  bool TMenuOpenState::* OnMenuOpen = nullptr;
+  bool TMenuOpenState::*OnMenuOpen = nullptr;
   THandler Handler = nullptr;
   // The separators that go before the item, by name.
   std::array<const char*, 2> Before{};

@@ -149,9 +149,8 @@ TMenuItems BuildMainMenus(QMainWindow& window, std::span<const TCommand> command
 
   QMenu* view = menu("mnuView");
   view->addSeparator();
-  m.mnuCodePage =
-      NameMenu(view->addMenu(Translated(QT_TRANSLATE_NOOP("Commands", "Code &page"))),
-               "mnuCodePage");
+  m.mnuCodePage = NameMenu(view->addMenu(Translated(QT_TRANSLATE_NOOP("Commands", "Code &page"))),
+                           "mnuCodePage");
   for (const int number : qm::SupportedCodePages()) {
     QAction* item = m.mnuCodePage->addAction(qm::CodePageTitle(number));
     item->setObjectName(QStringLiteral("mnuCodePage%1").arg(number));
@@ -159,9 +158,8 @@ TMenuItems BuildMainMenus(QMainWindow& window, std::span<const TCommand> command
     item->setCheckable(true);
   }
   AddSeparator(m.pmPopup, "N7");
-  m.Bookmark2 =
-      NameMenu(m.pmPopup->addMenu(Translated(QT_TRANSLATE_NOOP("Commands", "&Bookmark"))),
-               "Bookmark2");
+  m.Bookmark2 = NameMenu(m.pmPopup->addMenu(Translated(QT_TRANSLATE_NOOP("Commands", "&Bookmark"))),
+                         "Bookmark2");
 
   m.MRUSeparator = window.findChild<QAction*>(QStringLiteral("MRUSeparator"));
   m.BookmarkSeparator = window.findChild<QAction*>(QStringLiteral("BookmarkSeparator"));
