@@ -52,6 +52,10 @@ void TStatusBar::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
+void TStatusBar::paintEvent(QPaintEvent*) {
+  // Only the panels show anything; the bar would paint its message under panel 0.
+}
+
 void TStatusBar::LayOutPanels() {
   const int panel0 = std::min(panel0_width_, width());
   panels_[0]->setGeometry(0, 0, panel0, height());

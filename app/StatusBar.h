@@ -25,6 +25,7 @@ class TStatusBar : public QStatusBar {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void LayOutPanels();
