@@ -67,13 +67,7 @@ TfrmQuillmere::TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* p
       *menus_.Bookmark1, *menus_.BookmarkSeparator, *menus_.MoreBookmarks1, *menus_.Bookmark2,
       [this](int index) { Run([this, index] { BookmarkOpenClick(index); }); });
   find_replace_ = std::make_unique<TFindReplace>(*reText, prompter_, this);
-  std::vector<TShortcutDispatcher::TBinding> keys;
-  for (std::size_t row = 0; row < Commands().size(); ++row) {
-    if (Commands()[row].HasKeys())
-      keys.push_back({menus_.Commands[row], MenuRuleOf(Commands()[row])});
-  }
-  new TShortcutDispatcher(*this, *reText, std::move(keys),
-                          [this](TMenuRule rule) { RunMenuRule(rule); });
+  ConnectKeys();
   new TKeyDownWatcher(*reText, [this](const QKeyEvent& key) { Run([&] { reTextKeyDown(key); }); });
   new TFileDropTarget(*this, *reText->viewport(),
                       [this](const QMimeData& drop) { Run([&] { WMDropFiles(drop); }); });
@@ -93,6 +87,16 @@ void TfrmQuillmere::ConnectCommands() {
     connect(item, &QAction::triggered, this,
             [this, item] { Run([this, item] { CodePageClick(item->data().toInt()); }); });
   }
+}
+
+void TfrmQuillmere::ConnectKeys() {
+  std::vector<TShortcutDispatcher::TBinding> keys;
+  const std::span<const TCommand> rows = Commands();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (rows[row].HasKeys()) keys.push_back({menus_.Commands[row], MenuRuleOf(rows[row])});
+  }
+  new TShortcutDispatcher(*this, *reText, std::move(keys),
+                          [this](TMenuRule rule) { RunMenuRule(rule); });
 }
 
 void TfrmQuillmere::RunCommandRow(std::size_t row) {

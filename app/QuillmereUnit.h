@@ -1,6 +1,7 @@
 #pragma once
 // The main window: a coordinator of small parts (menus, recent files, shortcuts, the open
-// document, the command state). Its public face is the commands the user runs.
+// document, the command state). Its commands are the rows of one table (app/Commands.h),
+// whose items run them; what it shows of itself besides is small.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -154,6 +155,7 @@ class TfrmQuillmere : public QMainWindow {
   void About1Click();
 
   void ConnectCommands();
+  void ConnectKeys();
   void RunCommandRow(std::size_t row);
   void CreateClientArea();
   void CreateFileDialogs();
