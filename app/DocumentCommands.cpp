@@ -8,7 +8,6 @@
 #include <exception>
 
 #include "app/BookmarkMenu.h"
-#include "app/CodePage.h"
 #include "app/FileDrop.h"
 #include "app/FileNames.h"
 #include "app/OpenDocument.h"
@@ -21,6 +20,7 @@
 #include "ebook/BookCheck.h"
 #include "tools/BookmarkScan.h"
 #include "util/SafeFile.h"
+#include "widgets/CodePage.h"
 
 namespace {
 

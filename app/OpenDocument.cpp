@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "app/Prompter.h"
 #include "app/TextArea.h"
+#include "widgets/Prompter.h"
 
 void TOpenDocument::Open(std::unique_ptr<qm::TDocFile> doc) {
   doc_ = std::move(doc);

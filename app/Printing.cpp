@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/CodePage.h"
-#include "app/Prompter.h"
+#include "widgets/CodePage.h"
+#include "widgets/Prompter.h"
 
 namespace {
 

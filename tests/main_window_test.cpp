@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, RelativeCommandLineFileOpensFromTheCurrentDirectoryByItsF
 TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   auto window = Start();
   prompter_.ExpectOpenFile(Q(MakeBook("book.pdb")));
-  window->Open1Click();
+  Item(*window, "Open1")->trigger();
   EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
             "Doc files (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
             "Text files (*.TXT) (*.[tT][xX][tT]);;All files (*)");
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   // Every byte of a text file arrives as its character; opening one turns edit mode on.
   const std::string bytes = "caf\xE9\tna\xEFve\r\n\x81\x9D end";
   prompter_.ExpectOpenFile(Q(MakeTextFile("notes.txt", bytes)));
-  window->Open1Click();
+  Item(*window, "Open1")->trigger();
   EXPECT_EQ(Area(*window)->Text(), qm::TCodePage::Get(1252).ToUtf8(bytes));
   EXPECT_EQ(ShownTitle(*window), "Quillmere - notes.txt");
   EXPECT_TRUE(window->CurrentDoc()->FileName.empty());
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, KindFollowsTheExtensionInAnyCase) {
       EXPECT_FALSE(prompter_.LastAsked().Text.isEmpty());
       EXPECT_EQ(ShownTitle(*window), "Quillmere");
     }
-    window->Close1Click();
+    Item(*window, "Close1")->trigger();
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, SaveQuestionAnswers) {
     window->SetEditMode(true);
     Type(*window, "More.\r\n");
     prompter_.ExpectConfirm(c.answer);
-    window->Close1Click();
+    Item(*window, "Close1")->trigger();
     EXPECT_EQ(prompter_.LastAsked().Text, "Do you want to save this Document?");
     EXPECT_EQ(window->CurrentDoc() != nullptr, c.stays_open);
     EXPECT_EQ(ReadBytes(Path("book.pdb")) != original, c.file_changed);
@@ -192,11 +192,11 @@ TEST_F(MainWindowTest, SaveQuestionAnswers) {
 TEST_F(MainWindowTest, YesOnANewDocumentThenCancelInTheSaveDialogKeepsItOpen) {
   auto window = Start();
   prompter_.ExpectInput(QStringLiteral("Draft"));
-  window->New1Click();
+  Item(*window, "New1")->trigger();
   Type(*window, "unsaved words");
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);
   prompter_.ExpectSaveFile(std::nullopt);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   ASSERT_NE(window->CurrentDoc(), nullptr);
   EXPECT_TRUE(Area(*window)->Modified());
   EXPECT_EQ(Area(*window)->Text(), "unsaved words");
@@ -222,14 +222,14 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     };
     auto window = Start();
     prompter_.ExpectInput(QStringLiteral("A title longer than thirty-one characters"));
-    window->New1Click();
+    Item(*window, "New1")->trigger();
     EXPECT_EQ(ShownTitle(*window), "Quillmere - A title longer than thirty-one characters");
     EXPECT_EQ(Status(*window)->PanelText(0), "New Document");
     EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
     Type(*window, "One\r\nTwo\r\n");
 
     prompter_.ExpectSaveFile(Q(Path(name)));
-    window->Save1Click();
+    Item(*window, "Save1")->trigger();
     EXPECT_EQ(saved(), lines("One\r\nTwo\r\n"));
     EXPECT_FALSE(Area(*window)->Modified());
     EXPECT_EQ(Status(*window)->PanelText(0), Q(Path(name)));
@@ -237,17 +237,17 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     EXPECT_EQ(SaveDialogStart(*window), dir_.path());
 
     Type(*window, "Three\r\n");
-    window->Save1Click();  // no dialog this time
+    Item(*window, "Save1")->trigger();  // no dialog this time
     EXPECT_EQ(saved(), lines("One\r\nTwo\r\nThree\r\n"));
     EXPECT_EQ(RecentFileCaptions(*window).front(), name);
     // Properties shows the name the document keeps: 31 characters.
-    window->Properties1Click();
+    Item(*window, "Properties1")->trigger();
     EXPECT_EQ(ShownTitle(*window), "Quillmere - A title longer than thirty-one ");
     EXPECT_TRUE(prompter_.Finished());
 
     // The saved document is the list's first entry: its caret is remembered there.
     Area(*window)->SetSelStart(3);
-    window->Close1Click();
+    Item(*window, "Close1")->trigger();
     EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 3);
   }
 }
@@ -255,8 +255,8 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
 TEST_F(MainWindowTest, FailedSaveKeepsTheDocumentAndRestoresTheBars) {
   auto window = Start();
   prompter_.ExpectInput(QStringLiteral("Draft"));
-  window->New1Click();
-  window->JvSpeedItem7Click();  // corrector panel shown
+  Item(*window, "New1")->trigger();
+  Item(*window, "JvSpeedItem7")->trigger();  // corrector panel shown
   Type(*window, "words");
   // A folder below a regular file cannot be made, not even by root.
   MakeTextFile("plain");
@@ -297,7 +297,9 @@ TEST_F(MainWindowTest, UnreadableTextClosesTheBookSoThePlaceholderIsNeverSaved) 
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(ShownTitle(*window), "Quillmere");
   EXPECT_FALSE(Item(*window, "Save1")->isEnabled());
-  window->Save1Click();
+  // Nor does the command itself write, were it run.
+  Item(*window, "Save1")->setEnabled(true);
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(ReadBytes(Path("book.pdb")), bytes);
 }
 
@@ -327,7 +329,7 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   EXPECT_EQ(prompter_.LastAsked().Text,
             "Cannot open file \"" + Q(Path("folder.txt")) + "\": Is a directory");
   EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(Area(*window)->Text(), kNoDocument);
   EXPECT_EQ(ShownTitle(*window), "Quillmere");
@@ -347,7 +349,7 @@ TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
     SCOPED_TRACE(s.name);
     if (s.open && !window->CurrentDoc()) window->LoadDocument(book, 0);
     window->SetEditMode(s.edit);
-    window->File1Click();
+    DropDown(*window, "File1");
     for (QAction* item :
          {Item(*window, "Close1"), Item(*window, "SaveAs1"), Item(*window, "Print1"),
           Item(*window, "Properties1"), Item(*window, "Add1"), Item(*window, "WordWrap1"),
@@ -375,11 +377,11 @@ TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
 
   // Install wants a saved e-book without unsaved changes.
   Type(*window, "x");
-  window->File1Click();
+  DropDown(*window, "File1");
   EXPECT_FALSE(Item(*window, "Install1")->isEnabled());
   prompter_.ExpectSaveFile(Q(Path("book.txt")));
-  window->SaveAs1Click();
-  window->File1Click();
+  Item(*window, "SaveAs1")->trigger();
+  DropDown(*window, "File1");
   EXPECT_FALSE(Item(*window, "Install1")->isEnabled());
 }
 
@@ -410,7 +412,7 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
     window->resize(600, 500);
     Item(*window, "WordWrap1")->trigger();
     prompter_.ExpectFont(TFontChoice{QFont(QStringLiteral("Courier"), 20), QColor(Qt::red)});
-    window->Font1Click();
+    Item(*window, "Font1")->trigger();
     EXPECT_EQ(Area(*window)->font().pointSize(), 20);
     EXPECT_TRUE(window->close());
   }
@@ -433,7 +435,7 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
 
   // From the Open dialog as well, the remembered place is taken.
   prompter_.ExpectOpenFile(Q(Path("D.pdb")));
-  window->Open1Click();
+  Item(*window, "Open1")->trigger();
   EXPECT_EQ(Area(*window)->SelStart(), 10);
 
   // An entry whose file is gone says so and stays.
@@ -446,7 +448,7 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
 
   // Save As to a new name enters it at the top with position 0; the old name moves down.
   prompter_.ExpectSaveFile(Q(Path("F.pdb")));
-  window->SaveAs1Click();
+  Item(*window, "SaveAs1")->trigger();
   EXPECT_EQ(RecentFileCaptions(*window),
             (std::vector<std::string>{"F.pdb", "E.pdb", "D.pdb", "C.pdb"}));
   EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 0);
@@ -522,7 +524,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   press(Qt::Key_F5);
   EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
   // Cut was disabled when the Edit menu last looked (no selection); the key looks again.
-  window->Edit1Click();
+  DropDown(*window, "Edit1");
   Area(*window)->SetSelStart(0);
   Area(*window)->SetSelLength(6);  // "First "
   press(Qt::CTRL | Qt::Key_X);
@@ -539,7 +541,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   for (int i = 0; i < 70; ++i) press(Qt::Key_F12);
   EXPECT_EQ(size(), 8);
   prompter_.ExpectFont(TFontChoice{QFont(Area(*window)->font().family(), 7), QColor(Qt::black)});
-  window->Font1Click();
+  Item(*window, "Font1")->trigger();
   press(Qt::Key_F12);
   EXPECT_EQ(size(), 7);
   press(Qt::Key_F11);
@@ -558,8 +560,8 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
 
 TEST_F(MainWindowTest, CopyWithNothingOpenTakesThePlaceholderLine) {
   auto window = Start();
-  window->SelectAll1Click();
-  window->Edit1Click();
+  Item(*window, "SelectAll1")->trigger();
+  DropDown(*window, "Edit1");
   EXPECT_TRUE(Item(*window, "Copy1")->isEnabled());
   EXPECT_FALSE(Item(*window, "Cut1")->isEnabled());
   EXPECT_FALSE(Item(*window, "Paste1")->isEnabled());
@@ -575,7 +577,7 @@ TEST_F(MainWindowTest, PeanutNoteIsShownOncePerRun) {
   prompter_.ExpectWarning();
   window->LoadDocument(Path("peanut.pdb"), 0);
   EXPECT_EQ(prompter_.LastAsked().Text, "Note: All formatting is removed from Peanut documents.");
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   window->LoadDocument(Path("peanut.pdb"), 0);
   EXPECT_TRUE(prompter_.Finished());
 }
@@ -590,7 +592,7 @@ TEST_F(MainWindowTest, ToolButtonsRunTheCommandsOfTheirMenuItems) {
   EXPECT_EQ(prompter_.LastAsked().Kind, TQuestionKind::OpenFile);
 
   prompter_.ExpectInput(QStringLiteral("Draft"));
-  window->New1Click();
+  Item(*window, "New1")->trigger();
   prompter_.ExpectSaveFile(std::nullopt);
   Item(*window, "JvSpeedItem3")->trigger();
   EXPECT_EQ(prompter_.LastAsked().FileRequest.DefaultSuffix, "pdb");
@@ -628,7 +630,7 @@ TEST_F(MainWindowTest, SettingsDialogOkAppliesTheStoredFontAndColours) {
       return true;
     };
     window->SetDialogHooks(hooks);
-    window->Settings1Click();
+    Item(*window, "Settings1")->trigger();
     EXPECT_EQ(Area(*window)->font().pointSize(), 14);
     EXPECT_TRUE(Area(*window)->font().bold());
     EXPECT_EQ(Area(*window)->TextColor(), c.shown);
@@ -641,7 +643,7 @@ TEST_F(MainWindowTest, SettingsDialogOkAppliesTheStoredFontAndColours) {
     return false;
   };
   window->SetDialogHooks(cancelling);
-  window->Settings1Click();
+  Item(*window, "Settings1")->trigger();
   EXPECT_EQ(Area(*window)->font().pointSize(), 14);
 }
 
@@ -660,7 +662,7 @@ TEST_F(MainWindowTest, SaveAsOffersTheCurrentNameAndAsksBeforeReplacingAnotherFi
     SCOPED_TRACE(static_cast<int>(c.answer));
     prompter_.ExpectSaveFile(Q(other));
     prompter_.ExpectConfirm(c.answer);
-    window->SaveAs1Click();
+    Item(*window, "SaveAs1")->trigger();
     EXPECT_EQ(prompter_.Asked()[prompter_.Asked().size() - 2].FileRequest.FileName, "book.pdb");
     EXPECT_EQ(prompter_.LastAsked().Text, "other.pdb already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadBytes(other) != other_bytes, c.replaced);
@@ -669,7 +671,7 @@ TEST_F(MainWindowTest, SaveAsOffersTheCurrentNameAndAsksBeforeReplacingAnotherFi
   // The document's own file is saved without a question, through any of its names.
   std::filesystem::create_symlink(other, Path("link.pdb"));
   prompter_.ExpectSaveFile(Q(Path("link.pdb")));
-  window->SaveAs1Click();
+  Item(*window, "SaveAs1")->trigger();
   EXPECT_TRUE(prompter_.Finished());
 }
 
@@ -683,12 +685,12 @@ TEST_F(MainWindowTest, TextFilesKeepTheirEncodingAndABookSavedAsTextIsUtf8WithLF
   window->LoadDocument(MakeTextFile("notes.txt", utf8), 0);
   EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"café naïve Ærø\n"));
   prompter_.ExpectSaveFile(Q(Path("saved.txt")));
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(ReadBytes(Path("saved.txt")), utf8);
 
   window->LoadDocument(MakeBook("book.pdb"), 0);
   prompter_.ExpectSaveFile(Q(Path("book.txt")));
-  window->SaveAs1Click();
+  Item(*window, "SaveAs1")->trigger();
   EXPECT_EQ(ReadBytes(Path("book.txt")), "First line\nSecond line, caf\xc3\xa9\nThird\n");
 }
 
@@ -719,7 +721,7 @@ TEST_F(MainWindowTest, LinuxKeysUndoRedoAndTheUserGuide) {
   // In read mode there is nothing to undo.
   window->LoadDocument(MakeBook("book.pdb"), 0);
   window->SetEditMode(false);
-  window->Edit1Click();
+  DropDown(*window, "Edit1");
   EXPECT_FALSE(Item(*window, "Undo1")->isEnabled());
 
   prompter_.ExpectMessage();
@@ -763,14 +765,14 @@ TEST_F(MainWindowTest, SavingCharactersTheCodePageCannotHoldAsksFirst) {
   window->SetEditMode(true);
   QApplication::clipboard()->setText(QString::fromUtf8("\xC3\xB1\xE2\x82\xAC\xCE\xA9"));
   Area(*window)->SetSelStart(Area(*window)->TextLength());
-  window->Paste1Click();  // ñ and € fit Windows-1252, Ω does not
+  Item(*window, "Paste1")->trigger();  // ñ and € fit Windows-1252, Ω does not
   prompter_.ExpectConfirm(TConfirmAnswer::No);
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_TRUE(prompter_.LastAsked().Text.contains("1 character that code page 1252 cannot hold"));
   EXPECT_EQ(ReadBytes(book), before);
   EXPECT_TRUE(Area(*window)->Modified());
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(qm::TDocFile::CreateFromFile(book)->ReadText(), "caf\xE9\r\n\xF1\x80?");
 }
 
@@ -790,7 +792,7 @@ TEST_F(MainWindowTest, ViewMenuReadsTheBookInAnotherCodePageWithoutChangingItsBy
   EXPECT_FALSE(Area(*window)->Modified());
   // Saved, the bytes are the book's own.
   window->SetEditMode(true);
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(qm::TDocFile::CreateFromFile(book)->ReadText(), "\xC0\xE1\r\n");
   // The next book opens in the code page of the settings again.
   window->LoadDocument(book, 0);

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "app/CodePage.h"
 #include "app/Printing.h"
 #include "bench/BookText.h"
 #include "bench/gui/RunWithApplication.h"
 #include "ebook/TextConvert.h"
+#include "widgets/CodePage.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Prompter.h"
+#include "widgets/Prompter.h"
 
 enum class TQuestionKind {
   Message,
