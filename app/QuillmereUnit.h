@@ -169,7 +169,7 @@ class TfrmQuillmere : public QMainWindow {
   bool OpenDocFile(const std::string& file_name);
   void ReadDocText(int position, bool scan);
   void SaveUnder(const std::string& file_name);
-  void WriteCurrentDoc();
+  void WriteCurrentDoc(bool as_text);
   std::optional<int> ChooseOneBookmark(const QString& caption);
   // The scan on text not yet shown; the caret's new place when markers were found.
   // `text` is UTF-8 and `caret` an offset in it.

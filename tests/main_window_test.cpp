@@ -132,24 +132,78 @@ TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   EXPECT_FALSE(Area(*window)->isReadOnly());
 }
 
-TEST_F(MainWindowTest, KindFollowsTheExtensionInAnyCase) {
+TEST_F(MainWindowTest, KindFollowsTheBytesWhateverTheName) {
+  // A Palm database opens as an e-book under any name, everything else that is text as text.
+  const std::string book = ReadBytes(MakeBook("book.pdb"));
   auto window = Start();
   struct Case {
     const char* name;
+    std::string bytes;
     bool opens_as_text;
-  } cases[] = {{"BOOK.TXT", true}, {"book.Txt", true}, {"book.txt", true}, {"book.text", false}};
+  } cases[] = {{"BOOK.TXT", "plain words\r\n", true},
+               {"book.text", "plain words\r\n", true},
+               {"README", "plain words\r\n", true},
+               {"notes.md", "plain words\r\n", true},
+               {"empty", "", true},
+               {"book.bin", book, false},
+               {"book", book, false},
+               {"book.txt", book, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = MakeTextFile(c.name, "plain words\r\n");
-    if (!c.opens_as_text) prompter_.ExpectMessage();  // refused by the e-book reader
-    window->LoadDocument(path, 0);
-    EXPECT_EQ(window->CurrentDoc() != nullptr, c.opens_as_text);
-    EXPECT_EQ(Area(*window)->Text(), c.opens_as_text ? "plain words\r\n" : kNoDocument);
-    if (!c.opens_as_text) {
-      EXPECT_FALSE(prompter_.LastAsked().Text.isEmpty());
-      EXPECT_EQ(ShownTitle(*window), "Quillmere");
+    window->LoadDocument(MakeTextFile(c.name, c.bytes), 0);
+    ASSERT_NE(window->CurrentDoc(), nullptr);
+    if (c.opens_as_text) {
+      EXPECT_EQ(Area(*window)->Text(), c.bytes);
+      EXPECT_EQ(ShownTitle(*window), Q(std::string("Quillmere - ") + c.name));
+      EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
+    } else {
+      EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
+      EXPECT_EQ(ShownTitle(*window), "Quillmere - Sample Book");
+      EXPECT_EQ(window->CurrentDoc()->FileName, Path(c.name));
     }
     Item(*window, "Close1")->trigger();
+  }
+  // An e-book keeps its kind under its own name, also one ending in .txt.
+  window->LoadDocument(Path("book.txt"), 0);
+  Type(*window, "More.\r\n");
+  Item(*window, "Save1")->trigger();
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("book.txt"))->ReadText(),
+            std::string(kBookText) + "More.\r\n");
+}
+
+TEST_F(MainWindowTest, ABinaryFileIsRefusedInOneLineThatSaysWhy) {
+  std::string damaged = ReadBytes(MakeBook("book.pdb"));
+  damaged[76] = '\x7F';  // a record count that no longer fits the file
+  const int count = 0x7F00 | static_cast<uint8_t>(damaged[77]);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why;
+  } cases[] = {
+      {"photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11),
+       "neither text (a zero byte at offset 4) nor a Palm database (shorter than the 78 bytes of "
+       "a Palm database header)"},
+      {"controls.dat", std::string(200, '\x01') + "some words",
+       "neither text (200 of its first 210 bytes are control characters) nor a Palm database "
+       "(its type and creator are not printable text)"},
+      {"broken.pdb", damaged,
+       "neither text (a zero byte at offset " + std::to_string(damaged.find('\0')) +
+           ") nor a Palm database (its header counts " + std::to_string(count) +
+           " records, whose list needs more bytes than the file's " +
+           std::to_string(damaged.size()) + ")"},
+  };
+  auto window = Start();
+  window->LoadDocument(Path("book.pdb"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter_.ExpectMessage();
+    window->LoadDocument(MakeTextFile(c.name, c.bytes), 0);
+    EXPECT_EQ(prompter_.LastAsked().Text,
+              Q("Cannot open file \"" + Path(c.name) + "\": it is " + c.why));
+    EXPECT_FALSE(prompter_.LastAsked().Text.contains('\n'));
+    // Refused before the open document is closed.
+    EXPECT_EQ(ShownTitle(*window), "Quillmere - Sample Book");
+    EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
   }
 }
 
@@ -455,6 +509,43 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
   EXPECT_EQ(window->AppSettings().MRUSlot(3).Position, 10);
 }
 
+TEST_F(MainWindowTest, TwoCopiesRunningMergeTheirRecentFilesAtExit) {
+  for (const char* name : {"A.pdb", "B.pdb", "C.pdb", "D.pdb", "E.pdb"}) MakeBook(name);
+  {
+    auto first = Start();
+    auto second = Start();
+    first->LoadDocument(Path("A.pdb"), 0);
+    first->LoadDocument(Path("B.pdb"), 0);
+    Area(*first)->SetSelStart(10);
+    second->LoadDocument(Path("C.pdb"), 0);
+    Area(*second)->SetSelStart(12);
+    EXPECT_TRUE(second->close());
+    EXPECT_TRUE(first->close());
+  }
+  {
+    // This copy's entries first, then the other's; positions go with their files.
+    auto window = Start();
+    EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"B.pdb", "A.pdb", "C.pdb"}));
+    EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 10);
+    EXPECT_EQ(window->AppSettings().MRUSlot(3).Position, 12);
+    EXPECT_TRUE(window->close());
+  }
+  {
+    // Four slots: the other copy's entries fill what this one leaves free.
+    auto first = Start();
+    auto second = Start();
+    second->LoadDocument(Path("D.pdb"), 0);
+    second->LoadDocument(Path("E.pdb"), 0);
+    first->LoadDocument(Path("C.pdb"), 0);  // already listed: keeps its place
+    EXPECT_TRUE(second->close());
+    EXPECT_TRUE(first->close());
+  }
+  auto window = Start();
+  EXPECT_EQ(RecentFileCaptions(*window),
+            (std::vector<std::string>{"B.pdb", "A.pdb", "C.pdb", "E.pdb"}));
+  EXPECT_EQ(window->AppSettings().MRUSlot(3).Position, 12);
+}
+
 TEST_F(MainWindowTest, StatusBarPanelsAndClickToggleEditMode) {
   auto window = Start();
   Status(*window)->resize(1000, Status(*window)->height());
@@ -595,7 +686,6 @@ TEST_F(MainWindowTest, ToolButtonsRunTheCommandsOfTheirMenuItems) {
   Item(*window, "New1")->trigger();
   prompter_.ExpectSaveFile(std::nullopt);
   Item(*window, "JvSpeedItem3")->trigger();
-  EXPECT_EQ(prompter_.LastAsked().FileRequest.DefaultSuffix, "pdb");
   EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
             "Doc file (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
             "Text file (*.TXT) (*.[tT][xX][tT]);;All files (*)");
@@ -660,11 +750,15 @@ TEST_F(MainWindowTest, SaveAsOffersTheCurrentNameAndAsksBeforeReplacingAnotherFi
       {TConfirmAnswer::No, false}, {TConfirmAnswer::Cancel, false}, {TConfirmAnswer::Yes, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
+    const size_t first = prompter_.Asked().size();
     prompter_.ExpectSaveFile(Q(other));
     prompter_.ExpectConfirm(c.answer);
+    // No goes back to the dialog, which the user then cancels.
+    if (c.answer == TConfirmAnswer::No) prompter_.ExpectSaveFile(std::nullopt);
     Item(*window, "SaveAs1")->trigger();
-    EXPECT_EQ(prompter_.Asked()[prompter_.Asked().size() - 2].FileRequest.FileName, "book.pdb");
-    EXPECT_EQ(prompter_.LastAsked().Text, "other.pdb already exists.\nDo you want to replace it?");
+    EXPECT_EQ(prompter_.Asked()[first].FileRequest.FileName, "book.pdb");
+    EXPECT_EQ(prompter_.Asked()[first + 1].Text,
+              "other.pdb already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadBytes(other) != other_bytes, c.replaced);
     EXPECT_EQ(Status(*window)->PanelText(0), Q(c.replaced ? other : Path("book.pdb")));
   }
@@ -672,6 +766,162 @@ TEST_F(MainWindowTest, SaveAsOffersTheCurrentNameAndAsksBeforeReplacingAnotherFi
   std::filesystem::create_symlink(other, Path("link.pdb"));
   prompter_.ExpectSaveFile(Q(Path("link.pdb")));
   Item(*window, "SaveAs1")->trigger();
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+TEST_F(MainWindowTest, AFailedSaveAsLeavesNameTitleStatusAndListAsTheyWere) {
+  const std::string book = MakeBook("book.pdb");
+  auto window = Start();
+  window->LoadDocument(book, 0);
+  window->SetEditMode(true);
+  Type(*window, "More.\r\n");
+  // A folder below a regular file cannot be made, not even by root.
+  MakeTextFile("plain");
+  prompter_.ExpectSaveFile(Q(Path("plain/copy.pdb")));
+  prompter_.ExpectError();
+  Item(*window, "SaveAs1")->trigger();
+  EXPECT_EQ(window->CurrentDoc()->FileName, book);
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Sample Book*");
+  EXPECT_EQ(Status(*window)->PanelText(0), Q(book));
+  EXPECT_EQ(RecentFileCaptions(*window), std::vector<std::string>{"book.pdb"});
+  // The next Save writes the book's own file, without a question.
+  Item(*window, "Save1")->trigger();
+  EXPECT_TRUE(prompter_.Finished());
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(book)->ReadText(), std::string(kBookText) + "More.\r\n");
+  EXPECT_FALSE(Area(*window)->Modified());
+}
+
+TEST_F(MainWindowTest, SaveOfATextFileProposesItselfAndWritesItBackAsItWas) {
+  std::filesystem::create_directories(Path("texts"));
+  struct Case {
+    const char* name;
+    std::string bytes;  // its encoding and line ends are kept
+  } cases[] = {{"notes.txt", "caf\xE9\r\nline\r\n"},
+               {"README", "caf\xC3\xA9\nline\n"},
+               {"notes.md", "\xEF\xBB\xBF# caf\xC3\xA9\rline\r"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = MakeTextFile(std::string("texts/") + c.name, c.bytes);
+    auto window = Start();
+    window->LoadDocument(path, 0);
+    Area(*window)->SetSelStart(0);
+    Area(*window)->SetSelText("New ");
+    // The dialog proposes the file itself; Enter and Yes write it back.
+    prompter_.ExpectSaveFile(Q(path), 1);
+    prompter_.ExpectConfirm(TConfirmAnswer::Yes);
+    Item(*window, "Save1")->trigger();
+    const TFileDialogRequest& asked = prompter_.Asked()[prompter_.Asked().size() - 2].FileRequest;
+    EXPECT_EQ(asked.InitialDir, Q(Path("texts")));
+    EXPECT_EQ(asked.FileName, c.name);
+    EXPECT_EQ(asked.FilterIndex, 1);
+    const size_t bom = c.bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    EXPECT_EQ(ReadBytes(path), c.bytes.substr(0, bom) + "New " + c.bytes.substr(bom));
+    EXPECT_EQ(Status(*window)->PanelText(0), Q(path));
+    // Written back, it is the document's file: the next Save asks nothing.
+    Type(*window, "end");
+    Item(*window, "Save1")->trigger();
+    EXPECT_TRUE(ReadBytes(path).ends_with("end"));
+    EXPECT_TRUE(prompter_.Finished());
+  }
+}
+
+TEST_F(MainWindowTest, NoAtTheReplaceQuestionAsksForAnotherName) {
+  const std::string notes = MakeTextFile("notes.txt", "one\n");
+  const std::string other = MakeTextFile("other.txt", "other\n");
+  auto window = Start();
+  window->LoadDocument(notes, 0);
+  Type(*window, "two\n");
+  prompter_.ExpectSaveFile(Q(notes), 1);
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  prompter_.ExpectSaveFile(Q(other), 1);
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  prompter_.ExpectSaveFile(Q(Path("third.txt")), 1);
+  Item(*window, "Save1")->trigger();
+  // The dialog comes back where the user was, with the name they had chosen.
+  EXPECT_EQ(prompter_.Asked()[2].FileRequest.FileName, "notes.txt");
+  EXPECT_EQ(prompter_.Asked()[4].FileRequest.FileName, "other.txt");
+  EXPECT_EQ(ReadBytes(notes), "one\n");
+  EXPECT_EQ(ReadBytes(other), "other\n");
+  EXPECT_EQ(ReadBytes(Path("third.txt")), "one\ntwo\n");
+
+  // Cancel at the question saves nothing and asks no more.
+  Type(*window, "three\n");
+  prompter_.ExpectSaveFile(Q(notes), 1);
+  prompter_.ExpectConfirm(TConfirmAnswer::Cancel);
+  Item(*window, "SaveAs1")->trigger();
+  EXPECT_EQ(ReadBytes(notes), "one\n");
+  EXPECT_TRUE(Area(*window)->Modified());
+  Area(*window)->SetModified(false);
+}
+
+TEST_F(MainWindowTest, ANameWithoutExtensionTakesTheChosenKinds) {
+  struct Case {
+    int filter;
+    const char* written;
+  } cases[] = {{0, "draft.pdb"}, {1, "draft.txt"}, {2, "draft.pdb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::filesystem::remove(Path(c.written));
+    auto window = Start();
+    prompter_.ExpectInput(QStringLiteral("Draft"));
+    Item(*window, "New1")->trigger();
+    Type(*window, "words\r\n");
+    prompter_.ExpectSaveFile(Q(Path("draft")), c.filter);
+    Item(*window, "JvSpeedItem3")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(Path("draft")));
+    EXPECT_EQ(Status(*window)->PanelText(0), Q(Path(c.written)));
+    if (std::string_view(c.written).ends_with(".txt")) {
+      EXPECT_EQ(ReadBytes(Path(c.written)), "words\n");
+    } else {
+      EXPECT_EQ(qm::TDocFile::CreateFromFile(Path(c.written))->ReadText(), "words\r\n");
+    }
+  }
+}
+
+TEST_F(MainWindowTest, TheUserGuideIsReadOnlyAndOutsideTheRecentFiles) {
+  std::filesystem::create_directories(Path("share"));
+  const std::string guide = MakeBook("share/user-guide.pdb", "Quillmere User Guide");
+  const std::string shipped = ReadBytes(guide);
+  const std::string book = MakeBook("book.pdb");
+  auto window = Start();
+  window->LoadDocument(book, 0);
+  window->SetEditMode(true);
+  Area(*window)->SetSelStart(7);
+
+  Item(*window, "UserGuide1")->trigger();
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Quillmere User Guide");
+  EXPECT_EQ(Status(*window)->PanelText(1), "Read");
+  EXPECT_TRUE(Area(*window)->isReadOnly());
+  EXPECT_EQ(RecentFileCaptions(*window), std::vector<std::string>{"book.pdb"});
+  EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 7);
+  // No reading position is kept for it.
+  Area(*window)->SetSelStart(12);
+  Item(*window, "Close1")->trigger();
+  EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 7);
+  Item(*window, "UserGuide1")->trigger();
+  EXPECT_EQ(Area(*window)->SelStart(), 0);
+
+  // Edit mode can be switched on, but Save asks for another name.
+  Item(*window, "EditMode1")->trigger();
+  EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
+  Type(*window, "My notes.\r\n");
+  prompter_.ExpectSaveFile(std::nullopt);
+  Item(*window, "Save1")->trigger();
+  EXPECT_EQ(prompter_.LastAsked().FileRequest.FileName, "user-guide.pdb");
+  // Its own name is refused, however it is reached, and the dialog comes back.
+  prompter_.ExpectSaveFile(Q(guide));
+  prompter_.ExpectMessage();
+  prompter_.ExpectSaveFile(Q(Path("my-guide.pdb")));
+  Item(*window, "Save1")->trigger();
+  EXPECT_EQ(prompter_.Asked()[prompter_.Asked().size() - 2].Text,
+            "The user guide cannot be replaced: please choose another name.");
+  EXPECT_EQ(ReadBytes(guide), shipped);
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("my-guide.pdb"))->ReadText(),
+            std::string(kBookText) + "My notes.\r\n");
+  // The copy is an ordinary book.
+  EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"my-guide.pdb", "book.pdb"}));
+  Type(*window, "More.\r\n");
+  Item(*window, "Save1")->trigger();
   EXPECT_TRUE(prompter_.Finished());
 }
 

@@ -469,6 +469,14 @@ Möchten Sie die Datei ersetzen?</translation>
         <source>The user guide is not installed: %1</source>
         <translation>Das Benutzerhandbuch ist nicht installiert: %1</translation>
     </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;: it is neither text (%2) nor a Palm database (%3)</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden: Sie ist weder Text (%2) noch eine Palm-Datenbank (%3)</translation>
+    </message>
+    <message>
+        <source>The user guide cannot be replaced: please choose another name.</source>
+        <translation>Das Benutzerhandbuch kann nicht ersetzt werden: Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>

@@ -472,6 +472,14 @@ Czy zastąpić ten plik?</translation>
         <source>The user guide is not installed: %1</source>
         <translation>Podręcznik użytkownika nie jest zainstalowany: %1</translation>
     </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;: it is neither text (%2) nor a Palm database (%3)</source>
+        <translation>Nie można otworzyć pliku „%1”: nie jest ani tekstem (%2), ani bazą danych Palm (%3)</translation>
+    </message>
+    <message>
+        <source>The user guide cannot be replaced: please choose another name.</source>
+        <translation>Nie można zastąpić podręcznika użytkownika: wybierz inną nazwę.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSettings</name>
