@@ -26,6 +26,7 @@ class TOpenDocument;
 class TRecentFilesMenu;
 class TStatusBar;
 class TTextPrinter;
+class TWindowBounds;
 class TTextArea;
 enum class TMenuRule;
 
@@ -196,5 +197,5 @@ class TfrmQuillmere : public QMainWindow {
   // The print dialog's choices and the last page rectangle carry over from print to print.
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<TTextPrinter> text_printer_;
-  std::optional<QRect> bounds_before_show_;
+  TWindowBounds* bounds_ = nullptr;  // a child of the window
 };
