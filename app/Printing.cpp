@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/CodePage.h"
 #include "app/Prompter.h"
@@ -147,6 +148,87 @@ int PageHolding(TPageLayout& layout, size_t offset) {
   return page;
 }
 
+// The pages the choice names; the current page is found by laying out the text up to it.
+QPageRanges ChosenPages(TPageLayout& layout, const TPageChoice& choice) {
+  if (!choice.CurrentPageAt) return choice.Pages;
+  QPageRanges current;
+  current.addPage(PageHolding(layout, *choice.CurrentPageAt));
+  return current;
+}
+
+bool IsChosen(const QPageRanges& pages, int number) {
+  return pages.isEmpty() || pages.contains(number);
+}
+
+int LastChosen(const QPageRanges& pages) {
+  return pages.isEmpty() ? INT_MAX : pages.lastPage();
+}
+
+// Where each chosen page begins, the last first.
+std::vector<TPageLayout::TPlace> PagesBackwards(TPageLayout& layout, const QPageRanges& pages) {
+  std::vector<TPageLayout::TPlace> places;
+  for (int number = 1; !layout.AtEnd() && number <= LastChosen(pages); ++number) {
+    if (IsChosen(pages, number)) places.push_back(layout.Place());
+    layout.NextPage(nullptr);
+  }
+  std::reverse(places.begin(), places.end());
+  return places;
+}
+
+// The job is begun with its first page, so that a choice of no page starts none.
+class TPrintJob {
+ public:
+  explicit TPrintJob(QPrinter& printer) : printer_(printer) {}
+
+  void Send(TPageLayout& layout, TPageLayout::TPlace from, int copies) {
+    for (int copy = 0; copy < copies; ++copy) {
+      layout.Seek(from);
+      if (sent_ == 0) {
+        if (!painter_.begin(&printer_)) throw EPrintError("The printer could not be started");
+      } else if (!printer_.newPage()) {
+        throw EPrintError("The printer refused a new page");
+      }
+      layout.NextPage(&painter_);
+      if (printer_.printerState() == QPrinter::Error) throw EPrintError("The printer failed");
+      ++sent_;
+    }
+  }
+
+  // The number of pages sent.
+  int Finish() {
+    if (sent_ == 0) throw EPrintError("No page of the text is among the pages chosen");
+    if (!painter_.end() || printer_.printerState() == QPrinter::Error)
+      throw EPrintError("The printer failed");
+    return sent_;
+  }
+
+ private:
+  QPrinter& printer_;
+  QPainter painter_;
+  int sent_ = 0;
+};
+
+// Percentages of the whole job from how far each set of copies has come through the text.
+class TProgressReport {
+ public:
+  TProgressReport(const TPrintProgress& progress, size_t text_size, int sets)
+      : progress_(progress), text_size_(text_size), sets_(static_cast<uint64_t>(sets)) {}
+
+  void Report(int set, size_t done) {
+    if (!progress_ || text_size_ == 0) return;
+    const uint64_t whole = uint64_t{text_size_} * sets_;
+    const uint64_t reached = uint64_t{text_size_} * static_cast<uint64_t>(set) + done;
+    const int percent = static_cast<int>(reached * 100 / whole);
+    if (percent != reported_) progress_(reported_ = percent);
+  }
+
+ private:
+  const TPrintProgress& progress_;
+  const size_t text_size_;
+  const uint64_t sets_;
+  int reported_ = -1;
+};
+
 }  // namespace
 
 TPrinterMetrics MetricsOf(const QPrinter& printer) {
@@ -186,6 +268,8 @@ TPageChoice PageChoiceOf(const QPrinter& printer, size_t caret) {
   TPageChoice choice;
   if (printer.printRange() == QPrinter::PageRange) choice.Pages = printer.pageRanges();
   if (printer.printRange() == QPrinter::CurrentPage) choice.CurrentPageAt = caret;
+  // The application orders the pages; no printer does it.
+  choice.LastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
   // A PDF file, or a printer without a spooler that copies: each copy is printed here.
   if (!printer.supportsMultipleCopies()) {
     choice.Copies = std::max(1, printer.copyCount());
@@ -202,57 +286,37 @@ int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const
       page ? QRect(QPoint(page->Left, page->Top), QPoint(page->Right - 1, page->Bottom - 1))
            : QRect(0, 0, printer.width(), printer.height());
   TPageLayout layout(printer, text, font, area);
-  QPageRanges pages = choice.Pages;
-  if (choice.CurrentPageAt) {
-    const int current = PageHolding(layout, *choice.CurrentPageAt);
-    pages = QPageRanges();
-    pages.addPage(current);
-  }
-  const int last_page = pages.isEmpty() ? INT_MAX : pages.lastPage();
+  const QPageRanges pages = ChosenPages(layout, choice);
   const int copies = std::max(1, choice.Copies);
   const int sets = choice.Collate ? copies : 1;
   const int copies_of_page = choice.Collate ? 1 : copies;
+  // Backwards, the pages are found first; forwards, each is sent as it is found.
+  const std::vector<TPageLayout::TPlace> backwards =
+      choice.LastPageFirst ? PagesBackwards(layout, pages) : std::vector<TPageLayout::TPlace>{};
 
   printer.setDocName(title);
-  QPainter painter;
-  int sent = 0;
-  // The job starts with the first page sent: a choice of no page starts none.
-  const auto send = [&](TPageLayout::TPlace from) {
-    layout.Seek(from);
-    if (sent == 0) {
-      if (!painter.begin(&printer)) throw EPrintError("The printer could not be started");
-    } else if (!printer.newPage()) {
-      throw EPrintError("The printer refused a new page");
-    }
-    layout.NextPage(&painter);
-    if (printer.printerState() == QPrinter::Error) throw EPrintError("The printer failed");
-    ++sent;
-  };
-  int reported = -1;
-  const auto report = [&](int set, size_t done) {
-    if (!progress || text.empty()) return;
-    const uint64_t whole = uint64_t{text.size()} * static_cast<uint64_t>(sets);
-    const int percent =
-        static_cast<int>((uint64_t{text.size()} * static_cast<uint64_t>(set) + done) * 100 / whole);
-    if (percent != reported) progress(reported = percent);
-  };
+  TPrintJob job(printer);
+  TProgressReport progress_report(progress, text.size(), sets);
   for (int set = 0; set < sets; ++set) {
-    layout.Seek({});
-    for (int number = 1; !layout.AtEnd() && number <= last_page; ++number) {
-      if (!pages.isEmpty() && !pages.contains(number)) {
-        layout.NextPage(nullptr);
-      } else {
-        const TPageLayout::TPlace from = layout.Place();
-        for (int copy = 0; copy < copies_of_page; ++copy) send(from);
+    if (choice.LastPageFirst) {
+      for (size_t i = 0; i < backwards.size(); ++i) {
+        job.Send(layout, backwards[i], copies_of_page);
+        progress_report.Report(set, text.size() * (i + 1) / backwards.size());
       }
-      report(set, layout.Done());
+    } else {
+      layout.Seek({});
+      for (int number = 1; !layout.AtEnd() && number <= LastChosen(pages); ++number) {
+        if (IsChosen(pages, number)) {
+          job.Send(layout, layout.Place(), copies_of_page);
+        } else {
+          layout.NextPage(nullptr);
+        }
+        progress_report.Report(set, layout.Done());
+      }
     }
-    report(set + 1, 0);
+    progress_report.Report(set + 1, 0);
   }
-  if (sent == 0) throw EPrintError("No page of the text is among the pages chosen");
-  if (!painter.end() || printer.printerState() == QPrinter::Error)
-    throw EPrintError("The printer failed");
-  return sent;
+  return job.Finish();
 }
 
 int TTextPrinter::Print(QPrinter& printer, std::string_view text, const QFont& font,

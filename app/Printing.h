@@ -62,6 +62,7 @@ struct TPageChoice {
   std::optional<size_t> CurrentPageAt;  // instead, the one page holding this offset of the text
   int Copies = 1;                       // the copies made here, not by the printer
   bool Collate = true;                  // whole sets one after another, else each page's copies
+  bool LastPageFirst = false;
 };
 
 // The choice the print dialog left on `printer`; `caret` is an offset in the text, for its

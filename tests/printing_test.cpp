@@ -245,7 +245,8 @@ TEST_F(PrintToPdf, TheCommandAsksForThePrinterAndReportsAFailure) {
   }
 }
 
-// The print dialog's pages, copies and collation, as the dialog leaves them on the printer.
+// The print dialog's pages, copies, collation and order, as the dialog leaves them on the
+// printer.
 TEST_F(PrintToPdf, TheCommandPrintsThePagesAndCopiesChosenInTheDialog) {
   // 250 lines of 10 points, 55 to a page: four pages and a part.
   const std::string text = NumberedWords(750, 3);
@@ -319,6 +320,33 @@ TEST_F(PrintToPdf, TheCommandPrintsThePagesAndCopiesChosenInTheDialog) {
        },
        0,
        {1, 1, 1, 2, 2, 2}},
+      {"pages 2 to 4, last page first",
+       [&](QPrinter& p) {
+         range(2, 4)(p);
+         p.setPageOrder(QPrinter::LastPageFirst);
+       },
+       0,
+       {3, 2, 1}},
+      {"two copies, last page first, collated",
+       [](QPrinter& p) {
+         p.setPageOrder(QPrinter::LastPageFirst);
+         p.setCopyCount(2);
+       },
+       0,
+       {4, 3, 2, 1, 0, 4, 3, 2, 1, 0}},
+      {"two copies of pages 1 and 3, last page first, not collated",
+       [](QPrinter& p) {
+         QPageRanges pages;
+         pages.addPage(1);
+         pages.addPage(3);
+         p.setPrintRange(QPrinter::PageRange);
+         p.setPageRanges(pages);
+         p.setPageOrder(QPrinter::LastPageFirst);
+         p.setCopyCount(2);
+         p.setCollateCopies(false);
+       },
+       0,
+       {2, 2, 0, 0}},
       {"two copies of the current page",
        [&](QPrinter& p) {
          p.setPrintRange(QPrinter::CurrentPage);
