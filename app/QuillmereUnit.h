@@ -26,8 +26,8 @@ class TOpenDocument;
 class TRecentFilesMenu;
 class TStatusBar;
 class TTextPrinter;
-class TWindowBounds;
 class TTextArea;
+class TWindowBounds;
 enum class TMenuRule;
 
 // What the process hands the window at start-up.
