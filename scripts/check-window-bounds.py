@@ -132,8 +132,14 @@ def one_start(program, env, folder, screenshot):
     """Starts the program, returns its window's settled outer bounds, quits it with Ctrl+Q."""
     process = subprocess.Popen([program], env=env, cwd=folder, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True)
+    def window_or_end():
+        if process.poll() is not None:
+            raise CheckFailed("the program ended with %d before its window showed: %s"
+                              % (process.returncode, process.stderr.read()[-3000:]))
+        return client_window(process.pid, env)
+
     try:
-        window = wait_for("the window", lambda: client_window(process.pid, env))
+        window = wait_for("the window", window_or_end)
         bounds = settled_bounds(window, env)
         if screenshot:
             subprocess.run(["import", "-window", "root", screenshot], env=env, timeout=30,
@@ -166,6 +172,10 @@ def check(program, folder, shots):
         env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", HOME=home, QUILLMERE_INI=ini,
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_RUNTIME_DIR=folder)
+        if "ASAN_OPTIONS" in env:
+            # libxkbcommon-x11 hands strndup names without a terminating NUL, which strict
+            # string checks report as an overflow in the X11 platform's start-up.
+            env["ASAN_OPTIONS"] += ":strict_string_checks=0"
         wm = subprocess.Popen(["openbox"], env=env, cwd=folder, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
         wait_for("openbox", lambda: "window id" in run(
