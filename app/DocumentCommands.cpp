@@ -427,10 +427,10 @@ void TfrmQuillmere::Print1Click() {
     shown.Show();
     SaveProgress(percent);
   };
-  RunPrintCommand(
-      prompter_, *printer_, *text_printer_,
-      {reText->Text(), reText->font(),
-       qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage()), margins, progress});
+  RunPrintCommand(prompter_, *printer_, *text_printer_,
+                  {reText->Text(), reText->font(),
+                   qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage()), margins,
+                   progress, static_cast<size_t>(reText->Utf8OffsetOf(reText->SelStart()))});
 }
 
 void TfrmQuillmere::Install1Click() {

@@ -26,6 +26,7 @@
 #include "app/ShortcutDispatcher.h"
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
+#include "app/WindowBounds.h"
 #include "widgets/CodePage.h"
 #include "widgets/SettingsFont.h"
 #include "widgets/SystemColors.h"
@@ -71,6 +72,7 @@ TfrmQuillmere::TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* p
   new TKeyDownWatcher(*reText, [this](const QKeyEvent& key) { Run([&] { reTextKeyDown(key); }); });
   new TFileDropTarget(*this, *reText->viewport(),
                       [this](const QMimeData& drop) { Run([&] { WMDropFiles(drop); }); });
+  bounds_ = new TWindowBounds(*this);
   ApplyWindowBounds(kDesignedTop, kDesignedLeft, kDesignedHeight, kDesignedWidth);
   Run([this] { FormCreate(); });
 }
@@ -264,12 +266,6 @@ void TfrmQuillmere::sbStatusMouseDown(int x) {
 
 void TfrmQuillmere::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The frame is known only now; the stored size includes it.
-  if (bounds_before_show_) {
-    const QRect bounds = *bounds_before_show_;
-    bounds_before_show_.reset();
-    ApplyWindowBounds(bounds.top(), bounds.left(), bounds.height(), bounds.width());
-  }
   Run([this] { FormShow(); });
 }
 
@@ -284,11 +280,8 @@ void TfrmQuillmere::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmQuillmere::ApplyWindowBounds(int top, int left, int height, int width) {
-  // The stored size is the outer one, frame included.
-  if (!isVisible()) bounds_before_show_ = QRect(left, top, width, height);
-  const QSize frame = frameGeometry().size() - size();
-  move(left, top);
-  resize(width - frame.width(), height - frame.height());
+  // The stored bounds are the outer ones, frame included.
+  bounds_->Apply(QRect(left, top, width, height));
 }
 
 void TfrmQuillmere::ShowDocumentCaption() {

@@ -30,6 +30,7 @@ class TRecentFilesMenu;
 class TStatusBar;
 class TTextPrinter;
 class TTextArea;
+class TWindowBounds;
 
 // What the process hands the window at start-up.
 struct TWindowStart {
@@ -212,5 +213,5 @@ class TfrmQuillmere : public QMainWindow {
   // The print dialog's choices and the last page rectangle carry over from print to print.
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<TTextPrinter> text_printer_;
-  std::optional<QRect> bounds_before_show_;
+  TWindowBounds* bounds_ = nullptr;  // a child of the window
 };

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "app/TextArea.h"
 #include "ebook/DocFile.h"
 #include "support/MainWindowFixture.h"
+#include "support/PdfPages.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompter.h"
 #include "util/SafeFile.h"
@@ -1005,6 +1008,49 @@ TEST_F(MainWindowTest, PrintAsksForThePrinterOnlyWithADocument) {
   Item(*window, "JvSpeedItem8")->trigger();
   EXPECT_TRUE(prompter_.Finished());
   EXPECT_FALSE(Status(*window)->isHidden());
+}
+
+TEST_F(MainWindowTest, PrintSendsThePagesAndCopiesChosenInTheDialog) {
+  using qm::testing::PdfPageTexts;
+  std::string text;
+  for (int i = 1; i <= 400; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  auto window = Start();
+  window->LoadDocument(MakeBook("long.pdb", "Long", text), 0);
+  // The dialog's choices stay on the window's printer from one print to the next.
+  const auto dialog = [&](const std::string& pdf, std::function<void(QPrinter&)> choose) {
+    prompter_.ExpectPrinter(true, [=, this](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(Q(Path(pdf)));
+      printer.setPrintRange(QPrinter::AllPages);
+      printer.setCopyCount(1);
+      if (choose) choose(printer);
+    });
+  };
+  dialog("whole.pdf", nullptr);
+  Item(*window, "Print1")->trigger();
+  const std::vector<std::string> whole = PdfPageTexts(Path("whole.pdf"));
+  ASSERT_GE(whole.size(), 4u);
+
+  dialog("range.pdf", [](QPrinter& printer) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+  });
+  Item(*window, "Print1")->trigger();
+  EXPECT_EQ(PdfPageTexts(Path("range.pdf")), (std::vector<std::string>{whole[1], whole[2]}));
+
+  // The caret on the second line of page 3; its page twice.
+  const std::string second_line = whole[2].substr(whole[2].find("Line", 1));
+  const size_t caret = text.find(second_line.substr(0, second_line.find(' ', 5)) + "\r\n");
+  ASSERT_NE(caret, std::string::npos);
+  Area(*window)->SetSelStart(static_cast<int>(caret));
+  dialog("current.pdf", [](QPrinter& printer) {
+    printer.setPrintRange(QPrinter::CurrentPage);
+    printer.setCopyCount(2);
+    printer.setCollateCopies(false);
+  });
+  Item(*window, "Print1")->trigger();
+  EXPECT_EQ(PdfPageTexts(Path("current.pdf")), (std::vector<std::string>{whole[2], whole[2]}));
+  EXPECT_TRUE(prompter_.Finished());
 }
 
 TEST_F(MainWindowTest, SavingCharactersTheCodePageCannotHoldAsksFirst) {
