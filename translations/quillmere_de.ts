@@ -95,7 +95,7 @@
     </message>
     <message>
         <source>Saves the document under another name or as a text file</source>
-        <translation>Speichert das Dokument unter einem anderen Namen oder als Textdatei</translation>
+        <translation>Speichert unter anderem Namen oder als Textdatei</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -119,7 +119,7 @@
     </message>
     <message>
         <source>Queues the e-book for a handheld&apos;s next HotSync</source>
-        <translation>Merkt das E-Book zur Installation beim nächsten HotSync eines Handhelds vor</translation>
+        <translation>Merkt das E-Book für den nächsten HotSync des Handhelds vor</translation>
     </message>
     <message>
         <source>P&amp;roperties...</source>
@@ -231,7 +231,7 @@
     </message>
     <message>
         <source>Inserts the book header template at the caret</source>
-        <translation>Fügt an der Cursorposition die Vorlage für die Buchangaben ein</translation>
+        <translation>Fügt an der Cursorposition die Vorlage der Buchangaben ein</translation>
     </message>
     <message>
         <source>Splitter</source>
@@ -279,7 +279,7 @@
     </message>
     <message>
         <source>Changes the settings kept from start to start</source>
-        <translation>Ändert die Einstellungen, die über Programmstarts hinweg erhalten bleiben</translation>
+        <translation>Ändert die dauerhaft gespeicherten Einstellungen</translation>
     </message>
     <message>
         <source>&amp;Add...</source>
@@ -319,7 +319,7 @@
     </message>
     <message>
         <source>Lists every bookmark to jump to one</source>
-        <translation>Listet alle Lesezeichen auf, um zu einem davon zu springen</translation>
+        <translation>Listet alle Lesezeichen zum Anspringen auf</translation>
     </message>
     <message>
         <source>&amp;User Guide</source>
@@ -395,7 +395,7 @@
     </message>
     <message>
         <source>&amp;Options</source>
-        <translation>&amp;Optionen</translation>
+        <translation>E&amp;xtras</translation>
     </message>
     <message>
         <source>&amp;Bookmark</source>

@@ -120,7 +120,7 @@
     </message>
     <message>
         <source>Queues the e-book for a handheld&apos;s next HotSync</source>
-        <translation>Dodaje e-book do kolejki na następną synchronizację HotSync palmtopa</translation>
+        <translation>Dodaje e-book do kolejki na następny HotSync palmtopa</translation>
     </message>
     <message>
         <source>P&amp;roperties...</source>
@@ -320,7 +320,7 @@
     </message>
     <message>
         <source>Lists every bookmark to jump to one</source>
-        <translation>Wyświetla listę wszystkich zakładek, by przejść do jednej z nich</translation>
+        <translation>Wyświetla wszystkie zakładki, by przejść do wybranej</translation>
     </message>
     <message>
         <source>&amp;User Guide</source>
