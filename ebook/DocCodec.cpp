@@ -243,41 +243,136 @@ class TTokenWriter {
   bool space_pending_ = false;
 };
 
-constexpr size_t kDecodeSlack = 32;  // the most a fast step writes: 8 literals, then 16
-// A fast step reads up to ten bytes of input unchecked: eight tested as literals, then a
-// two-byte token.
-constexpr ptrdiff_t kLookahead = 16;
+// The decoder takes the input 64 bytes at a time: which of them begin a token follows from
+// masks of their classes, so the tokens of a block are found without walking them one by one.
+constexpr size_t kBlock = 64;
+constexpr uint64_t kEvenBits = 0x5555555555555555u;
+// The most a block writes past its output position: five bytes for each of the 65 bytes it may
+// read (a copy at its last byte takes one more), and the 16 every token's move writes.
+constexpr size_t kDecodeSlack = 5 * (kBlock + 1) + 16;
 
-// How many of the eight bytes at `p` are plain literals (0x09 to 0x7F) before the first that
-// is not. A byte of 0x80 or more may carry into the test of the bytes after it, never before.
-size_t PlainLiteralsAt(const uint8_t* p) {
-  const uint64_t v = Load64(p);
-  constexpr uint64_t kHigh = 0x8080808080808080u;
-  // A byte's high bit is set by adding 0x77 exactly when it is 9 or more, and `~v` drops the
-  // bytes that had it set already (0x80 and up).
-  const uint64_t plain = (v + 0x7777777777777777u) & ~v & kHigh;
-  return static_cast<size_t>(std::countr_zero(~plain & kHigh)) / 8;
+// What a token beginning at each of a block's 64 bytes would be, worked out for all of them at
+// once so that the walk over the tokens that do begin there has little left to do.
+struct TBlockPlan {
+  alignas(16) std::array<uint8_t, kBlock> length;     // the bytes it yields
+  alignas(16) std::array<uint16_t, kBlock> distance;  // a copy's distance; 0 for other tokens
+  alignas(16) std::array<uint8_t, 2 * kBlock + 16> expansion;  // two bytes per position
+  uint64_t leads = 0;  // first bytes of copies, 0x80 to 0xBF
+  uint64_t runs = 0;   // counts of literal runs, 0x01 to 0x08
+  uint64_t near = 0;   // copies less than 16 bytes back, which would overlap their own move
+};
+
+// Reads the 65 bytes at `in`.
+void PlanBlock(const uint8_t* in, TBlockPlan& plan) {
+#if defined(__SSE2__)
+  plan.leads = plan.runs = plan.near = 0;
+  const __m128i one = _mm_set1_epi8(1);
+  for (size_t k = 0; k < kBlock; k += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 1));
+    // As signed bytes 0x80 to 0xBF are the ones below -64.
+    const __m128i lead = _mm_cmplt_epi8(c, _mm_set1_epi8(-64));
+    const __m128i pair = _mm_cmpeq_epi8(_mm_max_epu8(c, _mm_set1_epi8(-64)), c);
+    const __m128i copy_length = _mm_add_epi8(_mm_and_si128(next, _mm_set1_epi8(7)),
+                                             _mm_set1_epi8(static_cast<char>(kMinCopy)));
+    const __m128i other_length = _mm_sub_epi8(one, pair);  // 2 for a space pair, else 1
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(&plan.length[k]),
+        _mm_or_si128(_mm_and_si128(lead, copy_length), _mm_andnot_si128(lead, other_length)));
+
+    const __m128i space = _mm_or_si128(pair, _mm_cmpeq_epi8(c, _mm_setzero_si128()));
+    const __m128i first =
+        _mm_or_si128(_mm_and_si128(space, _mm_set1_epi8(' ')), _mm_andnot_si128(space, c));
+    const __m128i second = _mm_xor_si128(c, _mm_set1_epi8(-128));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&plan.expansion[2 * k]),
+                     _mm_unpacklo_epi8(first, second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&plan.expansion[2 * k + 16]),
+                     _mm_unpackhi_epi8(first, second));
+
+    // A copy's two bytes as a 16-bit lane; its distance is bits 3 to 13.
+    const __m128i mask = _mm_set1_epi16(0x7FF);
+    const __m128i low = _mm_and_si128(_mm_srli_epi16(_mm_unpacklo_epi8(next, c), 3), mask);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(_mm_unpackhi_epi8(next, c), 3), mask);
+    _mm_store_si128(reinterpret_cast<__m128i*>(&plan.distance[k]),
+                    _mm_and_si128(low, _mm_unpacklo_epi8(lead, lead)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(&plan.distance[k + 8]),
+                    _mm_and_si128(high, _mm_unpackhi_epi8(lead, lead)));
+
+    const __m128i less = _mm_sub_epi8(c, one);
+    const __m128i run = _mm_cmpeq_epi8(_mm_min_epu8(less, _mm_set1_epi8(7)), less);
+    const __m128i near =
+        _mm_and_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(-128)),
+                      _mm_cmpeq_epi8(_mm_min_epu8(next, _mm_set1_epi8(0x7F)), next));
+    plan.leads |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(lead))} << k;
+    plan.runs |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(run))} << k;
+    plan.near |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(near))} << k;
+  }
+#else
+  plan.leads = plan.runs = plan.near = 0;
+  for (size_t k = 0; k < kBlock; ++k) {
+    const unsigned c = in[k];
+    const unsigned w = c << 8 | in[k + 1];
+    const bool lead = (c & 0xC0) == 0x80;
+    plan.length[k] = static_cast<uint8_t>(lead ? (w & 7) + kMinCopy : 1 + (c >= 0xC0));
+    plan.distance[k] = static_cast<uint16_t>(lead ? (w & 0x3FFF) >> 3 : 0);
+    plan.expansion[2 * k] = static_cast<uint8_t>(c >= 0xC0 || c == 0 ? ' ' : c);
+    plan.expansion[2 * k + 1] = static_cast<uint8_t>(c ^ 0x80);
+    plan.leads |= uint64_t{lead} << k;
+    plan.runs |= uint64_t{c - 1 < 8} << k;
+    plan.near |= uint64_t{lead && (w & 0x3FFF) >> 3 < 16} << k;
+  }
+#endif
 }
 
-// The bytes a single-byte token stands for, padded to the 16 bytes every fast step copies.
-using TExpansion = std::array<uint8_t, 16>;
-constexpr std::array<TExpansion, 256> kExpansion = [] {
-  std::array<TExpansion, 256> table{};
-  for (unsigned c = 0; c < 256; ++c) {
-    table[c][0] = c >= 0xC0 || c == 0x00 ? ' ' : static_cast<uint8_t>(c);
-    table[c][1] = static_cast<uint8_t>(c ^ 0x80);
-  }
-  return table;
-}();
+// The leads that begin a token, byte 0 beginning one and no literal run among the tokens: a
+// lead's next byte belongs to it whatever its value, so in a row of leads every other one
+// begins a token, counting from the row's first.
+uint64_t LeadsBeginningTokens(uint64_t leads) {
+  const uint64_t row_starts = leads & ~(leads << 1);
+  // Adding a row's first bit carries through the row and clears it: this clears the rows that
+  // start on odd bits.
+  const uint64_t odd_rows = leads & ~(leads + (row_starts & ~kEvenBits));
+  return leads & ((odd_rows & ~kEvenBits) | (~odd_rows & kEvenBits));
+}
 
-void Move16(char* dst, const char* src) {
-  // The first eight bytes land before the second eight are read: for a copy with a distance
-  // under 16 the second load sees some of them.
-  uint64_t v;
-  std::memcpy(&v, src, 8);
-  std::memcpy(dst, &v, 8);
-  std::memcpy(&v, src + 8, 8);
-  std::memcpy(dst + 8, &v, 8);
+// Decodes the tokens that begin within the first `n` (1 to 64) bytes at `in`, which has 65
+// bytes that may be read, and returns the bytes it used. With `more` the record goes on past
+// the block (`n` is 64), and a copy may take byte 64 as its second. It stops before a token
+// that needs the careful way (a literal run, a copy cut short by the record's end, a copy less
+// than 16 bytes back or reaching before `start`) and returns where that token begins.
+size_t DecodeBlock(const uint8_t* in, size_t n, bool more, char* out, size_t& pos, size_t start) {
+  TBlockPlan plan;
+  PlanBlock(in, plan);
+  const uint64_t in_block = n == kBlock ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+  const uint64_t lead_starts = LeadsBeginningTokens(plan.leads);
+  uint64_t starts = ~(lead_starts << 1) & in_block;
+  const uint64_t cut = more ? 0 : lead_starts & (uint64_t{1} << (n - 1));
+  const uint64_t stops = starts & (plan.runs | plan.near | cut);
+  size_t used = n + (more ? lead_starts >> 63 : 0);
+  if (stops != 0) {
+    used = static_cast<size_t>(std::countr_zero(stops));
+    starts &= (stops & (0 - stops)) - 1;
+  }
+  size_t p = pos;
+  for (; starts != 0; starts &= starts - 1) {
+    const auto at = static_cast<size_t>(std::countr_zero(starts));
+    const size_t distance = plan.distance[at];
+    if (distance > p - start) {
+      used = at;
+      break;
+    }
+    // A copy reads from the output, any other token from its expansion. Sixteen bytes move
+    // whatever the length, which the next token's bytes then overwrite.
+    // The choice is made by mask: as a branch it would be taken at random.
+    const auto from_output = reinterpret_cast<uintptr_t>(out + p) - distance;
+    const auto from_plan = reinterpret_cast<uintptr_t>(&plan.expansion[2 * at]);
+    const uintptr_t mask = uintptr_t{0} - (distance != 0);
+    std::memcpy(out + p,
+                reinterpret_cast<const char*>(from_plan ^ ((from_output ^ from_plan) & mask)), 16);
+    p += plan.length[at];
+  }
+  pos = p;
+  return used;
 }
 
 // Where decoding stands; `in` is null once the record proved damaged.
@@ -286,7 +381,7 @@ struct TDecodeState {
   size_t pos;
 };
 
-// One token of any kind, every byte checked. `out` has room for kDecodeSlack bytes at pos.
+// One token of any kind, every byte checked; it writes only the bytes it stands for.
 TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end, char* out, size_t start) {
   const uint8_t c = *s.in++;
   if (c >= 0x09 && c <= 0x7F) {
@@ -345,61 +440,46 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
   const size_t most = record.size() * 5;
   out.resize(start + std::min(capacity_hint, most) + kDecodeSlack);
   char* o = out.data();
-  size_t limit = out.size() - kDecodeSlack;
 
   const uint8_t* in = reinterpret_cast<const uint8_t*>(record.data());
   const uint8_t* const in_end = in + record.size();
-  const uint8_t* const fast_end = record.size() > kLookahead ? in_end - kLookahead : in;
+  // The record's last block is decoded from a copy with room to read past its end.
+  std::array<uint8_t, kBlock + 16> tail{};
   size_t pos = start;
-  bool sound = true;
+  bool careful = false;
   while (in < in_end) {
-    // Literals, space pairs and copies from eight or more bytes back come in no predictable
-    // order, so their step chooses by masks rather than branches.
-    while (in < fast_end && pos <= limit) {
-      if constexpr (std::endian::native == std::endian::little) {
-        // Plain literals in a row are most of a text's tokens: up to eight go at once.
-        const size_t literals = PlainLiteralsAt(in);
-        std::memcpy(o + pos, in, 8);
-        pos += literals;
-        in += literals;
-      }
-      const unsigned c = in[0];
-      const unsigned w = c << 8 | in[1];
-      const size_t distance = (w & 0x3FFF) >> 3;
-      const bool copy = (c & 0xC0) == 0x80;
-      const bool run = c - 1 < 8;
-      // A literal run has a count to check against the end; a copy under eight bytes back
-      // overlaps what Move16 has not yet written; a copy reaching before the record is damage.
-      // Those go the careful way.
-      if (run | (copy & ((distance < 8) | (distance > pos - start)))) break;
-      // A copy reads from the output, any other token from its expansion: picked by mask.
-      const uintptr_t mask = uintptr_t{0} - copy;
-      const auto from_output = reinterpret_cast<uintptr_t>(o + pos) - distance;
-      const auto from_table = reinterpret_cast<uintptr_t>(kExpansion[c].data());
-      const size_t copy_length = (w & 7) + kMinCopy;
-      const size_t literal_length = 1 + (c >= 0xC0);
-      Move16(o + pos,
-             reinterpret_cast<const char*>(from_table ^ ((from_output ^ from_table) & mask)));
-      pos += literal_length ^ ((copy_length ^ literal_length) & mask);
-      in += 1 + copy;
-    }
-    if (in == in_end) break;
-    if (pos > limit) {
-      out.resize(std::min(out.size() * 2, start + most + kDecodeSlack));
+    const auto left = static_cast<size_t>(in_end - in);
+    // Each byte read yields at most five, so at the most the record can yield this always holds.
+    if (pos + 5 * std::min(left, kBlock + 1) + 16 > out.size()) {
+      out.resize(std::min(2 * out.size(), start + most + kDecodeSlack));
       o = out.data();
-      limit = out.size() - kDecodeSlack;
       continue;
     }
-    const TDecodeState next = CarefulStep({in, pos}, in_end, o, start);
-    pos = next.pos;
-    if (!next.in) {
-      sound = false;
-      break;
+    if (careful) {
+      const TDecodeState next = CarefulStep({in, pos}, in_end, o, start);
+      pos = next.pos;
+      if (!next.in) {
+        out.resize(pos);
+        return false;
+      }
+      in = next.in;
+      careful = false;
+      continue;
     }
-    in = next.in;
+    size_t used;
+    size_t n = kBlock;
+    if (left > kBlock) {
+      used = DecodeBlock(in, kBlock, true, o, pos, start);
+    } else {
+      n = left;
+      std::memcpy(tail.data(), in, left);
+      used = DecodeBlock(tail.data(), left, false, o, pos, start);
+    }
+    in += used;
+    careful = used < n;
   }
   out.resize(pos);
-  return sound;
+  return true;
 }
 
 }  // namespace qm
