@@ -251,19 +251,31 @@ constexpr uint64_t kEvenBits = 0x5555555555555555u;
 // read (a copy at its last byte takes one more), and the 16 every token's move writes.
 constexpr size_t kDecodeSlack = 5 * (kBlock + 1) + 16;
 
+// The bytes a single-byte token stands for, padded to the 16 bytes every token's move copies.
+using TExpansion = std::array<uint8_t, 16>;
+constexpr std::array<TExpansion, 256> kExpansion = [] {
+  std::array<TExpansion, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    table[c][0] = c >= 0xC0 || c == 0x00 ? ' ' : static_cast<uint8_t>(c);
+    table[c][1] = static_cast<uint8_t>(c ^ 0x80);
+  }
+  return table;
+}();
+
 // What a token beginning at each of a block's 64 bytes would be, worked out for all of them at
 // once so that the walk over the tokens that do begin there has little left to do.
 struct TBlockPlan {
   alignas(16) std::array<uint8_t, kBlock> length;     // the bytes it yields
   alignas(16) std::array<uint16_t, kBlock> distance;  // a copy's distance; 0 for other tokens
-  alignas(16) std::array<uint8_t, 2 * kBlock + 16> expansion;  // two bytes per position
-  uint64_t leads = 0;  // first bytes of copies, 0x80 to 0xBF
-  uint64_t runs = 0;   // counts of literal runs, 0x01 to 0x08
-  uint64_t near = 0;   // copies less than 16 bytes back, which would overlap their own move
+  uint64_t leads = 0;                                 // first bytes of copies, 0x80 to 0xBF
+  uint64_t runs = 0;                                  // counts of literal runs, 0x01 to 0x08
+  uint64_t near = 0;    // copies less than 16 bytes back, which would overlap their own move
+  uint64_t starts = 0;  // the tokens the block decodes, one bit at each one's first byte
+  size_t used = 0;      // the bytes they take, unless a copy proves to reach too far back
 };
 
 // Reads the 65 bytes at `in`.
-void PlanBlock(const uint8_t* in, TBlockPlan& plan) {
+void ClassifyBlock(const uint8_t* in, TBlockPlan& plan) {
 #if defined(__SSE2__)
   plan.leads = plan.runs = plan.near = 0;
   const __m128i one = _mm_set1_epi8(1);
@@ -279,15 +291,6 @@ void PlanBlock(const uint8_t* in, TBlockPlan& plan) {
     _mm_store_si128(
         reinterpret_cast<__m128i*>(&plan.length[k]),
         _mm_or_si128(_mm_and_si128(lead, copy_length), _mm_andnot_si128(lead, other_length)));
-
-    const __m128i space = _mm_or_si128(pair, _mm_cmpeq_epi8(c, _mm_setzero_si128()));
-    const __m128i first =
-        _mm_or_si128(_mm_and_si128(space, _mm_set1_epi8(' ')), _mm_andnot_si128(space, c));
-    const __m128i second = _mm_xor_si128(c, _mm_set1_epi8(-128));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&plan.expansion[2 * k]),
-                     _mm_unpacklo_epi8(first, second));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&plan.expansion[2 * k + 16]),
-                     _mm_unpackhi_epi8(first, second));
 
     // A copy's two bytes as a 16-bit lane; its distance is bits 3 to 13.
     const __m128i mask = _mm_set1_epi16(0x7FF);
@@ -315,8 +318,6 @@ void PlanBlock(const uint8_t* in, TBlockPlan& plan) {
     const bool lead = (c & 0xC0) == 0x80;
     plan.length[k] = static_cast<uint8_t>(lead ? (w & 7) + kMinCopy : 1 + (c >= 0xC0));
     plan.distance[k] = static_cast<uint16_t>(lead ? (w & 0x3FFF) >> 3 : 0);
-    plan.expansion[2 * k] = static_cast<uint8_t>(c >= 0xC0 || c == 0 ? ' ' : c);
-    plan.expansion[2 * k + 1] = static_cast<uint8_t>(c ^ 0x80);
     plan.leads |= uint64_t{lead} << k;
     plan.runs |= uint64_t{c - 1 < 8} << k;
     plan.near |= uint64_t{lead && (w & 0x3FFF) >> 3 < 16} << k;
@@ -335,43 +336,65 @@ uint64_t LeadsBeginningTokens(uint64_t leads) {
   return leads & ((odd_rows & ~kEvenBits) | (~odd_rows & kEvenBits));
 }
 
-// Decodes the tokens that begin within the first `n` (1 to 64) bytes at `in`, which has 65
-// bytes that may be read, and returns the bytes it used. With `more` the record goes on past
-// the block (`n` is 64), and a copy may take byte 64 as its second. It stops before a token
-// that needs the careful way (a literal run, a copy cut short by the record's end, a copy less
-// than 16 bytes back or reaching before `start`) and returns where that token begins.
-size_t DecodeBlock(const uint8_t* in, size_t n, bool more, char* out, size_t& pos, size_t start) {
-  TBlockPlan plan;
-  PlanBlock(in, plan);
+// `first` when `take` is not zero, else `second`. The choice goes at random from token to token,
+// and a compiler given a plain condition makes it a branch, which the predictor then misses.
+inline const char* ChooseWithoutBranch(size_t take, const char* first, const char* second) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  asm("test %[take], %[take]\n\tcmovnz %[first], %[second]"
+      : [second] "+r"(second)
+      : [take] "r"(take), [first] "r"(first)
+      : "cc");
+  return second;
+#else
+  const uintptr_t mask = uintptr_t{0} - (take != 0);
+  const auto a = reinterpret_cast<uintptr_t>(first);
+  const auto b = reinterpret_cast<uintptr_t>(second);
+  return reinterpret_cast<const char*>(b ^ ((a ^ b) & mask));
+#endif
+}
+
+// Plans the tokens that begin within the first `n` (1 to 64) bytes at `in`, which has 65 bytes
+// that may be read. With `more` the record goes on past the block (`n` is 64), and a copy may
+// take byte 64 as its second. The plan stops before a token that needs the careful way (a
+// literal run, a copy cut short by the record's end, a copy less than 16 bytes back).
+void PlanBlock(const uint8_t* in, size_t n, bool more, TBlockPlan& plan) {
+  ClassifyBlock(in, plan);
   const uint64_t in_block = n == kBlock ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
   const uint64_t lead_starts = LeadsBeginningTokens(plan.leads);
-  uint64_t starts = ~(lead_starts << 1) & in_block;
+  plan.starts = ~(lead_starts << 1) & in_block;
   const uint64_t cut = more ? 0 : lead_starts & (uint64_t{1} << (n - 1));
-  const uint64_t stops = starts & (plan.runs | plan.near | cut);
-  size_t used = n + (more ? lead_starts >> 63 : 0);
+  const uint64_t stops = plan.starts & (plan.runs | plan.near | cut);
+  plan.used = n + (more ? lead_starts >> 63 : 0);
   if (stops != 0) {
-    used = static_cast<size_t>(std::countr_zero(stops));
-    starts &= (stops & (0 - stops)) - 1;
+    plan.used = static_cast<unsigned>(std::countr_zero(stops));
+    plan.starts &= (stops & (0 - stops)) - 1;
   }
-  size_t p = pos;
-  for (; starts != 0; starts &= starts - 1) {
-    const auto at = static_cast<size_t>(std::countr_zero(starts));
+}
+
+// Decodes the tokens of a plan for the bytes at `in`, appending to the `made` bytes of the
+// record's output, and returns the bytes used: fewer than planned when a copy reaches before
+// the record's output, which the careful way then reports.
+size_t DecodeBlock(const TBlockPlan& plan, const uint8_t* in, char* record_out, size_t& made) {
+  // Counting from the record's first byte of output makes the reach of a copy the count itself.
+  size_t m = made;
+  size_t used = plan.used;
+  for (uint64_t starts = plan.starts; starts != 0; starts &= starts - 1) {
+    const unsigned at = static_cast<unsigned>(std::countr_zero(starts));
     const size_t distance = plan.distance[at];
-    if (distance > p - start) {
+    if (distance > m) {
       used = at;
       break;
     }
-    // A copy reads from the output, any other token from its expansion. Sixteen bytes move
-    // whatever the length, which the next token's bytes then overwrite.
-    // The choice is made by mask: as a branch it would be taken at random.
-    const auto from_output = reinterpret_cast<uintptr_t>(out + p) - distance;
-    const auto from_plan = reinterpret_cast<uintptr_t>(&plan.expansion[2 * at]);
-    const uintptr_t mask = uintptr_t{0} - (distance != 0);
-    std::memcpy(out + p,
-                reinterpret_cast<const char*>(from_plan ^ ((from_output ^ from_plan) & mask)), 16);
-    p += plan.length[at];
+    // A copy reads from the output, any other token from its expansion. The table is never
+    // written, so its load waits for no store. Sixteen bytes move whatever the length; the next
+    // token overwrites the rest.
+    std::memcpy(record_out + m,
+                ChooseWithoutBranch(distance, record_out + m - distance,
+                                    reinterpret_cast<const char*>(kExpansion[in[at]].data())),
+                16);
+    m += plan.length[at];
   }
-  pos = p;
+  made = m;
   return used;
 }
 
@@ -447,6 +470,9 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
   std::array<uint8_t, kBlock + 16> tail{};
   size_t pos = start;
   bool careful = false;
+  std::array<TBlockPlan, 2> plans;
+  size_t current = 0;
+  const uint8_t* planned_at = nullptr;  // where plans[current] was made
   while (in < in_end) {
     const auto left = static_cast<size_t>(in_end - in);
     // Each byte read yields at most five, so at the most the record can yield this always holds.
@@ -468,13 +494,26 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
     }
     size_t used;
     size_t n = kBlock;
+    size_t made = pos - start;
     if (left > kBlock) {
-      used = DecodeBlock(in, kBlock, true, o, pos, start);
+      if (planned_at != in) PlanBlock(in, kBlock, true, plans[current]);
+      // The next block is planned before this one is decoded, so that the two overlap: it
+      // starts where this one's plan ends unless a copy proves to reach too far back.
+      const TBlockPlan& plan = plans[current];
+      current ^= 1;
+      planned_at = in + plan.used;
+      if (in_end - planned_at > static_cast<ptrdiff_t>(kBlock))
+        PlanBlock(planned_at, kBlock, true, plans[current]);
+      else
+        planned_at = nullptr;
+      used = DecodeBlock(plan, in, o + start, made);
     } else {
       n = left;
       std::memcpy(tail.data(), in, left);
-      used = DecodeBlock(tail.data(), left, false, o, pos, start);
+      PlanBlock(tail.data(), left, false, plans[current]);
+      used = DecodeBlock(plans[current], tail.data(), o + start, made);
     }
+    pos = start + made;
     in += used;
     careful = used < n;
   }

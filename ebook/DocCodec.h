@@ -17,7 +17,8 @@ std::string CompressRecord(std::string_view piece);
 
 // Appends the decoded text of one compressed record to `out`; `capacity_hint` is the record
 // size the header announces. Returns false for a damaged record (a token cut short, or a copy
-// reaching before the record's output); `out` then holds an unspecified prefix.
+// reaching before the record's output); `out` then ends with the text of the tokens before the
+// damaged one.
 bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string& out);
 
 }  // namespace qm

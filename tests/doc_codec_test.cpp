@@ -108,6 +108,35 @@ std::string ReferenceCompress(std::string_view piece) {
   return ReferenceMergingPass(ReferenceFirstPass(piece));
 }
 
+// The reference decoder: one token at a time, one byte at a time. It stops at the first damaged
+// token (cut short, or a copy reaching before the record's output) and keeps what came before.
+bool ReferenceDecode(std::string_view record, std::string& out) {
+  const size_t start = out.size();
+  size_t i = 0;
+  while (i < record.size()) {
+    const auto c = static_cast<uint8_t>(record[i++]);
+    if (c == 0x00) {
+      out += ' ';
+    } else if (c <= 0x08) {
+      if (record.size() - i < c) return false;
+      out.append(record.substr(i, c));
+      i += c;
+    } else if (c <= 0x7F) {
+      out += static_cast<char>(c);
+    } else if (c <= 0xBF) {
+      if (i == record.size()) return false;
+      const size_t w = size_t{c} << 8 | static_cast<uint8_t>(record[i++]);
+      const size_t distance = (w & 0x3FFF) >> 3;
+      if (distance == 0 || distance > out.size() - start) return false;
+      for (size_t k = 0; k < (w & 7) + 3; ++k) out += out[out.size() - distance];
+    } else {
+      out += ' ';
+      out += static_cast<char>(c ^ 0x80);
+    }
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -350,24 +379,41 @@ TEST(DecodeRecordTest, RejectsDamagedRecords) {
   EXPECT_FALSE(DecodeRecordInto(Bytes({'a', 0x80, 0x10}), kDocRecordSize, out));
 }
 
-TEST(DecodeRecordTest, SurvivesArbitraryBytes) {
-  // Damaged records of every shape: decoding stops or finishes, never reading or writing
-  // outside its buffers, and never yields more than five bytes per input byte.
+TEST(DecodeRecordTest, DecodesArbitraryBytesAsTheReferenceDoes) {
+  // Damaged records of every shape, and records of one kind of token each so that every kind
+  // meets every position of the decoder's blocks: the result and the text kept are the
+  // reference decoder's, whatever the size announced.
   std::mt19937 rng(99);
   const std::string good = CompressRecord(TPieceMaker(5).Make(4096));
-  for (int round = 0; round < 3000; ++round) {
+  const std::string tokens[] = {"a",
+                                Bytes({0xE1}),
+                                Bytes({0x80, 0x58}),
+                                Bytes({0x80, 0x47}),
+                                Bytes({0x80, 0x82}),
+                                Bytes({0x02, 0xC1, 0x80}),
+                                Bytes({0x00})};
+  for (int round = 0; round < 6000; ++round) {
     std::string record;
-    if (round % 2 == 0) {
-      record.resize(rng() % 300);
-      for (char& c : record) c = static_cast<char>(rng());
-    } else {
-      record = good.substr(0, rng() % (good.size() + 1));
-      for (int pokes = 1 + rng() % 4; pokes > 0 && !record.empty(); --pokes)
-        record[rng() % record.size()] = static_cast<char>(rng());
+    switch (round % 3) {
+      case 0:
+        record.resize(rng() % 300);
+        for (char& c : record) c = static_cast<char>(rng());
+        break;
+      case 1:
+        record = good.substr(0, rng() % (good.size() + 1));
+        for (int pokes = 1 + rng() % 4; pokes > 0 && !record.empty(); --pokes)
+          record[rng() % record.size()] = static_cast<char>(rng());
+        break;
+      default:
+        record = std::string(16 + rng() % 64, 'x');
+        for (size_t n = rng() % 400; n > 0; --n) record += tokens[rng() % std::size(tokens)];
     }
+    std::string expected = "x";
+    const bool sound = ReferenceDecode(record, expected);
     std::string out = "x";
-    DecodeRecordInto(record, rng() % 2 ? 0 : kDocRecordSize, out);
-    ASSERT_LE(out.size(), 1 + record.size() * 5) << "round " << round;
+    ASSERT_EQ(DecodeRecordInto(record, rng() % 2 ? 0 : kDocRecordSize, out), sound)
+        << "round " << round << ": " << Hex(record);
+    ASSERT_EQ(out, expected) << "round " << round << ": " << Hex(record);
   }
 }
 
