@@ -80,11 +80,9 @@ class TPrefixIndex {
     // Heads only move forward, so a position that left the window never comes back: the chain's
     // start is advanced past it for good and later heads do not walk over it again. The chain
     // holds `head` itself, so the walk needs no end test of its own; most heads of a text meet
-    // it first and have no copy. A cap of three or more means the head has a fourth byte after
-    // the three, so the four-byte load stays inside the piece.
-    uint16_t& start = next_[kDocRecordSize + (std::endian::native == std::endian::little
-                                                  ? GroupOf(Load32(bytes_ + head))
-                                                  : Group(head))];
+    // it first and have no copy. A cap of three or more means the head has three bytes, so it
+    // was indexed.
+    uint16_t& start = next_[kDocRecordSize + group_[head]];
     if (start == head) return {};
     const size_t oldest = head > kWindow ? head - kWindow : 0;
     while (start < oldest) start = next_[start];
@@ -163,6 +161,7 @@ class TPrefixIndex {
   }
 
   void Append(size_t i, size_t group) {
+    group_[i] = static_cast<uint16_t>(group);
     next_[last_[group]] = static_cast<uint16_t>(i);
     last_[group] = static_cast<uint16_t>(i);
   }
@@ -173,50 +172,52 @@ class TPrefixIndex {
   // next_[i]: the position after i on its chain; next_[kDocRecordSize + g]: chain g's first.
   std::array<uint16_t, kDocRecordSize + kGroups> next_;
   std::array<uint16_t, kGroups> last_;  // each chain's last link, its own slot while empty
+  // Each position's chain, kept from the building so that a head's search starts with one load
+  // rather than a hash on its path from the head before.
+  std::array<uint16_t, kDocRecordSize> group_;
 };
 
-// Two bytes for an escaped byte are the most any input byte takes.
-using TTokenBuffer = std::array<char, 2 * kDocRecordSize + 1>;
+// Two bytes for an escaped byte are the most any input byte takes, and a token's store may
+// write one byte more.
+using TTokenBuffer = std::array<char, 2 * kDocRecordSize + 2>;
 
-// Writes tokens in their final form: a space waits to pair with the next letter, and escaped
-// bytes in a row share one literal run of up to eight. The buffer lies outside the writer, so
-// that its cursor can stay in a register rather than be reloaded after every byte stored.
+// Writes tokens in their final form: a space that a letter follows becomes one byte with it, and
+// escaped bytes in a row share one literal run of up to eight. The buffer lies outside the
+// writer, so that its cursor can stay in a register rather than be reloaded after every byte.
 class TTokenWriter {
  public:
   explicit TTokenWriter(TTokenBuffer& buffer) : begin_(buffer.data()), next_(begin_) {}
 
-  void Byte(uint8_t c) {
-    if (space_pending_) {
-      space_pending_ = false;
-      if (c >= 0x40 && c <= 0x7F) return Put(c ^ 0x80);
-      Put(' ');
-      return Plain(c);
-    }
-    if (c == ' ') {
-      space_pending_ = true;
-      return;
-    }
-    Plain(c);
+  // The token at a head: `copy` when it has a length, else the head's byte `c`. Whether a head
+  // has a copy goes at random on text, so both are written by the same steps without a branch:
+  // a space is written at once and, when a letter follows, overwritten by the pair.
+  void Token(const TCopy& copy, uint8_t c) {
+    const bool is_copy = copy.length != 0;
+    if (!is_copy && (c < 0x09 || c > 0x7F)) [[unlikely]]
+      return Escaped(c);
+    const bool pair = !is_copy & space_open_ & (c >= 0x40);
+    const size_t w = copy.distance << 3 | (copy.length - kMinCopy);
+    const unsigned mask = 0u - is_copy;
+    const unsigned literal = c ^ (unsigned{pair} << 7);
+    const unsigned first = literal ^ ((literal ^ (0x80 | w >> 8)) & mask);
+    next_ -= pair;
+    next_[0] = static_cast<char>(first);
+    next_[1] = static_cast<char>(w & 0xFF);
+    next_ += 1 + is_copy;
+    // A space after an open one is written plain, as the encoders do.
+    space_open_ = !is_copy & (c == ' ') & !space_open_;
+    run_ = nullptr;
   }
 
-  void BackReference(size_t distance, size_t length) {
-    FlushSpace();
-    const size_t w = distance << 3 | (length - kMinCopy);
-    Put(static_cast<uint8_t>(0x80 | w >> 8));
-    Put(static_cast<uint8_t>(w & 0xFF));
-  }
-
-  std::string Finish() {
-    FlushSpace();
-    return std::string(begin_, next_);
-  }
+  std::string Finish() const { return std::string(begin_, next_); }
 
  private:
   static constexpr uint8_t kMaxRun = 8;
 
-  // A zero byte is escaped so that it survives: written plain it would decode as a space.
-  void Plain(uint8_t c) {
-    if (c >= 0x09 && c <= 0x7F) return Put(c);
+  // A zero byte is escaped so that it survives: written plain it would decode as a space. A
+  // space before it stays plain; it was written so, and ended any run.
+  void Escaped(uint8_t c) {
+    space_open_ = false;
     if (run_ != nullptr && *run_ < kMaxRun) {
       ++*run_;
     } else {
@@ -226,21 +227,10 @@ class TTokenWriter {
     *next_++ = static_cast<char>(c);
   }
 
-  void FlushSpace() {
-    if (!space_pending_) return;
-    space_pending_ = false;
-    Put(' ');
-  }
-
-  void Put(uint8_t c) {
-    run_ = nullptr;
-    *next_++ = static_cast<char>(c);
-  }
-
   char* begin_;
   char* next_;
-  char* run_ = nullptr;  // the count of the literal run just written, if it was one
-  bool space_pending_ = false;
+  char* run_ = nullptr;      // the count of the literal run just written, if it was one
+  bool space_open_ = false;  // the last byte written is a space a letter may join
 };
 
 // The decoder takes the input 64 bytes at a time: which of them begin a token follows from
@@ -446,13 +436,8 @@ std::string CompressRecord(std::string_view piece) {
     // there, and the records must come out as theirs do, byte for byte.
     const size_t cap = std::min(kMaxCopy, n - 1 - head);
     const TCopy copy = index.FindCopy(head, cap);
-    if (copy.length != 0) {
-      writer.BackReference(copy.distance, copy.length);
-      head += copy.length;
-    } else {
-      writer.Byte(static_cast<uint8_t>(piece[head]));
-      ++head;
-    }
+    writer.Token(copy, static_cast<uint8_t>(piece[head]));
+    head += std::max<size_t>(copy.length, 1);
   }
   return writer.Finish();
 }
