@@ -394,20 +394,26 @@ struct TDecodeState {
   size_t pos;
 };
 
-// One token of any kind, every byte checked; it writes only the bytes it stands for.
+// One token of any kind, every byte checked; it writes only the bytes it stands for, and with
+// kMake false none at all.
+template <bool kMake>
 TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end, char* out, size_t start) {
   const uint8_t c = *s.in++;
   if (c >= 0x09 && c <= 0x7F) {
-    out[s.pos++] = static_cast<char>(c);
+    if constexpr (kMake) out[s.pos] = static_cast<char>(c);
+    ++s.pos;
   } else if (c >= 0xC0) {
-    out[s.pos] = ' ';
-    out[s.pos + 1] = static_cast<char>(c ^ 0x80);
+    if constexpr (kMake) {
+      out[s.pos] = ' ';
+      out[s.pos + 1] = static_cast<char>(c ^ 0x80);
+    }
     s.pos += 2;
   } else if (c == 0x00) {
-    out[s.pos++] = ' ';
+    if constexpr (kMake) out[s.pos] = ' ';
+    ++s.pos;
   } else if (c <= 0x08) {
     if (static_cast<size_t>(in_end - s.in) < c) return {nullptr, s.pos};
-    std::memcpy(out + s.pos, s.in, c);
+    if constexpr (kMake) std::memcpy(out + s.pos, s.in, c);
     s.in += c;
     s.pos += c;
   } else {
@@ -416,9 +422,28 @@ TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end, char* out, size_
     const size_t distance = (w & 0x3FFF) >> 3;
     const size_t length = (w & 7) + kMinCopy;
     if (distance == 0 || distance > s.pos - start) return {nullptr, s.pos};
-    for (size_t i = 0; i < length; ++i, ++s.pos) out[s.pos] = out[s.pos - distance];
+    if constexpr (kMake) {
+      for (size_t i = 0; i < length; ++i) out[s.pos + i] = out[s.pos + i - distance];
+    }
+    s.pos += length;
   }
   return s;
+}
+
+// MeasureRecord's DecodeBlock: the same tokens and stops, counted rather than made.
+size_t MeasureBlock(const TBlockPlan& plan, size_t& made) {
+  size_t m = made;
+  size_t used = plan.used;
+  for (uint64_t starts = plan.starts; starts != 0; starts &= starts - 1) {
+    const unsigned at = static_cast<unsigned>(std::countr_zero(starts));
+    if (plan.distance[at] > m) {
+      used = at;
+      break;
+    }
+    m += plan.length[at];
+  }
+  made = m;
+  return used;
 }
 
 }  // namespace
@@ -467,7 +492,7 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
       continue;
     }
     if (careful) {
-      const TDecodeState next = CarefulStep({in, pos}, in_end, o, start);
+      const TDecodeState next = CarefulStep<true>({in, pos}, in_end, o, start);
       pos = next.pos;
       if (!next.in) {
         out.resize(pos);
@@ -504,6 +529,39 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
   }
   out.resize(pos);
   return true;
+}
+
+TRecordMeasure MeasureRecord(std::string_view record) {
+  const auto* const begin = reinterpret_cast<const uint8_t*>(record.data());
+  const uint8_t* in = begin;
+  const uint8_t* const in_end = in + record.size();
+  std::array<uint8_t, kBlock + 16> tail{};
+  TBlockPlan plan;
+  size_t made = 0;
+  bool careful = false;
+  while (in < in_end) {
+    if (careful) {
+      const TDecodeState next = CarefulStep<false>({in, made}, in_end, nullptr, 0);
+      if (!next.in) return {made, false, static_cast<size_t>(in - begin)};
+      in = next.in;
+      made = next.pos;
+      careful = false;
+      continue;
+    }
+    const auto left = static_cast<size_t>(in_end - in);
+    size_t n = kBlock;
+    if (left > kBlock) {
+      PlanBlock(in, kBlock, true, plan);
+    } else {
+      n = left;
+      std::memcpy(tail.data(), in, left);
+      PlanBlock(tail.data(), left, false, plan);
+    }
+    const size_t used = MeasureBlock(plan, made);
+    in += used;
+    careful = used < n;
+  }
+  return {made, true, record.size()};
 }
 
 }  // namespace qm

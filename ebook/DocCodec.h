@@ -21,4 +21,12 @@ std::string CompressRecord(std::string_view piece);
 // damaged one.
 bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string& out);
 
+// What DecodeRecordInto makes of a record, without making the text.
+struct TRecordMeasure {
+  size_t Length = 0;  // of the text, or of the text before the damaged token
+  bool Sound = true;
+  size_t DamageAt = 0;  // the damaged token's offset in the record; its size when sound
+};
+TRecordMeasure MeasureRecord(std::string_view record);
+
 }  // namespace qm

@@ -1,5 +1,5 @@
-// The PalmDOC decoder over any record, held to a token-by-token decoder, and compression of any
-// piece, which must decode back to the piece itself.
+// The PalmDOC decoder and its measure over any record, held to a token-by-token decoder, and
+// compression of any piece, which must decode back to the piece itself.
 #include "ebook/DocCodec.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -7,10 +7,11 @@ namespace {
 
 // One token at a time, one byte at a time; stops at the first damaged token, keeping the text
 // before it.
-bool ReferenceDecode(std::string_view record, std::string& out) {
+bool ReferenceDecode(std::string_view record, std::string& out, size_t& damage_at) {
   const size_t start = out.size();
   size_t i = 0;
   while (i < record.size()) {
+    damage_at = i;
     const auto c = static_cast<uint8_t>(record[i++]);
     if (c == 0x00) {
       out += ' ';
@@ -31,6 +32,7 @@ bool ReferenceDecode(std::string_view record, std::string& out) {
       out += static_cast<char>(c ^ 0x80);
     }
   }
+  damage_at = record.size();
   return true;
 }
 
@@ -42,12 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Whatever came before stays, and the text and the verdict are the reference's, whatever
   // size the header announced.
   std::string expected = "kept";
-  const bool sound = ReferenceDecode(input, expected);
+  size_t damage_at = 0;
+  const bool sound = ReferenceDecode(input, expected, damage_at);
   for (const size_t hint : {qm::kDocRecordSize, size_t{0}}) {
     std::string out = "kept";
     QM_FUZZ_CHECK(qm::DecodeRecordInto(input, hint, out) == sound);
     QM_FUZZ_CHECK(out == expected);
   }
+  const qm::TRecordMeasure measure = qm::MeasureRecord(input);
+  QM_FUZZ_CHECK(measure.Sound == sound);
+  QM_FUZZ_CHECK(measure.Length == expected.size() - 4);
+  QM_FUZZ_CHECK(measure.DamageAt == damage_at);
 
   const std::string_view piece = input.substr(0, qm::kDocRecordSize);
   if (piece.empty()) return 0;

@@ -110,10 +110,11 @@ std::string ReferenceCompress(std::string_view piece) {
 
 // The reference decoder: one token at a time, one byte at a time. It stops at the first damaged
 // token (cut short, or a copy reaching before the record's output) and keeps what came before.
-bool ReferenceDecode(std::string_view record, std::string& out) {
+bool ReferenceDecode(std::string_view record, std::string& out, size_t& damage_at) {
   const size_t start = out.size();
   size_t i = 0;
   while (i < record.size()) {
+    damage_at = i;
     const auto c = static_cast<uint8_t>(record[i++]);
     if (c == 0x00) {
       out += ' ';
@@ -134,6 +135,7 @@ bool ReferenceDecode(std::string_view record, std::string& out) {
       out += static_cast<char>(c ^ 0x80);
     }
   }
+  damage_at = record.size();
   return true;
 }
 
@@ -379,10 +381,11 @@ TEST(DecodeRecordTest, RejectsDamagedRecords) {
   EXPECT_FALSE(DecodeRecordInto(Bytes({'a', 0x80, 0x10}), kDocRecordSize, out));
 }
 
-TEST(DecodeRecordTest, DecodesArbitraryBytesAsTheReferenceDoes) {
+TEST(DecodeRecordTest, DecodesAndMeasuresArbitraryBytesAsTheReferenceDoes) {
   // Damaged records of every shape, and records of one kind of token each so that every kind
   // meets every position of the decoder's blocks: the result and the text kept are the
-  // reference decoder's, whatever the size announced.
+  // reference decoder's, whatever the size announced, and so are the length and the damaged
+  // token MeasureRecord finds.
   std::mt19937 rng(99);
   const std::string good = CompressRecord(TPieceMaker(5).Make(4096));
   const std::string tokens[] = {"a",
@@ -409,11 +412,16 @@ TEST(DecodeRecordTest, DecodesArbitraryBytesAsTheReferenceDoes) {
         for (size_t n = rng() % 400; n > 0; --n) record += tokens[rng() % std::size(tokens)];
     }
     std::string expected = "x";
-    const bool sound = ReferenceDecode(record, expected);
+    size_t damage_at = 0;
+    const bool sound = ReferenceDecode(record, expected, damage_at);
     std::string out = "x";
     ASSERT_EQ(DecodeRecordInto(record, rng() % 2 ? 0 : kDocRecordSize, out), sound)
         << "round " << round << ": " << Hex(record);
     ASSERT_EQ(out, expected) << "round " << round << ": " << Hex(record);
+    const TRecordMeasure measure = MeasureRecord(record);
+    ASSERT_EQ(measure.Sound, sound) << "round " << round << ": " << Hex(record);
+    ASSERT_EQ(measure.Length, expected.size() - 1) << "round " << round << ": " << Hex(record);
+    ASSERT_EQ(measure.DamageAt, damage_at) << "round " << round << ": " << Hex(record);
   }
 }
 
