@@ -177,47 +177,48 @@ class TPrefixIndex {
   std::array<uint16_t, kDocRecordSize> group_;
 };
 
-// Two bytes for an escaped byte are the most any input byte takes, and a token's store may
-// write one byte more.
-using TTokenBuffer = std::array<char, 2 * kDocRecordSize + 2>;
+// Two bytes for an escaped byte are the most any input byte takes.
+using TTokenBuffer = std::array<char, 2 * kDocRecordSize + 1>;
 
-// Writes tokens in their final form: a space that a letter follows becomes one byte with it, and
-// escaped bytes in a row share one literal run of up to eight. The buffer lies outside the
-// writer, so that its cursor can stay in a register rather than be reloaded after every byte.
+// Writes tokens in their final form: a space waits to pair with the next letter, and escaped
+// bytes in a row share one literal run of up to eight. The buffer lies outside the writer, so
+// that its cursor can stay in a register rather than be reloaded after every byte stored.
 class TTokenWriter {
  public:
   explicit TTokenWriter(TTokenBuffer& buffer) : begin_(buffer.data()), next_(begin_) {}
 
-  // The token at a head: `copy` when it has a length, else the head's byte `c`. Whether a head
-  // has a copy goes at random on text, so both are written by the same steps without a branch:
-  // a space is written at once and, when a letter follows, overwritten by the pair.
-  void Token(const TCopy& copy, uint8_t c) {
-    const bool is_copy = copy.length != 0;
-    if (!is_copy && (c < 0x09 || c > 0x7F)) [[unlikely]]
-      return Escaped(c);
-    const bool pair = !is_copy & space_open_ & (c >= 0x40);
-    const size_t w = copy.distance << 3 | (copy.length - kMinCopy);
-    const unsigned mask = 0u - is_copy;
-    const unsigned literal = c ^ (unsigned{pair} << 7);
-    const unsigned first = literal ^ ((literal ^ (0x80 | w >> 8)) & mask);
-    next_ -= pair;
-    next_[0] = static_cast<char>(first);
-    next_[1] = static_cast<char>(w & 0xFF);
-    next_ += 1 + is_copy;
-    // A space after an open one is written plain, as the encoders do.
-    space_open_ = !is_copy & (c == ' ') & !space_open_;
-    run_ = nullptr;
+  void Byte(uint8_t c) {
+    if (space_pending_) {
+      space_pending_ = false;
+      if (c >= 0x40 && c <= 0x7F) return Put(c ^ 0x80);
+      Put(' ');
+      return Plain(c);
+    }
+    if (c == ' ') {
+      space_pending_ = true;
+      return;
+    }
+    Plain(c);
   }
 
-  std::string Finish() const { return std::string(begin_, next_); }
+  void BackReference(size_t distance, size_t length) {
+    FlushSpace();
+    const size_t w = distance << 3 | (length - kMinCopy);
+    Put(static_cast<uint8_t>(0x80 | w >> 8));
+    Put(static_cast<uint8_t>(w & 0xFF));
+  }
+
+  std::string Finish() {
+    FlushSpace();
+    return std::string(begin_, next_);
+  }
 
  private:
   static constexpr uint8_t kMaxRun = 8;
 
-  // A zero byte is escaped so that it survives: written plain it would decode as a space. A
-  // space before it stays plain; it was written so, and ended any run.
-  void Escaped(uint8_t c) {
-    space_open_ = false;
+  // A zero byte is escaped so that it survives: written plain it would decode as a space.
+  void Plain(uint8_t c) {
+    if (c >= 0x09 && c <= 0x7F) return Put(c);
     if (run_ != nullptr && *run_ < kMaxRun) {
       ++*run_;
     } else {
@@ -227,10 +228,21 @@ class TTokenWriter {
     *next_++ = static_cast<char>(c);
   }
 
+  void FlushSpace() {
+    if (!space_pending_) return;
+    space_pending_ = false;
+    Put(' ');
+  }
+
+  void Put(uint8_t c) {
+    run_ = nullptr;
+    *next_++ = static_cast<char>(c);
+  }
+
   char* begin_;
   char* next_;
-  char* run_ = nullptr;      // the count of the literal run just written, if it was one
-  bool space_open_ = false;  // the last byte written is a space a letter may join
+  char* run_ = nullptr;  // the count of the literal run just written, if it was one
+  bool space_pending_ = false;
 };
 
 // The decoder takes the input 64 bytes at a time: which of them begin a token follows from
@@ -461,8 +473,13 @@ std::string CompressRecord(std::string_view piece) {
     // there, and the records must come out as theirs do, byte for byte.
     const size_t cap = std::min(kMaxCopy, n - 1 - head);
     const TCopy copy = index.FindCopy(head, cap);
-    writer.Token(copy, static_cast<uint8_t>(piece[head]));
-    head += std::max<size_t>(copy.length, 1);
+    if (copy.length != 0) {
+      writer.BackReference(copy.distance, copy.length);
+      head += copy.length;
+    } else {
+      writer.Byte(static_cast<uint8_t>(piece[head]));
+      ++head;
+    }
   }
   return writer.Finish();
 }
