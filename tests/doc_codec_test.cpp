@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/DocCodecReference.h"
 #include "util/Exception.h"
 
 namespace qm {
@@ -106,37 +107,6 @@ std::string ReferenceMergingPass(const std::string& work) {
 
 std::string ReferenceCompress(std::string_view piece) {
   return ReferenceMergingPass(ReferenceFirstPass(piece));
-}
-
-// The reference decoder: one token at a time, one byte at a time. It stops at the first damaged
-// token (cut short, or a copy reaching before the record's output) and keeps what came before.
-bool ReferenceDecode(std::string_view record, std::string& out, size_t& damage_at) {
-  const size_t start = out.size();
-  size_t i = 0;
-  while (i < record.size()) {
-    damage_at = i;
-    const auto c = static_cast<uint8_t>(record[i++]);
-    if (c == 0x00) {
-      out += ' ';
-    } else if (c <= 0x08) {
-      if (record.size() - i < c) return false;
-      out.append(record.substr(i, c));
-      i += c;
-    } else if (c <= 0x7F) {
-      out += static_cast<char>(c);
-    } else if (c <= 0xBF) {
-      if (i == record.size()) return false;
-      const size_t w = size_t{c} << 8 | static_cast<uint8_t>(record[i++]);
-      const size_t distance = (w & 0x3FFF) >> 3;
-      if (distance == 0 || distance > out.size() - start) return false;
-      for (size_t k = 0; k < (w & 7) + 3; ++k) out += out[out.size() - distance];
-    } else {
-      out += ' ';
-      out += static_cast<char>(c ^ 0x80);
-    }
-  }
-  damage_at = record.size();
-  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -413,7 +383,7 @@ TEST(DecodeRecordTest, DecodesAndMeasuresArbitraryBytesAsTheReferenceDoes) {
     }
     std::string expected = "x";
     size_t damage_at = 0;
-    const bool sound = ReferenceDecode(record, expected, damage_at);
+    const bool sound = fuzz::ReferenceDecode(record, expected, damage_at);
     std::string out = "x";
     ASSERT_EQ(DecodeRecordInto(record, rng() % 2 ? 0 : kDocRecordSize, out), sound)
         << "round " << round << ": " << Hex(record);
