@@ -67,7 +67,7 @@ TFileKind KindOfFile(const std::string& file_name) {
   if (!file.ReadAt(0, std::max(qm::kTextSniffLength, qm::PalmDatabaseStartLength(header)), start))
     throw qm::EInOutError("Cannot read file \"" + file_name + "\": " + qm::SystemErrorText(errno));
   const std::string palm_problem = qm::PalmDatabaseProblem(start, static_cast<uint64_t>(size));
-  if (palm_problem.empty()) return {true, {}};
+  if (palm_problem.empty()) return {true, {}, {}};
   const std::string not_text = qm::NotTextReason(start);
   if (not_text.empty()) return {};
   return {false, not_text, palm_problem};

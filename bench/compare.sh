@@ -4,6 +4,9 @@
 #
 # usage: bench/compare.sh [TEXT_FILE]
 #   TEXT_FILE defaults to the King James Bible as `bible -l 72 'Gen1:1-Rev22:21'` prints it.
+#   `taskset -c 2 bench/compare.sh` measures both tools on one core: the affinity passes to
+#   every run, and quillmere-doc starts no more workers than the cores it may use.
+# quillmere-doc check of the book txt2pdbdoc wrote is timed too, beside no counterpart.
 # environment:
 #   QUILLMERE_BUILD_DIR  build folder holding cli/quillmere-doc (default: build)
 #   SCALES               how many copies of the text each book holds (default "1 4 16")
@@ -56,12 +59,14 @@ for scale in $scales; do
     [t2p_plain]="txt2pdbdoc -c book.txt $in $out.t2p-plain.pdb"
     [qm_text]="$quillmere text $out.t2p.pdb $out.qm.txt"
     [t2p_text]="txt2pdbdoc -d $out.t2p.pdb $out.t2p.txt"
+    [qm_check]="$quillmere check $out.t2p.pdb"
   )
   declare -A made=(
     [qm_make]=$out.qm.pdb [t2p_make]=$out.t2p.pdb [qm_plain]=$out.qm-plain.pdb
     [t2p_plain]=$out.t2p-plain.pdb [qm_text]=$out.qm.txt [t2p_text]=$out.t2p.txt
+    [qm_check]=$out.none
   )
-  order=(qm_make t2p_make qm_plain t2p_plain qm_text t2p_text)
+  order=(qm_make t2p_make qm_plain t2p_plain qm_text t2p_text qm_check)
   for name in "${order[@]}"; do ${cmd[$name]} >/dev/null; done
 
   echo "x$scale: $size bytes; checking the text records..."
@@ -107,7 +112,8 @@ for line in open(f'{work}/peaks'):
     peaks[scale, name] = int(kib)
 labels = {'qm_make': 'quillmere-doc make', 't2p_make': 'txt2pdbdoc',
           'qm_plain': 'quillmere-doc make --plain', 't2p_plain': 'txt2pdbdoc -c',
-          'qm_text': 'quillmere-doc text', 't2p_text': 'txt2pdbdoc -d'}
+          'qm_text': 'quillmere-doc text', 't2p_text': 'txt2pdbdoc -d',
+          'qm_check': 'quillmere-doc check'}
 print(f"{'size':>5} {'command':<27} {'median ms':>10} {'MB/s':>8} {'peak MiB':>9}")
 ratios = []
 for scale in scales:

@@ -94,9 +94,10 @@ std::set<std::string> Joined(std::set<std::string> a, const std::set<std::string
   return a;
 }
 
-const TCodePage& ChosenCodePage(const TArguments& a) {
+// The number alone, checked: a code page's tables are built only for a text that needs them.
+int ChosenCodePageNumber(const TArguments& a) {
   const auto given = a.Values.find("--code-page");
-  if (given == a.Values.end()) return TCodePage::Get(kDefaultCodePage);
+  if (given == a.Values.end()) return kDefaultCodePage;
   int number = 0;
   const std::string& text = given->second;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -105,7 +106,11 @@ const TCodePage& ChosenCodePage(const TArguments& a) {
     for (const int n : SupportedCodePages()) known += (known.empty() ? "" : ", ") + Decimal(n);
     throw EUsageError("unknown code page \"" + text + "\" (known: " + known + ")");
   }
-  return TCodePage::Get(number);
+  return number;
+}
+
+const TCodePage& ChosenCodePage(const TArguments& a) {
+  return TCodePage::Get(ChosenCodePageNumber(a));
 }
 
 // E-book bytes for the terminal or a file: UTF-8 unless --raw.
@@ -210,7 +215,7 @@ int RunTextCommand(const std::vector<std::string>& args) {
     const TArguments a =
         ParseArguments(args, {Joined({"--peanut-codes"}, kCodePageFlags), kCodePageValues}, 1, 2);
     if (a.Has("--help")) return PrintHelp("text");
-    const TCodePage& code_page = ChosenCodePage(a);
+    const int code_page = ChosenCodePageNumber(a);
     RefuseOutputThatIsTheInput(StreamOrPath(a.Operands[0]),
                                a.Operands.size() == 2 ? StreamOrPath(a.Operands[1]) : "");
     std::optional<TScratchFolder> scratch;
@@ -229,10 +234,17 @@ int RunTextCommand(const std::vector<std::string>& args) {
     if (a.Has("--raw")) {
       doc->ReadTextChunks(write);
     } else {
-      TCodePage::TUtf8Writer utf8(code_page);
-      doc->ReadTextChunks([&](std::string_view piece) { write(utf8.Convert(piece)); });
+      // ASCII is its own UTF-8: the code page is built at the first piece that is not.
+      std::optional<TCodePage::TUtf8Writer> utf8;
+      doc->ReadTextChunks([&](std::string_view piece) {
+        if (!utf8) {
+          if (IsAscii(piece)) return write(piece);
+          utf8.emplace(TCodePage::Get(code_page));
+        }
+        write(utf8->Convert(piece));
+      });
       std::string last;
-      utf8.Finish(last);
+      if (utf8) utf8->Finish(last);
       write(last);
     }
     if (to_file) {

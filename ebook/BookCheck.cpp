@@ -62,6 +62,15 @@ struct TDecodeScan {
 // byte is read XORed with `mask` (a Peanut Press book's).
 TDecodeScan ScanCompressedRecord(std::string_view record, uint8_t mask) {
   TDecodeScan scan;
+  // A sound unmasked record, which most are, is measured by the decoder's own block walk; the
+  // walk below then only says what a damaged one's damage is.
+  if (mask == 0) {
+    const TRecordMeasure measure = MeasureRecord(record);
+    if (measure.Sound) {
+      scan.Length = measure.Length;
+      return scan;
+    }
+  }
   const auto* in = reinterpret_cast<const uint8_t*>(record.data());
   const size_t n = record.size();
   size_t i = 0;

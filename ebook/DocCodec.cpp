@@ -80,11 +80,9 @@ class TPrefixIndex {
     // Heads only move forward, so a position that left the window never comes back: the chain's
     // start is advanced past it for good and later heads do not walk over it again. The chain
     // holds `head` itself, so the walk needs no end test of its own; most heads of a text meet
-    // it first and have no copy. A cap of three or more means the head has a fourth byte after
-    // the three, so the four-byte load stays inside the piece.
-    uint16_t& start = next_[kDocRecordSize + (std::endian::native == std::endian::little
-                                                  ? GroupOf(Load32(bytes_ + head))
-                                                  : Group(head))];
+    // it first and have no copy. A cap of three or more means the head has three bytes, so it
+    // was indexed.
+    uint16_t& start = next_[kDocRecordSize + group_[head]];
     if (start == head) return {};
     const size_t oldest = head > kWindow ? head - kWindow : 0;
     while (start < oldest) start = next_[start];
@@ -163,6 +161,7 @@ class TPrefixIndex {
   }
 
   void Append(size_t i, size_t group) {
+    group_[i] = static_cast<uint16_t>(group);
     next_[last_[group]] = static_cast<uint16_t>(i);
     last_[group] = static_cast<uint16_t>(i);
   }
@@ -173,6 +172,9 @@ class TPrefixIndex {
   // next_[i]: the position after i on its chain; next_[kDocRecordSize + g]: chain g's first.
   std::array<uint16_t, kDocRecordSize + kGroups> next_;
   std::array<uint16_t, kGroups> last_;  // each chain's last link, its own slot while empty
+  // Each position's chain, kept from the building so that a head's search starts with one load
+  // rather than a hash on its path from the head before.
+  std::array<uint16_t, kDocRecordSize> group_;
 };
 
 // Two bytes for an escaped byte are the most any input byte takes.
@@ -243,23 +245,15 @@ class TTokenWriter {
   bool space_pending_ = false;
 };
 
-constexpr size_t kDecodeSlack = 32;  // the most a fast step writes: 8 literals, then 16
-// A fast step reads up to ten bytes of input unchecked: eight tested as literals, then a
-// two-byte token.
-constexpr ptrdiff_t kLookahead = 16;
+// The decoder takes the input 64 bytes at a time: which of them begin a token follows from
+// masks of their classes, so the tokens of a block are found without walking them one by one.
+constexpr size_t kBlock = 64;
+constexpr uint64_t kEvenBits = 0x5555555555555555u;
+// The most a block writes past its output position: five bytes for each of the 65 bytes it may
+// read (a copy at its last byte takes one more), and the 16 every token's move writes.
+constexpr size_t kDecodeSlack = 5 * (kBlock + 1) + 16;
 
-// How many of the eight bytes at `p` are plain literals (0x09 to 0x7F) before the first that
-// is not. A byte of 0x80 or more may carry into the test of the bytes after it, never before.
-size_t PlainLiteralsAt(const uint8_t* p) {
-  const uint64_t v = Load64(p);
-  constexpr uint64_t kHigh = 0x8080808080808080u;
-  // A byte's high bit is set by adding 0x77 exactly when it is 9 or more, and `~v` drops the
-  // bytes that had it set already (0x80 and up).
-  const uint64_t plain = (v + 0x7777777777777777u) & ~v & kHigh;
-  return static_cast<size_t>(std::countr_zero(~plain & kHigh)) / 8;
-}
-
-// The bytes a single-byte token stands for, padded to the 16 bytes every fast step copies.
+// The bytes a single-byte token stands for, padded to the 16 bytes every token's move copies.
 using TExpansion = std::array<uint8_t, 16>;
 constexpr std::array<TExpansion, 256> kExpansion = [] {
   std::array<TExpansion, 256> table{};
@@ -270,14 +264,140 @@ constexpr std::array<TExpansion, 256> kExpansion = [] {
   return table;
 }();
 
-void Move16(char* dst, const char* src) {
-  // The first eight bytes land before the second eight are read: for a copy with a distance
-  // under 16 the second load sees some of them.
-  uint64_t v;
-  std::memcpy(&v, src, 8);
-  std::memcpy(dst, &v, 8);
-  std::memcpy(&v, src + 8, 8);
-  std::memcpy(dst + 8, &v, 8);
+// What a token beginning at each of a block's 64 bytes would be, worked out for all of them at
+// once so that the walk over the tokens that do begin there has little left to do.
+struct TBlockPlan {
+  alignas(16) std::array<uint8_t, kBlock> length;     // the bytes it yields
+  alignas(16) std::array<uint16_t, kBlock> distance;  // a copy's distance; 0 for other tokens
+  uint64_t leads = 0;                                 // first bytes of copies, 0x80 to 0xBF
+  uint64_t runs = 0;                                  // counts of literal runs, 0x01 to 0x08
+  uint64_t near = 0;    // copies less than 16 bytes back, which would overlap their own move
+  uint64_t starts = 0;  // the tokens the block decodes, one bit at each one's first byte
+  size_t used = 0;      // the bytes they take, unless a copy proves to reach too far back
+};
+
+// Reads the 65 bytes at `in`.
+void ClassifyBlock(const uint8_t* in, TBlockPlan& plan) {
+#if defined(__SSE2__)
+  plan.leads = plan.runs = plan.near = 0;
+  const __m128i one = _mm_set1_epi8(1);
+  for (size_t k = 0; k < kBlock; k += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 1));
+    // As signed bytes 0x80 to 0xBF are the ones below -64.
+    const __m128i lead = _mm_cmplt_epi8(c, _mm_set1_epi8(-64));
+    const __m128i pair = _mm_cmpeq_epi8(_mm_max_epu8(c, _mm_set1_epi8(-64)), c);
+    const __m128i copy_length = _mm_add_epi8(_mm_and_si128(next, _mm_set1_epi8(7)),
+                                             _mm_set1_epi8(static_cast<char>(kMinCopy)));
+    const __m128i other_length = _mm_sub_epi8(one, pair);  // 2 for a space pair, else 1
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(&plan.length[k]),
+        _mm_or_si128(_mm_and_si128(lead, copy_length), _mm_andnot_si128(lead, other_length)));
+
+    // A copy's two bytes as a 16-bit lane; its distance is bits 3 to 13.
+    const __m128i mask = _mm_set1_epi16(0x7FF);
+    const __m128i low = _mm_and_si128(_mm_srli_epi16(_mm_unpacklo_epi8(next, c), 3), mask);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(_mm_unpackhi_epi8(next, c), 3), mask);
+    _mm_store_si128(reinterpret_cast<__m128i*>(&plan.distance[k]),
+                    _mm_and_si128(low, _mm_unpacklo_epi8(lead, lead)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(&plan.distance[k + 8]),
+                    _mm_and_si128(high, _mm_unpackhi_epi8(lead, lead)));
+
+    const __m128i less = _mm_sub_epi8(c, one);
+    const __m128i run = _mm_cmpeq_epi8(_mm_min_epu8(less, _mm_set1_epi8(7)), less);
+    const __m128i near =
+        _mm_and_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(-128)),
+                      _mm_cmpeq_epi8(_mm_min_epu8(next, _mm_set1_epi8(0x7F)), next));
+    plan.leads |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(lead))} << k;
+    plan.runs |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(run))} << k;
+    plan.near |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(near))} << k;
+  }
+#else
+  plan.leads = plan.runs = plan.near = 0;
+  for (size_t k = 0; k < kBlock; ++k) {
+    const unsigned c = in[k];
+    const unsigned w = c << 8 | in[k + 1];
+    const bool lead = (c & 0xC0) == 0x80;
+    plan.length[k] = static_cast<uint8_t>(lead ? (w & 7) + kMinCopy : 1 + (c >= 0xC0));
+    plan.distance[k] = static_cast<uint16_t>(lead ? (w & 0x3FFF) >> 3 : 0);
+    plan.leads |= uint64_t{lead} << k;
+    plan.runs |= uint64_t{c - 1 < 8} << k;
+    plan.near |= uint64_t{lead && (w & 0x3FFF) >> 3 < 16} << k;
+  }
+#endif
+}
+
+// The leads that begin a token, byte 0 beginning one and no literal run among the tokens: a
+// lead's next byte belongs to it whatever its value, so in a row of leads every other one
+// begins a token, counting from the row's first.
+uint64_t LeadsBeginningTokens(uint64_t leads) {
+  const uint64_t row_starts = leads & ~(leads << 1);
+  // Adding a row's first bit carries through the row and clears it: this clears the rows that
+  // start on odd bits.
+  const uint64_t odd_rows = leads & ~(leads + (row_starts & ~kEvenBits));
+  return leads & ((odd_rows & ~kEvenBits) | (~odd_rows & kEvenBits));
+}
+
+// `first` when `take` is not zero, else `second`. The choice goes at random from token to token,
+// and a compiler given a plain condition makes it a branch, which the predictor then misses.
+inline const char* ChooseWithoutBranch(size_t take, const char* first, const char* second) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  asm("test %[take], %[take]\n\tcmovnz %[first], %[second]"
+      : [second] "+r"(second)
+      : [take] "r"(take), [first] "r"(first)
+      : "cc");
+  return second;
+#else
+  const uintptr_t mask = uintptr_t{0} - (take != 0);
+  const auto a = reinterpret_cast<uintptr_t>(first);
+  const auto b = reinterpret_cast<uintptr_t>(second);
+  return reinterpret_cast<const char*>(b ^ ((a ^ b) & mask));
+#endif
+}
+
+// Plans the tokens that begin within the first `n` (1 to 64) bytes at `in`, which has 65 bytes
+// that may be read. With `more` the record goes on past the block (`n` is 64), and a copy may
+// take byte 64 as its second. The plan stops before a token that needs the careful way (a
+// literal run, a copy cut short by the record's end, a copy less than 16 bytes back).
+void PlanBlock(const uint8_t* in, size_t n, bool more, TBlockPlan& plan) {
+  ClassifyBlock(in, plan);
+  const uint64_t in_block = n == kBlock ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+  const uint64_t lead_starts = LeadsBeginningTokens(plan.leads);
+  plan.starts = ~(lead_starts << 1) & in_block;
+  const uint64_t cut = more ? 0 : lead_starts & (uint64_t{1} << (n - 1));
+  const uint64_t stops = plan.starts & (plan.runs | plan.near | cut);
+  plan.used = n + (more ? lead_starts >> 63 : 0);
+  if (stops != 0) {
+    plan.used = static_cast<unsigned>(std::countr_zero(stops));
+    plan.starts &= (stops & (0 - stops)) - 1;
+  }
+}
+
+// Decodes the tokens of a plan for the bytes at `in`, appending to the `made` bytes of the
+// record's output, and returns the bytes used: fewer than planned when a copy reaches before
+// the record's output, which the careful way then reports.
+size_t DecodeBlock(const TBlockPlan& plan, const uint8_t* in, char* record_out, size_t& made) {
+  // Counting from the record's first byte of output makes the reach of a copy the count itself.
+  size_t m = made;
+  size_t used = plan.used;
+  for (uint64_t starts = plan.starts; starts != 0; starts &= starts - 1) {
+    const unsigned at = static_cast<unsigned>(std::countr_zero(starts));
+    const size_t distance = plan.distance[at];
+    if (distance > m) {
+      used = at;
+      break;
+    }
+    // A copy reads from the output, any other token from its expansion. The table is never
+    // written, so its load waits for no store. Sixteen bytes move whatever the length; the next
+    // token overwrites the rest.
+    std::memcpy(record_out + m,
+                ChooseWithoutBranch(distance, record_out + m - distance,
+                                    reinterpret_cast<const char*>(kExpansion[in[at]].data())),
+                16);
+    m += plan.length[at];
+  }
+  made = m;
+  return used;
 }
 
 // Where decoding stands; `in` is null once the record proved damaged.
@@ -286,20 +406,26 @@ struct TDecodeState {
   size_t pos;
 };
 
-// One token of any kind, every byte checked. `out` has room for kDecodeSlack bytes at pos.
+// One token of any kind, every byte checked; it writes only the bytes it stands for, and with
+// kMake false none at all.
+template <bool kMake>
 TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end, char* out, size_t start) {
   const uint8_t c = *s.in++;
   if (c >= 0x09 && c <= 0x7F) {
-    out[s.pos++] = static_cast<char>(c);
+    if constexpr (kMake) out[s.pos] = static_cast<char>(c);
+    ++s.pos;
   } else if (c >= 0xC0) {
-    out[s.pos] = ' ';
-    out[s.pos + 1] = static_cast<char>(c ^ 0x80);
+    if constexpr (kMake) {
+      out[s.pos] = ' ';
+      out[s.pos + 1] = static_cast<char>(c ^ 0x80);
+    }
     s.pos += 2;
   } else if (c == 0x00) {
-    out[s.pos++] = ' ';
+    if constexpr (kMake) out[s.pos] = ' ';
+    ++s.pos;
   } else if (c <= 0x08) {
     if (static_cast<size_t>(in_end - s.in) < c) return {nullptr, s.pos};
-    std::memcpy(out + s.pos, s.in, c);
+    if constexpr (kMake) std::memcpy(out + s.pos, s.in, c);
     s.in += c;
     s.pos += c;
   } else {
@@ -308,9 +434,28 @@ TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end, char* out, size_
     const size_t distance = (w & 0x3FFF) >> 3;
     const size_t length = (w & 7) + kMinCopy;
     if (distance == 0 || distance > s.pos - start) return {nullptr, s.pos};
-    for (size_t i = 0; i < length; ++i, ++s.pos) out[s.pos] = out[s.pos - distance];
+    if constexpr (kMake) {
+      for (size_t i = 0; i < length; ++i) out[s.pos + i] = out[s.pos + i - distance];
+    }
+    s.pos += length;
   }
   return s;
+}
+
+// MeasureRecord's DecodeBlock: the same tokens and stops, counted rather than made.
+size_t MeasureBlock(const TBlockPlan& plan, size_t& made) {
+  size_t m = made;
+  size_t used = plan.used;
+  for (uint64_t starts = plan.starts; starts != 0; starts &= starts - 1) {
+    const unsigned at = static_cast<unsigned>(std::countr_zero(starts));
+    if (plan.distance[at] > m) {
+      used = at;
+      break;
+    }
+    m += plan.length[at];
+  }
+  made = m;
+  return used;
 }
 
 }  // namespace
@@ -345,61 +490,95 @@ bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string
   const size_t most = record.size() * 5;
   out.resize(start + std::min(capacity_hint, most) + kDecodeSlack);
   char* o = out.data();
-  size_t limit = out.size() - kDecodeSlack;
 
   const uint8_t* in = reinterpret_cast<const uint8_t*>(record.data());
   const uint8_t* const in_end = in + record.size();
-  const uint8_t* const fast_end = record.size() > kLookahead ? in_end - kLookahead : in;
+  // The record's last block is decoded from a copy with room to read past its end.
+  std::array<uint8_t, kBlock + 16> tail{};
   size_t pos = start;
-  bool sound = true;
+  bool careful = false;
+  std::array<TBlockPlan, 2> plans;
+  size_t current = 0;
+  const uint8_t* planned_at = nullptr;  // where plans[current] was made
   while (in < in_end) {
-    // Literals, space pairs and copies from eight or more bytes back come in no predictable
-    // order, so their step chooses by masks rather than branches.
-    while (in < fast_end && pos <= limit) {
-      if constexpr (std::endian::native == std::endian::little) {
-        // Plain literals in a row are most of a text's tokens: up to eight go at once.
-        const size_t literals = PlainLiteralsAt(in);
-        std::memcpy(o + pos, in, 8);
-        pos += literals;
-        in += literals;
-      }
-      const unsigned c = in[0];
-      const unsigned w = c << 8 | in[1];
-      const size_t distance = (w & 0x3FFF) >> 3;
-      const bool copy = (c & 0xC0) == 0x80;
-      const bool run = c - 1 < 8;
-      // A literal run has a count to check against the end; a copy under eight bytes back
-      // overlaps what Move16 has not yet written; a copy reaching before the record is damage.
-      // Those go the careful way.
-      if (run | (copy & ((distance < 8) | (distance > pos - start)))) break;
-      // A copy reads from the output, any other token from its expansion: picked by mask.
-      const uintptr_t mask = uintptr_t{0} - copy;
-      const auto from_output = reinterpret_cast<uintptr_t>(o + pos) - distance;
-      const auto from_table = reinterpret_cast<uintptr_t>(kExpansion[c].data());
-      const size_t copy_length = (w & 7) + kMinCopy;
-      const size_t literal_length = 1 + (c >= 0xC0);
-      Move16(o + pos,
-             reinterpret_cast<const char*>(from_table ^ ((from_output ^ from_table) & mask)));
-      pos += literal_length ^ ((copy_length ^ literal_length) & mask);
-      in += 1 + copy;
-    }
-    if (in == in_end) break;
-    if (pos > limit) {
-      out.resize(std::min(out.size() * 2, start + most + kDecodeSlack));
+    const auto left = static_cast<size_t>(in_end - in);
+    // Each byte read yields at most five, so at the most the record can yield this always holds.
+    if (pos + 5 * std::min(left, kBlock + 1) + 16 > out.size()) {
+      out.resize(std::min(2 * out.size(), start + most + kDecodeSlack));
       o = out.data();
-      limit = out.size() - kDecodeSlack;
       continue;
     }
-    const TDecodeState next = CarefulStep({in, pos}, in_end, o, start);
-    pos = next.pos;
-    if (!next.in) {
-      sound = false;
-      break;
+    if (careful) {
+      const TDecodeState next = CarefulStep<true>({in, pos}, in_end, o, start);
+      pos = next.pos;
+      if (!next.in) {
+        out.resize(pos);
+        return false;
+      }
+      in = next.in;
+      careful = false;
+      continue;
     }
-    in = next.in;
+    size_t used;
+    size_t n = kBlock;
+    size_t made = pos - start;
+    if (left > kBlock) {
+      if (planned_at != in) PlanBlock(in, kBlock, true, plans[current]);
+      // The next block is planned before this one is decoded, so that the two overlap: it
+      // starts where this one's plan ends unless a copy proves to reach too far back.
+      const TBlockPlan& plan = plans[current];
+      current ^= 1;
+      planned_at = in + plan.used;
+      if (in_end - planned_at > static_cast<ptrdiff_t>(kBlock))
+        PlanBlock(planned_at, kBlock, true, plans[current]);
+      else
+        planned_at = nullptr;
+      used = DecodeBlock(plan, in, o + start, made);
+    } else {
+      n = left;
+      std::memcpy(tail.data(), in, left);
+      PlanBlock(tail.data(), left, false, plans[current]);
+      used = DecodeBlock(plans[current], tail.data(), o + start, made);
+    }
+    pos = start + made;
+    in += used;
+    careful = used < n;
   }
   out.resize(pos);
-  return sound;
+  return true;
+}
+
+TRecordMeasure MeasureRecord(std::string_view record) {
+  const auto* const begin = reinterpret_cast<const uint8_t*>(record.data());
+  const uint8_t* in = begin;
+  const uint8_t* const in_end = in + record.size();
+  std::array<uint8_t, kBlock + 16> tail{};
+  TBlockPlan plan;
+  size_t made = 0;
+  bool careful = false;
+  while (in < in_end) {
+    if (careful) {
+      const TDecodeState next = CarefulStep<false>({in, made}, in_end, nullptr, 0);
+      if (!next.in) return {made, false, static_cast<size_t>(in - begin)};
+      in = next.in;
+      made = next.pos;
+      careful = false;
+      continue;
+    }
+    const auto left = static_cast<size_t>(in_end - in);
+    size_t n = kBlock;
+    if (left > kBlock) {
+      PlanBlock(in, kBlock, true, plan);
+    } else {
+      n = left;
+      std::memcpy(tail.data(), in, left);
+      PlanBlock(tail.data(), left, false, plan);
+    }
+    const size_t used = MeasureBlock(plan, made);
+    in += used;
+    careful = used < n;
+  }
+  return {made, true, record.size()};
 }
 
 }  // namespace qm

@@ -17,7 +17,16 @@ std::string CompressRecord(std::string_view piece);
 
 // Appends the decoded text of one compressed record to `out`; `capacity_hint` is the record
 // size the header announces. Returns false for a damaged record (a token cut short, or a copy
-// reaching before the record's output); `out` then holds an unspecified prefix.
+// reaching before the record's output); `out` then ends with the text of the tokens before the
+// damaged one.
 bool DecodeRecordInto(std::string_view record, size_t capacity_hint, std::string& out);
+
+// What DecodeRecordInto makes of a record, without making the text.
+struct TRecordMeasure {
+  size_t Length = 0;  // of the text, or of the text before the damaged token
+  bool Sound = true;
+  size_t DamageAt = 0;  // the damaged token's offset in the record; its size when sound
+};
+TRecordMeasure MeasureRecord(std::string_view record);
 
 }  // namespace qm

@@ -1,7 +1,12 @@
 #include "ebook/TextConvert.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qm::text {
 namespace {
@@ -136,42 +141,52 @@ void TLineBreakExpander::Append(std::string_view stored, std::string& out) {
     if (*p == kLF) ++p;
     held_cr_ = false;
   }
-  // The room a piece can need at most, so that lines go in with plain copies.
+  // The room a piece can need at most, and sixteen bytes for the last wide store.
   const size_t start = out.size();
-  out.resize(start + 2 * static_cast<size_t>(end - p));
+  out.resize(start + 2 * static_cast<size_t>(end - p) + 16);
   char* const base = out.data();
   size_t used = start;
-  if (!std::memchr(p, kCR, static_cast<size_t>(end - p))) {
-    for (const char* lf; (lf = static_cast<const char*>(std::memchr(p, kLF, end - p)));) {
-      const auto line = static_cast<size_t>(lf - p);
-      std::memcpy(base + used, p, line);
-      used += line;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time up to each line break, found in the same step that copies them; a
+  // CR leaves the rest to the loop below.
+  const __m128i lf = _mm_set1_epi8(kLF);
+  const __m128i cr = _mm_set1_epi8(kCR);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(base + used), v);
+    if ((lfs | crs) == 0) {
+      p += 16;
+      used += 16;
+      continue;
+    }
+    const auto i = static_cast<unsigned>(std::countr_zero(lfs | crs));
+    p += i;
+    used += i;
+    if ((crs >> i & 1) != 0) break;
+    base[used++] = kCR;
+    base[used++] = kLF;
+    ++p;
+  }
+#endif
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c == kCR) {
+      if (p + 1 == end) {
+        held_cr_ = true;
+        break;
+      }
+      if (p[1] == kLF) ++p;
       base[used++] = kCR;
       base[used++] = kLF;
-      p = lf + 1;
+    } else if (c == kLF) {
+      base[used++] = kCR;
+      base[used++] = kLF;
+    } else {
+      base[used++] = c;
     }
-  } else {
-    for (; p < end; ++p) {
-      const char c = *p;
-      if (c == kCR) {
-        if (p + 1 == end) {
-          held_cr_ = true;
-          break;
-        }
-        if (p[1] == kLF) ++p;
-        base[used++] = kCR;
-        base[used++] = kLF;
-      } else if (c == kLF) {
-        base[used++] = kCR;
-        base[used++] = kLF;
-      } else {
-        base[used++] = c;
-      }
-    }
-    p = end;
   }
-  std::memcpy(base + used, p, static_cast<size_t>(end - p));
-  used += static_cast<size_t>(end - p);
   out.resize(used);
 }
 

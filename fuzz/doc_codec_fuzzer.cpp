@@ -1,16 +1,26 @@
-// The PalmDOC decoder over any record, and compression of any piece, which must decode back to
-// the piece itself.
+// The PalmDOC decoder and its measure over any record, held to a token-by-token decoder, and
+// compression of any piece, which must decode back to the piece itself.
 #include "ebook/DocCodec.h"
+#include "fuzz/DocCodecReference.h"
 #include "fuzz/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input = qm::fuzz::AsText(data, size);
 
-  // Whatever came before stays; no token yields more than five bytes per byte read.
-  std::string out = "kept";
-  qm::DecodeRecordInto(input, qm::kDocRecordSize, out);
-  QM_FUZZ_CHECK(out.compare(0, 4, "kept") == 0);
-  QM_FUZZ_CHECK(out.size() - 4 <= 5 * input.size());
+  // Whatever came before stays, and the text and the verdict are the reference's, whatever
+  // size the header announced.
+  std::string expected = "kept";
+  size_t damage_at = 0;
+  const bool sound = qm::fuzz::ReferenceDecode(input, expected, damage_at);
+  for (const size_t hint : {qm::kDocRecordSize, size_t{0}}) {
+    std::string out = "kept";
+    QM_FUZZ_CHECK(qm::DecodeRecordInto(input, hint, out) == sound);
+    QM_FUZZ_CHECK(out == expected);
+  }
+  const qm::TRecordMeasure measure = qm::MeasureRecord(input);
+  QM_FUZZ_CHECK(measure.Sound == sound);
+  QM_FUZZ_CHECK(measure.Length == expected.size() - 4);
+  QM_FUZZ_CHECK(measure.DamageAt == damage_at);
 
   const std::string_view piece = input.substr(0, qm::kDocRecordSize);
   if (piece.empty()) return 0;

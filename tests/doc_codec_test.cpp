@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/DocCodecReference.h"
 #include "util/Exception.h"
 
 namespace qm {
@@ -350,24 +351,47 @@ TEST(DecodeRecordTest, RejectsDamagedRecords) {
   EXPECT_FALSE(DecodeRecordInto(Bytes({'a', 0x80, 0x10}), kDocRecordSize, out));
 }
 
-TEST(DecodeRecordTest, SurvivesArbitraryBytes) {
-  // Damaged records of every shape: decoding stops or finishes, never reading or writing
-  // outside its buffers, and never yields more than five bytes per input byte.
+TEST(DecodeRecordTest, DecodesAndMeasuresArbitraryBytesAsTheReferenceDoes) {
+  // Damaged records of every shape, and records of one kind of token each so that every kind
+  // meets every position of the decoder's blocks: the result and the text kept are the
+  // reference decoder's, whatever the size announced, and so are the length and the damaged
+  // token MeasureRecord finds.
   std::mt19937 rng(99);
   const std::string good = CompressRecord(TPieceMaker(5).Make(4096));
-  for (int round = 0; round < 3000; ++round) {
+  const std::string tokens[] = {"a",
+                                Bytes({0xE1}),
+                                Bytes({0x80, 0x58}),
+                                Bytes({0x80, 0x47}),
+                                Bytes({0x80, 0x82}),
+                                Bytes({0x02, 0xC1, 0x80}),
+                                Bytes({0x00})};
+  for (int round = 0; round < 6000; ++round) {
     std::string record;
-    if (round % 2 == 0) {
-      record.resize(rng() % 300);
-      for (char& c : record) c = static_cast<char>(rng());
-    } else {
-      record = good.substr(0, rng() % (good.size() + 1));
-      for (int pokes = 1 + rng() % 4; pokes > 0 && !record.empty(); --pokes)
-        record[rng() % record.size()] = static_cast<char>(rng());
+    switch (round % 3) {
+      case 0:
+        record.resize(rng() % 300);
+        for (char& c : record) c = static_cast<char>(rng());
+        break;
+      case 1:
+        record = good.substr(0, rng() % (good.size() + 1));
+        for (int pokes = 1 + rng() % 4; pokes > 0 && !record.empty(); --pokes)
+          record[rng() % record.size()] = static_cast<char>(rng());
+        break;
+      default:
+        record = std::string(16 + rng() % 64, 'x');
+        for (size_t n = rng() % 400; n > 0; --n) record += tokens[rng() % std::size(tokens)];
     }
+    std::string expected = "x";
+    size_t damage_at = 0;
+    const bool sound = fuzz::ReferenceDecode(record, expected, damage_at);
     std::string out = "x";
-    DecodeRecordInto(record, rng() % 2 ? 0 : kDocRecordSize, out);
-    ASSERT_LE(out.size(), 1 + record.size() * 5) << "round " << round;
+    ASSERT_EQ(DecodeRecordInto(record, rng() % 2 ? 0 : kDocRecordSize, out), sound)
+        << "round " << round << ": " << Hex(record);
+    ASSERT_EQ(out, expected) << "round " << round << ": " << Hex(record);
+    const TRecordMeasure measure = MeasureRecord(record);
+    ASSERT_EQ(measure.Sound, sound) << "round " << round << ": " << Hex(record);
+    ASSERT_EQ(measure.Length, expected.size() - 1) << "round " << round << ": " << Hex(record);
+    ASSERT_EQ(measure.DamageAt, damage_at) << "round " << round << ": " << Hex(record);
   }
 }
 

@@ -184,6 +184,10 @@ TEST(LineBreakExpanderTest, PiecesExpandAsTheWholeTextDoes) {
       "x\ny\rz\r\n",
       "\r\rq\r",
       "one\ntwo\r\nthree\rfour\n",
+      // Longer than the sixteen bytes taken at once, with breaks on either side of each step.
+      "In the beginning\nGod created the heaven\nand the earth.\n\nAnd the earth was",
+      "fifteen bytes..\r\nsixteen bytes...\rseventeen bytes...\n\r\n\rthirty-one bytes of text, no "
+      "bre\r",
   };
   for (const std::string& text : texts) {
     for (size_t i = 0; i <= text.size(); ++i) {
