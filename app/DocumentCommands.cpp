@@ -23,9 +23,6 @@
 
 namespace {
 
-const QString kPeanutNote =
-    QStringLiteral("Note: All formatting is removed from Peanut documents.");
-
 // What is wrong with a book that does not open, as `quillmere-doc check` names it first.
 std::string WithFirstFinding(const std::string& message, const std::string& file_name) {
   const std::string finding = qm::FirstFindingLine(file_name);
@@ -116,8 +113,9 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
   document_->MarkSaved();
   SetEditMode(document_->EditModeOn);
 
-  if (doc.Peanut && !PeanutNoteShown) {
-    prompter_.Warning(kPeanutNote);
+  // Once per run, whichever kind of book drops its formatting.
+  if (const std::string note = doc.FormattingNote(); !note.empty() && !PeanutNoteShown) {
+    prompter_.Warning(qm::MessageToQString(note));
     PeanutNoteShown = true;
   }
 }

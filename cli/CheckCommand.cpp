@@ -12,7 +12,9 @@ namespace qm::cli {
 namespace {
 
 const char* SeverityName(TSeverity severity) {
-  return severity == TSeverity::Error ? "error" : "warning";
+  return severity == TSeverity::Error     ? "error"
+         : severity == TSeverity::Warning ? "warning"
+                                          : "note";
 }
 
 // A JSON string; bytes that are not UTF-8 text are the book's own and pass as \u00XX.

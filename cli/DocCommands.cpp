@@ -247,7 +247,7 @@ std::string DescribeDocFile(const TDocFile& doc, const TCodePage& code_page, boo
   Line(out, "name", OutOfCodePage(h.Name, names));
   Line(out, "type", h.Type);
   Line(out, "creator", h.Creator);
-  Line(out, "kind", doc.Peanut ? "peanut" : "doc");
+  Line(out, "kind", DocKindName(doc.Kind));
   Line(out, "code-page", Decimal(code_page.Number()) + (raw ? " (names as stored)" : ""));
   Line(out, "compressed", doc.Compressed ? "yes" : "no");
   Line(out, "attributes", attributes);
