@@ -65,7 +65,7 @@ struct TDamage {
   TSeverity severity;
   int64_t offset;
   int record;
-  const char* message;  // a part of the first finding of that severity
+  const char* message;  // a part of a finding of that severity
 };
 
 void ExpectFinding(const std::string& bytes, const TDamage& d) {
@@ -76,8 +76,10 @@ void ExpectFinding(const std::string& bytes, const TDamage& d) {
     TTempDir dir;
     EXPECT_EQ(Lines(CheckBookFile(WriteFixture(dir, "book.pdb", bytes))), Lines(check));
   }
-  const auto found = std::find_if(check.Findings.begin(), check.Findings.end(),
-                                  [&](const TFinding& f) { return f.Severity == d.severity; });
+  const auto found =
+      std::find_if(check.Findings.begin(), check.Findings.end(), [&](const TFinding& f) {
+        return f.Severity == d.severity && f.Message.find(d.message) != std::string::npos;
+      });
   ASSERT_NE(found, check.Findings.end());
   EXPECT_EQ(found->Offset, d.offset);
   EXPECT_EQ(found->Record, d.record);
@@ -103,8 +105,8 @@ TEST(BookCheck, DamageThatStopsTheReaderIsAnError) {
   const TDamage cases[] = {
       {"cut inside the header", [](std::string& b) { b.resize(50); }, TSeverity::Error, 0, 0,
        "too few for the 78-byte Palm database header"},
-      {"not an e-book", [](std::string& b) { b.replace(60, 8, "BOOKMOBI"); }, TSeverity::Error, 60,
-       0, "neither a Doc e-book's"},
+      {"not an e-book", [](std::string& b) { b.replace(60, 8, "DATAREAd"); }, TSeverity::Error, 60,
+       0, "name no e-book read here"},
       {"no records", [](std::string& b) { Poke(b, 76, 0, 2); }, TSeverity::Error, 76, 0,
        "counts no records"},
       {"record list longer than the file", [](std::string& b) { Poke(b, 76, 60000, 2); },

@@ -419,7 +419,7 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
     return f.Bytes();
   }());
   const std::string not_doc = WriteFixture(dir, "other.pdb", [] {
-    TPdbFile f{.type = "BOOK", .creator = "MOBI"};
+    TPdbFile f{.type = "DATA", .creator = "MOBI"};
     f.records = {DocHeaderRecord(1, 1), "text"};
     return f.Bytes();
   }());
