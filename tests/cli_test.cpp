@@ -963,4 +963,42 @@ TEST(CliPeer, ReadsABookWrittenByCalibre) {
   EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
 }
 
+
+// Every kind that opens is named by info, written by text, and checked; a refused one fails
+// with its reason, never with an empty text and exit 0.
+TEST(CliKinds, InfoNamesTheKindAndTextAndCheckAgreeWithIt) {
+  TTempDir dir;
+  const std::string books = std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/";
+  const struct {
+    const char* file;
+    const char* kind;
+    const char* first_line;
+  } cases[] = {
+      {"ereader-zlib.pdb", "ereader", "Genesis"},
+      {"ztxt-stream.pdb", "ztxt", "In the beginning God created the heaven and the earth."},
+      {"tealdoc.pdb", "doc", "A TealDoc book."},
+      {"mobi.mobi", "mobi", "Genesis"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const TRunResult info = Doc(dir, {"info", books + c.file});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    EXPECT_EQ(InfoValue(info.out, "kind"), c.kind);
+    const TRunResult text = Doc(dir, {"text", books + c.file});
+    ASSERT_EQ(text.exit_code, 0) << text.err;
+    EXPECT_EQ(text.out.substr(0, text.out.find('\r')), c.first_line);
+    EXPECT_EQ(Doc(dir, {"check", books + c.file}).exit_code, 0);
+  }
+  for (const char* file : {"ereader-drm.pdb", "ereader-count-negative.pdb", "ztxt-truncated.pdb",
+                           "mobi-drm.mobi"}) {
+    SCOPED_TRACE(file);
+    const TRunResult text = Doc(dir, {"text", books + file});
+    EXPECT_EQ(text.exit_code, 1);
+    EXPECT_EQ(text.out, "");
+    EXPECT_NE(text.err, "");
+    EXPECT_EQ(Doc(dir, {"check", books + file}).exit_code, 1);
+  }
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", books + "mobi.mobi"}).out, "name"), "The First Book");
+}
+
 }  // namespace
