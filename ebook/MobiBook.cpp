@@ -201,7 +201,8 @@ std::string MobiMarkupText(std::string_view markup) {
       if (code == 0) {
         text.Byte(c);
       } else {
-        if (code != 0xAD) text.Character(code == 0xA0 ? char32_t{0xA0} : code);
+        // A soft hyphen is no text; a control character stands for white space.
+        if (code != 0xAD) text.Character(code < 0x20 ? char32_t{' '} : code);
         i += length - 1;
       }
     } else {

@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 jobs="${QUILLMERE_FUZZ_JOBS:-1}"
 build="$root/build-fuzz"
-targets=(${QUILLMERE_FUZZ_TARGETS:-palm_database doc_codec doc_file ini_file wine_registry users_file})
+targets=(${QUILLMERE_FUZZ_TARGETS:-palm_database doc_codec doc_file inflate mobi_book ini_file wine_registry users_file})
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLMERE_FUZZ=ON -DQUILLMERE_GUI=OFF -DQUILLMERE_TESTS=OFF -DQUILLMERE_BENCH=OFF >/dev/null
