@@ -9,7 +9,9 @@
 
 #include "ebook/DocFile.h"
 #include "util/Ascii.h"
+#include "util/ByteReader.h"
 #include "util/CodePage.h"
+#include "util/SafeFile.h"
 
 namespace qm {
 
@@ -215,19 +217,41 @@ std::string MobiMarkupText(std::string_view markup) {
 
 namespace {
 
+// The record list lies within the file and its offsets never fall back.
+bool RecordListSound(std::string_view bytes) {
+  if (bytes.size() < kPDBHeaderSize) return false;
+  TByteReader in(bytes);
+  in.Seek(76);
+  const size_t count = in.U16BE();
+  uint64_t last = kPDBHeaderSize + uint64_t{kPDBRecordEntrySize} * count;
+  if (last > bytes.size()) return false;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t offset = in.U32BE();
+    in.Skip(4);
+    if (offset < last || offset > bytes.size()) return false;
+    last = offset;
+  }
+  return in.ok();
+}
+
 TMobiBook ReadLoaded(MOBIData* m, MOBI_RET loaded) {
   if (loaded == MOBI_FILE_ENCRYPTED) throw EInvalidDocFile(kMobiDrmMessage);
   if (loaded != MOBI_SUCCESS) Refuse(LoadError(loaded));
   if (mobi_is_encrypted(m)) throw EInvalidDocFile(kMobiDrmMessage);
   // A book made for both kinds of reader is read as the older kind, whose markup is one flow.
   if (mobi_is_hybrid(m)) mobi_parse_kf7(m);
-  const size_t most = mobi_get_text_maxsize(m);
-  if (most == MOBI_NOTSET || most == 0) Refuse("it holds no text");
-  std::string markup(most + 1, '\0');
-  size_t length = markup.size();
-  if (const MOBI_RET status = mobi_get_rawml(m, markup.data(), &length); status != MOBI_SUCCESS)
-    Refuse(LoadError(status));
-  markup.resize(length);
+  // Into a stream that grows with what the records hold: the size the header declares may be
+  // damaged, and a buffer of it could take gigabytes.
+  char* dumped = nullptr;
+  size_t length = 0;
+  FILE* sink = open_memstream(&dumped, &length);
+  if (!sink) Refuse("out of memory");
+  const MOBI_RET status = mobi_dump_rawml(m, sink);
+  std::fclose(sink);
+  std::string markup(dumped ? dumped : "", dumped ? length : 0);
+  std::free(dumped);
+  if (status != MOBI_SUCCESS) Refuse(LoadError(status));
+  if (markup.empty()) Refuse("it holds no text");
 
   const TCodePage& code_page = TCodePage::Get(kDefaultCodePage);
   const bool utf8 = m->mh && m->mh->text_encoding && *m->mh->text_encoding == MOBI_UTF8;
@@ -252,18 +276,16 @@ TMobiBook ReadLoaded(MOBIData* m, MOBI_RET loaded) {
 }  // namespace
 
 TMobiBook ReadMobiFile(const std::string& path) {
-  TMobiData m(mobi_init());
-  if (!m) Refuse("out of memory");
-  const MOBI_RET loaded = mobi_load_filename(m.get(), path.c_str());
-  return ReadLoaded(m.get(), loaded);
+  return ReadMobiBytes(ReadFileBytes(path));
 }
 
 TMobiBook ReadMobiBytes(std::string_view bytes) {
+  // libmobi takes a record's size from the offsets as they come and asks for that much memory,
+  // gigabytes for offsets that fall back: the list is checked here first.
+  if (!RecordListSound(bytes)) Refuse("its record list is corrupt");
   TMobiData m(mobi_init());
   if (!m) Refuse("out of memory");
-  // libmobi reads from a stream; an empty buffer is no stream fmemopen makes.
   std::string copy(bytes);
-  if (copy.empty()) Refuse(LoadError(MOBI_DATA_CORRUPT));
   FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
   if (!stream) Refuse("out of memory");
   const MOBI_RET loaded = mobi_load_file(m.get(), stream);

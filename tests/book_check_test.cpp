@@ -265,7 +265,7 @@ TEST(BookCheck, OtherKindsAreGradedByTheirOwnRules) {
       {"mobi.mobi", "offset 60: note: a Mobipocket book", false},
       {"mobi-cp1252.mobi", "a Mobipocket book", false},
       {"mobi-drm.mobi", "error: The Mobipocket book is protected by DRM", true},
-      {"mobi-truncated.mobi", "error: Not a readable Mobipocket book: its data is corrupt", true},
+      {"mobi-truncated.mobi", "error: Not a readable Mobipocket book: its record list is corrupt", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -81,6 +81,6 @@ TEST(MobiBook, OpensAsADocumentNamedByItsTitle) {
 TEST(MobiBook, DrmAndDamageAreRefusedWithTheirReason) {
   EXPECT_EQ(Failure([] { TDocFile::CreateFromFile(Fixture("mobi-drm.mobi")); }), kMobiDrmMessage);
   EXPECT_EQ(Failure([] { TDocFile::CreateFromFile(Fixture("mobi-truncated.mobi")); }),
-            "Not a readable Mobipocket book: its data is corrupt");
+            "Not a readable Mobipocket book: its record list is corrupt");
   EXPECT_NE(Failure([] { ReadMobiBytes(""); }), "(no error)");
 }
