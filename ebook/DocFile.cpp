@@ -281,15 +281,20 @@ void TDocFile::DecodeTextGroups(bool expand,
   const size_t records = static_cast<size_t>(std::max(TextRecordCount, 0));
   constexpr size_t kRecordsPerGroup = kTextPieceSize / kDocRecordSize;
   const size_t groups = (records + kRecordsPerGroup - 1) / kRecordsPerGroup;
+  // A zlib record gives what the header says; a Doc record's size field may be damaged.
+  const bool zlib = coding_ == TTextCoding::Zlib || coding_ == TTextCoding::ZlibFlushed;
+  const size_t per_record = zlib ? std::clamp<size_t>(static_cast<size_t>(std::max(RecordSize, 0)),
+                                                      kDocRecordSize, size_t{64} << 10)
+                                 : kDocRecordSize;
 
   const auto produce = [&](size_t group, TDecodedGroup& out) {
     const size_t first = group * kRecordsPerGroup;
     const size_t in_group = std::min(kRecordsPerGroup, records - first);
     // Room for the most a group can hold, so that no piece of it is ever copied to grow; a
     // short book's one group asks for no more than its records need.
-    const size_t piece = in_group * kDocRecordSize;
-    if (expand) out.display.reserve(2 + 2 * piece + 2 * kDocRecordSize);
-    out.stored.reserve(expand ? 2 * kDocRecordSize : piece + kDocRecordSize);
+    const size_t piece = in_group * per_record;
+    if (expand) out.display.reserve(2 + 2 * piece + 2 * per_record);
+    out.stored.reserve(expand ? 2 * per_record : piece + per_record);
     out.stored.clear();
     out.display.assign("\r\n");
     out.any_text = false;
@@ -350,15 +355,18 @@ std::string TDocFile::ReadText() {
   } catch (const std::exception&) {
     throw EInvalidDocFile(kErrorReadingDoc);
   }
-  if (Peanut && !ShowPeanutCodes) text = WithoutPeanutCodes(text);
+  if (Peanut && !ShowPeanutCodes) RemoveCodesMovingBookmarks(text);
   positions_in_markup_ = false;
   ExpandLineBreaksInPlace(text);
   return text;
 }
 
-std::string TDocFile::WithoutPeanutCodes(const std::string& text) {
+void TDocFile::RemoveCodesMovingBookmarks(std::string& text) {
   const bool pml = Kind == TDocKind::EReader;
-  if (!positions_in_markup_) return text::RemoveCodes(text, {}, pml);
+  if (!positions_in_markup_) {
+    text::RemoveCodesInPlace(text, {}, pml);
+    return;
+  }
   std::vector<size_t> order(Bookmarks.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -366,9 +374,8 @@ std::string TDocFile::WithoutPeanutCodes(const std::string& text) {
   });
   std::vector<int32_t> positions;
   for (const size_t i : order) positions.push_back(std::max(Bookmarks[i].Position, 0));
-  std::string clean = text::RemoveCodes(text, positions, pml);
+  text::RemoveCodesInPlace(text, positions, pml);
   for (size_t k = 0; k < order.size(); ++k) Bookmarks[order[k]].Position = positions[k];
-  return clean;
 }
 
 void TDocFile::ReadTextChunks(const TTextSink& sink) const {
@@ -379,7 +386,7 @@ void TDocFile::ReadTextChunks(const TTextSink& sink) const {
     } catch (const std::exception&) {
       throw EInvalidDocFile(kErrorReadingDoc);
     }
-    if (Peanut && !ShowPeanutCodes) text = text::RemoveCodes(text, {}, Kind == TDocKind::EReader);
+    if (Peanut && !ShowPeanutCodes) text::RemoveCodesInPlace(text, {}, Kind == TDocKind::EReader);
     text::ExpandLineBreaksInPlace(text);
     for (size_t at = 0; at < text.size(); at += kTextPieceSize)
       sink(std::string_view(text).substr(at, kTextPieceSize));

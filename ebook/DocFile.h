@@ -147,8 +147,8 @@ class TDocFile : public TPalmPDB {
   }
   // The stored text of the kinds not read a record at a time.
   std::string ReadWholeStoredText() const;
-  // Codes removed; on the first reading of an eReader book its bookmarks move with them.
-  std::string WithoutPeanutCodes(const std::string& text);
+  // Removes the codes; on the first reading of an eReader book its bookmarks move with them.
+  void RemoveCodesMovingBookmarks(std::string& text);
   struct TDecodedGroup;
   // Decodes the text records a group of kTextPieceSize / 4096 at a time, on worker threads,
   // and hands every group to `use` in order; display text is made only when `expand` is set.

@@ -244,7 +244,6 @@ size_t PmlCode(std::string_view text, size_t i, std::string& out) {
     out += '\\';
     return 1;
   }
-  if (code == '-' || code == 'B' || code == 'q' || code == 'k') return 1;
   // A letter, perhaps a level or kind, and a quoted argument: a link, anchor, image, indent,
   // width, chapter title or footnote, none of them text.
   const size_t name = rest.size() > 1 && rest[1] != '=' ? 2 : 1;
@@ -253,8 +252,11 @@ size_t PmlCode(std::string_view text, size_t i, std::string& out) {
     const size_t close = rest.find('"', name + 2);
     return close == std::string_view::npos ? rest.size() : close + 1;
   }
-  if ((code == 'X' && rest.size() > 1 && rest[1] >= '0' && rest[1] <= '4') ||
-      (code == 'S' && rest.size() > 1 && (rest[1] == 'p' || rest[1] == 'b')))
+  if (code == '-' || code == 'B' || code == 'q' || code == 'k') return 1;
+  // Closing codes of two letters: heading levels, super- and subscript, sidebar, footnote.
+  if (rest.size() > 1 && ((code == 'X' && rest[1] >= '0' && rest[1] <= '4') ||
+                          (code == 'S' && (rest[1] == 'p' || rest[1] == 'b' || rest[1] == 'd')) ||
+                          (code == 'F' && rest[1] == 'n')))
     return 2;
   if (code == 'U' && rest.size() >= 5 && IsHex(rest[1]) && IsHex(rest[2]) && IsHex(rest[3]) &&
       IsHex(rest[4])) {
@@ -283,8 +285,16 @@ std::string RemovePeanutCodes(std::string_view text, std::span<int32_t> ascendin
 }
 
 std::string RemoveCodes(std::string_view text, std::span<int32_t> ascending, bool pml) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text);
+  RemoveCodesInPlace(out, ascending, pml);
+  return out;
+}
+
+void RemoveCodesInPlace(std::string& buffer, std::span<int32_t> ascending, bool pml) {
+  // The result is written over the text as it is read: no code yields more than it takes.
+  const std::string_view text(buffer);
+  char* out = buffer.data();
+  size_t w = 0;
   size_t next = 0;
   // Moves the positions before input index `end`: a copied stretch from `begin` keeps each
   // one's distance, a dropped code puts them all where its replacement (if any) stands.
@@ -293,19 +303,22 @@ std::string RemoveCodes(std::string_view text, std::span<int32_t> ascending, boo
       ascending[next] = static_cast<int32_t>(
           out_at + (copied ? static_cast<size_t>(ascending[next]) - begin : 0));
   };
+  std::string replacement;
   size_t i = 0;
   while (i < text.size()) {
     size_t slash = text.find('\\', i);
     if (slash == std::string_view::npos) slash = text.size();
-    move(i, slash, out.size(), true);
-    out.append(text, i, slash - i);
+    move(i, slash, w, true);
+    if (w != i) std::memmove(out + w, out + i, slash - i);
+    w += slash - i;
     i = slash;
     if (i == text.size()) break;
-    const size_t code_at = out.size();
+    const size_t code_at = w;
     i = slash + 1;
     if (i < text.size()) {
       const char code = text[i];
-      if (const size_t length = pml ? PmlCode(text, i, out) : 0; length > 0) {
+      replacement.clear();
+      if (const size_t length = pml ? PmlCode(text, i, replacement) : 0; length > 0) {
         i += length;
       } else if (IsTwoCharacterCode(code)) {
         i += 1;
@@ -313,10 +326,12 @@ std::string RemoveCodes(std::string_view text, std::span<int32_t> ascending, boo
         // A code cut short by the end of the text converts the characters it has, so "\a65"
         // at the end still gives 'A' and a bare "\a" gives '?'.
         const std::string_view digits = text.substr(i + 1, 3);
-        out += CharacterCode(digits);
+        replacement += CharacterCode(digits);
         i += 1 + digits.size();
       }
       // Any other character after a backslash starts afresh, itself possibly a backslash.
+      std::memcpy(out + w, replacement.data(), replacement.size());
+      w += replacement.size();
     }
     // A backslash at the very end is dropped.
     move(slash, i, code_at, false);
@@ -324,8 +339,8 @@ std::string RemoveCodes(std::string_view text, std::span<int32_t> ascending, boo
   // Positions past the end keep their distance from it.
   for (; next < ascending.size(); ++next)
     ascending[next] =
-        static_cast<int32_t>(out.size() + (static_cast<size_t>(ascending[next]) - text.size()));
-  return out;
+        static_cast<int32_t>(w + (static_cast<size_t>(ascending[next]) - text.size()));
+  buffer.resize(w);
 }
 
 }  // namespace qm::text

@@ -57,10 +57,12 @@ std::string RemovePeanutCodes(std::string_view text);
 // in the result; a position inside a code goes to where the code stood.
 std::string RemovePeanutCodes(std::string_view text, std::span<int32_t> ascending);
 // The same for eReader's fuller markup: beyond the Peanut Press codes, "\\" is a backslash,
-// "\Uxxxx" a character, and "\-", "\B", "\q", "\k", "\Xn", "\Sp", "\Sb" and a code with a
-// quoted argument ("\Q=\"...\"", "\m=\"...\"", "\C0=\"...\"") vanish whole.
+// "\Uxxxx" a character (in code page 1252, or '?'), and "\-", "\B", "\q", "\k", "\Xn",
+// "\Sp", "\Sb", "\Sd", "\Fn" and a code with a quoted argument ("\Q=\"...\"", "\m=\"...\"",
+// "\C0=\"...\"") vanish whole.
 std::string RemovePmlCodes(std::string_view text, std::span<int32_t> ascending = {});
-// Both, for `pml` or not.
+// Both, for `pml` or not; in place, the text's buffer (and its capacity) kept.
 std::string RemoveCodes(std::string_view text, std::span<int32_t> ascending, bool pml);
+void RemoveCodesInPlace(std::string& text, std::span<int32_t> ascending, bool pml);
 
 }  // namespace qm::text
