@@ -197,10 +197,13 @@ void TDocFile::OpenZText(const std::string& header) {
 
 void TDocFile::OpenMobi() {
   TMobiBook book = ReadMobiFile(FileName);
-  if (const std::string header = ReadRecord(1); header.size() >= 2)
-    Compressed = (static_cast<uint8_t>(header[0]) << 8 | static_cast<uint8_t>(header[1])) != 1;
+  // The PalmDOC header that starts record 1: compression (1 none) and the text records.
+  const std::string header = ReadRecord(1);
+  TByteReader in(header);
+  Compressed = in.U16BE() != 1;
+  in.Seek(8);
+  TextRecordCount = in.U16BE();
   if (!book.Title.empty()) Header.Name = std::move(book.Title);
-  TextRecordCount = 0;
   RecordSize = static_cast<int32_t>(kDocRecordSize);
   coding_ = TTextCoding::Held;
   held_text_ = std::move(book.Text);
