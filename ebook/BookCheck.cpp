@@ -370,6 +370,12 @@ class TChecker {
       Warning(at + 10, 1,
               "the record size is " + Num(record_size) +
                   ", not 4096: readers that trust it may cut records short or overrun a buffer");
+    if (text_records_ <= 0 && peanut) {
+      Error(at + 8, 1,
+            "the header counts " + Num(text_records_) +
+                " text records: a Peanut Press book has text, so the count is damaged");
+      return false;
+    }
     if (text_records_ <= 0) {
       Warning(at + 8, 1, "the header counts no text records: the book is empty");
       text_records_ = 0;

@@ -134,6 +134,9 @@ void TDocFile::OpenPeanut(const std::string& header) {
   in.Seek(8);
   TextRecordCount = int32_t{in.U16BE()} - 1;
   if (!in.ok()) throw EInvalidDocFile(kErrorReadingDoc);
+  // Every Peanut Press book has text: a count of none is damage, not an empty book.
+  if (TextRecordCount <= 0)
+    Damaged("the header counts " + std::to_string(TextRecordCount) + " text records");
   Peanut = true;
   RecordSize = kPeanutRecordSize;
 }
