@@ -507,9 +507,12 @@ class TChecker {
     const int last = first + count - 1;
     if (first < 2 + text_records_ || last > count_)
       Warning(at_header_, 1,
-              "the header places " + Num(count) + " " + what + " records at records " + Num(first) +
-                  " to " + Num(last) + ", but records " + Num(2 + text_records_) + " to " +
-                  Num(count_) + " follow the text: those outside are skipped");
+              "the header places " + what +
+                  (count == 1 ? " record " + Num(first)
+                              : " records " + Num(first) + " to " + Num(last)) +
+                  " outside records " + Num(2 + text_records_) + " to " + Num(count_) +
+                  ", which follow the text: " + (count == 1 ? "it is" : "those outside are") +
+                  " skipped");
     for (int number = std::max(first, 2 + text_records_); number <= std::min(last, count_);
          ++number)
       read[static_cast<size_t>(number)] = true;
