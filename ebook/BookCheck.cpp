@@ -534,6 +534,20 @@ class TChecker {
     return true;
   }
 
+  // A record inflated as the reader inflates it; what is wrong with a damaged one in zlib's
+  // words, which are the more precise.
+  static TInflated Inflated(std::string_view record, TDeflateForm form, std::string& text,
+                            size_t size_hint) {
+    TInflated z = InflateRecord(record, form, text, size_hint);
+    if (z.Sound) return z;
+    std::string ignored;
+    const TInflated precise = InflateAppend(record, form, ignored, size_hint);
+    z.Damage = !precise.Sound  ? "zlib finds " + precise.Damage
+               : precise.Ended ? z.Damage
+                               : "its zlib stream is cut short";
+    return z;
+  }
+
   void DamagedText(int number, int64_t at, const std::string& damage) {
     Error(at, number, "text record " + Num(number) + " is damaged: " + damage);
     text_sound_ = false;
@@ -566,15 +580,14 @@ class TChecker {
     NameRecords(h.FirstChapter, h.Chapters, "chapter index", read);
     NameRecords(h.FirstLink, h.Links, "link anchor", read);
     if (!PlaceNamed(read)) return;
-    std::vector<std::string> texts;
     for (int number = 2; number <= 1 + text_records_; ++number) {
       const std::string_view record = RecordBytes(number, buffer);
       const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
       if (h.Compression == kEReaderZlib) {
         std::string text;
-        const TInflated z = InflateAppend(record, TDeflateForm::Zlib, text);
+        const TInflated z = Inflated(record, TDeflateForm::Zlib, text, 0);
         if (!z.Sound)
-          DamagedText(number, at, "zlib finds " + z.Damage);
+          DamagedText(number, at, z.Damage);
         else if (!z.Ended)
           DamagedText(number, at, "its zlib stream is cut short");
         text_ += text.size();
@@ -638,11 +651,11 @@ class TChecker {
         const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
         const bool last = number == 1 + text_records_;
         std::string text;
-        const TInflated z = InflateAppend(
-            record, number == 2 ? TDeflateForm::Zlib : TDeflateForm::Raw, text, record_size);
+        const TInflated z = Inflated(record, number == 2 ? TDeflateForm::Zlib : TDeflateForm::Raw,
+                                     text, record_size);
         text_ += text.size();
         if (!z.Sound)
-          DamagedText(number, at, "zlib finds " + z.Damage);
+          DamagedText(number, at, z.Damage);
         else if (last && (!z.Ended || (number > 2 && z.Unused < 4)))
           DamagedText(number, at, "the zlib stream is cut short in the last text record");
         else if (!last && z.Ended)

@@ -241,7 +241,7 @@ void TDocFile::AppendRecordText(char* record, size_t size, size_t index, std::st
   const std::string_view bytes(record, size);
   const size_t record_size = RecordSize > 0 ? static_cast<size_t>(RecordSize) : kDocRecordSize;
   if (coding_ == TTextCoding::Zlib) {
-    const TInflated z = InflateAppend(bytes, TDeflateForm::Zlib, text, record_size);
+    const TInflated z = InflateRecord(bytes, TDeflateForm::Zlib, text, record_size);
     if (!z.Sound || !z.Ended) throw EInvalidDocFile(kErrorReadingDoc);
     return;
   }
@@ -252,7 +252,7 @@ void TDocFile::AppendRecordText(char* record, size_t size, size_t index, std::st
     const size_t before = text.size();
     const size_t exact = static_cast<size_t>(std::max(RecordSize, 0));
     const TInflated z =
-        InflateAppend(bytes, index == 0 ? TDeflateForm::Zlib : TDeflateForm::Raw, text, exact);
+        InflateRecord(bytes, index == 0 ? TDeflateForm::Zlib : TDeflateForm::Raw, text, exact);
     const size_t got = text.size() - before;
     // The last record ends the stream and holds its Adler-32 trailer.
     if (!z.Sound || z.Ended != last || (!last && got != exact) || got > exact ||
@@ -285,17 +285,18 @@ void TDocFile::DecodeTextGroups(bool expand,
                                 const std::function<void(const TDecodedGroup&)>& use) const {
   const TRecordReader reader(*this, 2, TextRecordCount);
   const size_t records = static_cast<size_t>(std::max(TextRecordCount, 0));
-  constexpr size_t kRecordsPerGroup = kTextPieceSize / kDocRecordSize;
-  const size_t groups = (records + kRecordsPerGroup - 1) / kRecordsPerGroup;
   // A zlib record gives what the header says; a Doc record's size field may be damaged.
   const bool zlib = coding_ == TTextCoding::Zlib || coding_ == TTextCoding::ZlibFlushed;
   const size_t per_record = zlib ? std::clamp<size_t>(static_cast<size_t>(std::max(RecordSize, 0)),
                                                       kDocRecordSize, size_t{64} << 10)
                                  : kDocRecordSize;
+  // Groups of about kTextPieceSize of text, so that the workers share the work as evenly.
+  const size_t records_per_group = std::max<size_t>(1, kTextPieceSize / per_record);
+  const size_t groups = (records + records_per_group - 1) / records_per_group;
 
   const auto produce = [&](size_t group, TDecodedGroup& out) {
-    const size_t first = group * kRecordsPerGroup;
-    const size_t in_group = std::min(kRecordsPerGroup, records - first);
+    const size_t first = group * records_per_group;
+    const size_t in_group = std::min(records_per_group, records - first);
     // Room for the most a group can hold, so that no piece of it is ever copied to grow; a
     // short book's one group asks for no more than its records need.
     const size_t piece = in_group * per_record;

@@ -1,9 +1,11 @@
 #include "ebook/Inflate.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace qm {
 
@@ -44,6 +46,87 @@ TInflated InflateAppend(std::string_view in, TDeflateForm form, std::string& out
     step = std::max<size_t>(step, out.size() - start);
   }
   inflateEnd(&z);
+  return result;
+}
+
+namespace {
+
+// Ends deflate data that stops at a full flush, so that a decoder of whole streams takes it:
+// a final block of fixed codes that holds nothing but its end code.
+constexpr char kFinalEmptyBlock[] = {0x03, 0x00};
+
+struct TDecompressorFree {
+  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// One for each thread: a decompressor keeps state while it works.
+libdeflate_decompressor* Decompressor() {
+  thread_local const std::unique_ptr<libdeflate_decompressor, TDecompressorFree> decompressor(
+      libdeflate_alloc_decompressor());
+  return decompressor.get();
+}
+
+// Deflate with a 32 KiB window at most, no preset dictionary, and the header's check sum.
+bool ZlibHeaderSound(std::string_view in) {
+  if (in.size() < 2) return false;
+  const unsigned cmf = static_cast<uint8_t>(in[0]);
+  const unsigned flg = static_cast<uint8_t>(in[1]);
+  return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (cmf << 8 | flg) % 31 == 0 && (flg & 0x20) == 0;
+}
+
+uint32_t U32BE(std::string_view bytes) {
+  uint32_t value = 0;
+  for (const char c : bytes.substr(0, 4)) value = value << 8 | static_cast<uint8_t>(c);
+  return value;
+}
+
+TInflated Unsound(std::string damage) {
+  TInflated result;
+  result.Sound = false;
+  result.Damage = std::move(damage);
+  return result;
+}
+
+}  // namespace
+
+TInflated InflateRecord(std::string_view in, TDeflateForm form, std::string& out,
+                        size_t size_hint) {
+  std::string_view body = in;
+  if (form == TDeflateForm::Zlib) {
+    if (!ZlibHeaderSound(in)) return Unsound("the zlib header is damaged");
+    body.remove_prefix(2);
+  }
+  libdeflate_decompressor* decompressor = Decompressor();
+  if (!decompressor) return Unsound("out of memory");
+  thread_local std::string data;
+  data.assign(body);
+  data.append(kFinalEmptyBlock, sizeof kFinalEmptyBlock);
+  const size_t start = out.size();
+  size_t room = std::max<size_t>(size_hint, 4 * body.size() + 64);
+  size_t used = 0, got = 0;
+  for (;;) {
+    out.resize(start + room);
+    const libdeflate_result status = libdeflate_deflate_decompress_ex(
+        decompressor, data.data(), data.size(), out.data() + start, room, &used, &got);
+    if (status == LIBDEFLATE_INSUFFICIENT_SPACE) {
+      room *= 2;
+      continue;
+    }
+    out.resize(start + (status == LIBDEFLATE_SUCCESS ? got : 0));
+    if (status != LIBDEFLATE_SUCCESS) return Unsound("the deflate data is damaged");
+    break;
+  }
+  TInflated result;
+  // A stream that ends in the record leaves the block added after it unread.
+  result.Ended = used <= body.size();
+  if (!result.Ended) return result;
+  result.Unused = body.size() - used;
+  if (form == TDeflateForm::Zlib) {
+    if (result.Unused < 4) return Unsound("the zlib stream's check sum is cut short");
+    const uint32_t sum = libdeflate_adler32(1, out.data() + start, got);
+    if (U32BE(body.substr(used)) != sum) return Unsound("the zlib stream's check sum is wrong");
+    result.Unused -= 4;
+  }
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// zlib's inflate for the e-book kinds that store their text with it (eReader, zTXT).
+// Inflating the text of the e-book kinds that store it with zlib (eReader, zTXT): zlib's own
+// inflate for a stream that runs across records, libdeflate's for a record decoded whole.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ struct TInflated {
 // Appends what `in` inflates to, to `out`; `size_hint` is how much text it is expected to give.
 // Input that stops before the stream's end is sound but not Ended.
 TInflated InflateAppend(std::string_view in, TDeflateForm form, std::string& out,
+                        size_t size_hint = 0);
+
+// The same for one record that holds a whole stream, or a part of one that ends at a full
+// flush (which is then sound but not Ended), decoded at once: about twice as fast. A zlib
+// stream's checksum is checked when it ends here. Damage is named only roughly.
+TInflated InflateRecord(std::string_view in, TDeflateForm form, std::string& out,
                         size_t size_hint = 0);
 
 }  // namespace qm

@@ -1,6 +1,9 @@
-// zlib's inflate over any bytes in both forms, and over streams made from the input, which
-// must give the input back: whole, and from a full flush on as raw data, as zTXT books hold it.
+// zlib's inflate and the whole-record one over any bytes in both forms, agreeing wherever zlib
+// reads a whole stream, and over streams made from the input, which must give the input back:
+// whole, and from a full flush on as raw data, as zTXT books hold it.
 #include <zlib.h>
+
+#include <tuple>
 
 #include "ebook/Inflate.h"
 #include "fuzz/FuzzTarget.h"
@@ -35,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QM_FUZZ_CHECK(out.compare(0, 4, "kept") == 0);
     QM_FUZZ_CHECK(z.Unused <= input.size());
     QM_FUZZ_CHECK(z.Sound || !z.Damage.empty());
+    std::string whole = "kept";
+    const qm::TInflated w = qm::InflateRecord(input, form, whole);
+    QM_FUZZ_CHECK(whole.compare(0, 4, "kept") == 0);
+    QM_FUZZ_CHECK(w.Sound || !w.Damage.empty());
+    if (z.Sound && z.Ended)
+      QM_FUZZ_CHECK(w.Sound && w.Ended && w.Unused == z.Unused && whole == out);
   }
 
   const size_t flush_at = input.empty() ? 0 : static_cast<uint8_t>(input[0]) % (input.size() + 1);
@@ -49,5 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string tail;
   z = qm::InflateAppend(std::string_view(stream).substr(flushed), qm::TDeflateForm::Raw, tail);
   QM_FUZZ_CHECK(z.Sound && z.Ended && z.Unused == 4 && tail == input.substr(flush_at));
+  for (const auto& [part, form, ended] :
+       {std::tuple{std::string_view(stream), qm::TDeflateForm::Zlib, true},
+        std::tuple{std::string_view(stream).substr(0, flushed), qm::TDeflateForm::Zlib, false},
+        std::tuple{std::string_view(stream).substr(flushed), qm::TDeflateForm::Raw, true}}) {
+    std::string out;
+    z = qm::InflateRecord(part, form, out);
+    QM_FUZZ_CHECK(z.Sound && z.Ended == ended);
+    QM_FUZZ_CHECK(out == (part.data() == stream.data() + flushed ? tail : ended ? whole : head));
+  }
   return 0;
 }

@@ -42,7 +42,7 @@ trap cleanup EXIT
 deb="$(find "$work/cpack" -maxdepth 1 -name "${package}_*.deb" | head -n 1)"
 [ -n "$deb" ] || fail "cpack made no .deb"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libc6 libqt6widgets6 libqt6printsupport6 libmobi0 zlib1g; do
+for library in libc6 libqt6widgets6 libqt6printsupport6 libmobi0 zlib1g libdeflate0; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 

@@ -32,32 +32,43 @@ std::string Deflated(size_t flush_at, size_t& flushed) {
 
 }  // namespace
 
+// zlib's stream decoder and the whole-record one read the same streams the same way.
 TEST(Inflate, WholeCutAndDamagedStreams) {
-  size_t flushed = 0;
-  const std::string stream = Deflated(20, flushed);
-  std::string out = "kept:";
-  TInflated z = InflateAppend(stream, TDeflateForm::Zlib, out);
-  EXPECT_TRUE(z.Sound && z.Ended);
-  EXPECT_EQ(z.Unused, 0u);
-  EXPECT_EQ(out, "kept:" + kText);
+  using TInflate = TInflated (*)(std::string_view, TDeflateForm, std::string&, size_t);
+  for (const TInflate inflate : {&InflateAppend, &InflateRecord}) {
+    SCOPED_TRACE(inflate == &InflateAppend ? "zlib" : "whole record");
+    size_t flushed = 0;
+    const std::string stream = Deflated(20, flushed);
+    std::string out = "kept:";
+    TInflated z = inflate(stream, TDeflateForm::Zlib, out, 0);
+    EXPECT_TRUE(z.Sound && z.Ended);
+    EXPECT_EQ(z.Unused, 0u);
+    EXPECT_EQ(out, "kept:" + kText);
 
-  out.clear();
-  z = InflateAppend(stream.substr(0, flushed), TDeflateForm::Zlib, out);
-  EXPECT_TRUE(z.Sound);
-  EXPECT_FALSE(z.Ended);
-  EXPECT_EQ(out, kText.substr(0, 20));
+    out.clear();
+    z = inflate(stream.substr(0, flushed), TDeflateForm::Zlib, out, 0);
+    EXPECT_TRUE(z.Sound);
+    EXPECT_FALSE(z.Ended);
+    EXPECT_EQ(out, kText.substr(0, 20));
 
-  // The rest inflates on its own, as a zTXT book's later records do; the trailer is left over.
-  out.clear();
-  z = InflateAppend(std::string_view(stream).substr(flushed), TDeflateForm::Raw, out, 4);
-  EXPECT_TRUE(z.Sound && z.Ended);
-  EXPECT_EQ(z.Unused, 4u);
-  EXPECT_EQ(out, kText.substr(20));
+    // The rest inflates on its own, as a zTXT book's later records do; the trailer is left
+    // over. A buffer too small to start with grows.
+    out.clear();
+    z = inflate(std::string_view(stream).substr(flushed), TDeflateForm::Raw, out, 4);
+    EXPECT_TRUE(z.Sound && z.Ended);
+    EXPECT_EQ(z.Unused, 4u);
+    EXPECT_EQ(out, kText.substr(20));
 
-  std::string damaged = stream;
-  damaged[0] = '\x01';  // no zlib header
-  out.clear();
-  z = InflateAppend(damaged, TDeflateForm::Zlib, out);
-  EXPECT_FALSE(z.Sound);
-  EXPECT_FALSE(z.Damage.empty());
+    std::string damaged = stream;
+    damaged[0] = '\x01';  // no zlib header
+    out.clear();
+    EXPECT_FALSE(inflate(damaged, TDeflateForm::Zlib, out, 0).Sound);
+    damaged = stream;
+    damaged.back() = static_cast<char>(damaged.back() ^ 1);  // the check sum
+    EXPECT_FALSE(inflate(damaged, TDeflateForm::Zlib, out, 0).Sound);
+    damaged = stream;
+    damaged.resize(damaged.size() - 2);  // the check sum cut short
+    z = inflate(damaged, TDeflateForm::Zlib, out, 0);
+    EXPECT_FALSE(z.Sound && z.Ended);
+  }
 }
