@@ -25,6 +25,7 @@ constexpr uint8_t kPeanutMask = 0xA5;
 constexpr size_t kDocHeaderFields = 12;     // what TDocFile reads of a Doc header record
 constexpr size_t kPeanutHeaderFields = 10;  // ... and of a Peanut Press one
 constexpr size_t kDocHeaderRecordSize = 16;
+const char kCutShort[] = "its zlib stream is cut short";
 
 std::string Num(int64_t value) {
   return std::to_string(value);
@@ -589,7 +590,7 @@ class TChecker {
         if (!z.Sound)
           DamagedText(number, at, z.Damage);
         else if (!z.Ended)
-          DamagedText(number, at, "its zlib stream is cut short");
+          DamagedText(number, at, kCutShort);
         text_ += text.size();
       } else {
         const TDecodeScan scan = ScanCompressedRecord(record, 0);
@@ -671,12 +672,12 @@ class TChecker {
       for (int number = 2; number <= 1 + text_records_; ++number)
         stream += RecordBytes(number, buffer);
       std::string text;
-      const TInflated z = InflateAppend(stream, TDeflateForm::Zlib, text);
+      const TInflated z = Inflated(stream, TDeflateForm::Zlib, text, 0);
       text_ = text.size();
       const int64_t at = places_[1].Start;
-      if (!z.Sound)
-        DamagedText(2, at, "zlib finds " + z.Damage + " in the stream across the text records");
-      else if (!z.Ended)
+      if (!z.Sound && z.Damage != kCutShort)
+        DamagedText(2, at, z.Damage + " in the stream across the text records");
+      else if (!z.Sound || !z.Ended)
         DamagedText(1 + text_records_, places_[static_cast<size_t>(text_records_)].Start,
                     "the zlib stream across the text records is cut short");
     }

@@ -189,6 +189,7 @@ void TDocFile::OpenZText(const std::string& header) {
   if (!DecodeZTextHeader(header, h)) throw EInvalidDocFile(kErrorReadingDoc);
   Compressed = true;
   coding_ = h.RandomAccess ? TTextCoding::ZlibFlushed : TTextCoding::ZlibStream;
+  stream_length_ = h.TextLength;
   TextRecordCount = h.TextRecords;
   RecordSize = h.RecordSize;
   RequireTextRecords();
@@ -324,13 +325,20 @@ void TDocFile::DecodeTextGroups(bool expand,
 }
 
 std::string TDocFile::ReadWholeStoredText() const {
-  if (coding_ == TTextCoding::Held) return held_text_;
+  // Room for every byte to gain a CR later, as for the other kinds.
+  std::string text;
+  if (coding_ == TTextCoding::Held) {
+    text.reserve(2 * held_text_.size());
+    text = held_text_;
+    return text;
+  }
   RequireTextRecords();
   std::string stream;
   VisitRecords(2, TextRecordCount, [&](char* record, size_t size) { stream.append(record, size); });
-  std::string text;
-  const TInflated z = InflateAppend(stream, TDeflateForm::Zlib, text,
-                                    static_cast<size_t>(std::max(RecordSize, 0)) * TextRecordCount);
+  // The length the header gives, unless it is beyond what text inflates from so little.
+  const size_t expected = std::min<size_t>(stream_length_, 16 * stream.size());
+  text.reserve(2 * expected + 64);
+  const TInflated z = InflateRecord(stream, TDeflateForm::Zlib, text, expected);
   if (!z.Sound || !z.Ended) throw EInvalidDocFile(kErrorReadingDoc);
   return text;
 }

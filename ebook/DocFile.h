@@ -162,6 +162,7 @@ class TDocFile : public TPalmPDB {
   TTextCoding coding_ = TTextCoding::Plain;
   bool positions_in_markup_ = false;  // bookmark positions count the codes still
   std::string held_text_;
+  uint32_t stream_length_ = 0;  // the text a zTXT book's one stream holds, as its header says
 };
 
 }  // namespace qm
