@@ -45,18 +45,23 @@ void BM_SaveText(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Opens the book at `path` and reads its display text, as the window does, in every iteration.
+void OpenAndRead(benchmark::State& state, const std::string& path, size_t display_size) {
+  for (auto _ : state) {
+    auto doc = TDocFile::CreateFromFile(path);
+    const std::string text = doc->ReadText();
+    if (text.size() != display_size) state.SkipWithError("text read back differs");
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(state.iterations() * display_size);
+}
+
 void BM_ReadText(benchmark::State& state) {
   const bool compressed = state.range(0) != 0;
   const std::string display = text::ExpandLineBreaks(BookText());
   TScratchBook book;
   SaveBook(book.path(), display, compressed);
-  for (auto _ : state) {
-    auto doc = TDocFile::CreateFromFile(book.path());
-    const std::string text = doc->ReadText();
-    if (text.size() != display.size()) state.SkipWithError("text read back differs");
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.SetBytesProcessed(state.iterations() * display.size());
+  OpenAndRead(state, book.path(), display.size());
   state.SetLabel(compressed ? "compressed" : "plain");
 }
 BENCHMARK(BM_ReadText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -187,13 +192,7 @@ void BM_OpenKind(benchmark::State& state) {
       label = "ztxt-one-stream";
       break;
   }
-  for (auto _ : state) {
-    auto doc = TDocFile::CreateFromFile(book.path());
-    const std::string text = doc->ReadText();
-    if (text.size() != display.size()) state.SkipWithError("text read back differs");
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.SetBytesProcessed(state.iterations() * display.size());
+  OpenAndRead(state, book.path(), display.size());
   state.SetLabel(label);
 }
 BENCHMARK(BM_OpenKind)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -545,7 +545,7 @@ class TChecker {
     const TInflated precise = InflateAppend(record, form, ignored, size_hint);
     z.Damage = !precise.Sound  ? "zlib finds " + precise.Damage
                : precise.Ended ? z.Damage
-                               : "its zlib stream is cut short";
+                               : kCutShort;
     return z;
   }
 
