@@ -999,6 +999,13 @@ TEST(CliKinds, InfoNamesTheKindAndTextAndCheckAgreeWithIt) {
     EXPECT_EQ(Doc(dir, {"check", books + file}).exit_code, 1);
   }
   EXPECT_EQ(InfoValue(Doc(dir, {"info", books + "mobi.mobi"}).out, "name"), "The First Book");
+  // A note is no problem: the book passes, and JSON names the note's kind.
+  const TRunResult json = Doc(dir, {"check", "--json", books + "tealdoc.pdb"});
+  EXPECT_EQ(json.exit_code, 0);
+  EXPECT_NE(json.out.find("\"errors\": 0, \"warnings\": 0"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("{\"severity\": \"note\", \"offset\": 64, \"record\": 0"),
+            std::string::npos)
+      << json.out;
 }
 
 }  // namespace
