@@ -32,14 +32,16 @@ void TBookmarkMenu::ClearBookmarkMenu() {
   CopyBookmarkMenuToPopup();
 }
 
-void TBookmarkMenu::BuildBookmarkMenu(const std::vector<qm::TBookmark>& bookmarks) {
+void TBookmarkMenu::BuildBookmarkMenu(const std::vector<qm::TBookmark>& bookmarks,
+                                      const qm::TCodePage& code_page) {
   const int count = static_cast<int>(bookmarks.size());
   separator_.setVisible(count > 0);
   more_bookmarks_.setVisible(count > kJumpItems);
   for (int index = 0; index < std::min(count, kJumpItems); ++index) {
     // A name shows as it is: an ampersand is no access key here.
     auto* item = new QAction(
-        qm::AnsiToQString(bookmarks[index].Name).replace('&', QStringLiteral("&&")), &menu_);
+        qm::DecodeBytes(bookmarks[index].Name, code_page).replace('&', QStringLiteral("&&")),
+        &menu_);
     item->setObjectName(QStringLiteral("%1%2").arg(kJumpItemPrefix).arg(index, 3, 10, QChar('0')));
     item->setData(index);
     QObject::connect(item, &QAction::triggered, &menu_, [this, index] { jump_(index); });

@@ -20,7 +20,8 @@ class TBookmarkMenu {
   // Removes the jump items and hides the separator and More Bookmarks.
   void ClearBookmarkMenu();
   // Jump items for `bookmarks`, right behind the separator; runs after ClearBookmarkMenu.
-  void BuildBookmarkMenu(const std::vector<qm::TBookmark>& bookmarks);
+  void BuildBookmarkMenu(const std::vector<qm::TBookmark>& bookmarks,
+                         const qm::TCodePage& code_page);
   // The context menu's submenu copies the jump items and More Bookmarks; enabled when not empty.
   void CopyBookmarkMenuToPopup();
 

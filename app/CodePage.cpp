@@ -1,46 +1,24 @@
 #include "app/CodePage.h"
 
-#include <atomic>
+#include "app/Prompter.h"
+#include "tools/BookmarkNames.h"
 
 namespace qm {
-namespace {
-
-std::atomic<const TCodePage*>& Active() {
-  static std::atomic<const TCodePage*> active{&TCodePage::Get(kDefaultCodePage)};
-  return active;
-}
-
-}  // namespace
-
-void SetActiveCodePage(int number) {
-  Active().store(&TCodePage::Get(number));
-}
-
-const TCodePage& ActiveCodePage() {
-  return *Active().load();
-}
-
-QString AnsiToQString(std::string_view bytes) {
+QString DecodeBytes(std::string_view bytes, const TCodePage& code_page) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-  const size_t units = ActiveCodePage().Decode(bytes, reinterpret_cast<char16_t*>(text.data()));
+  const size_t units = code_page.Decode(bytes, reinterpret_cast<char16_t*>(text.data()));
   text.truncate(static_cast<qsizetype>(units));
   return text;
+}
+
+std::string EncodeText(QStringView text, const TCodePage& code_page) {
+  return code_page.FromUtf16(Utf16View(text));
 }
 
 QString MessageToQString(std::string_view message) {
   if (IsValidUtf8(message))
     return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-  return AnsiToQString(message);
-}
-
-std::string QStringToAnsi(QStringView text) {
-  std::string bytes;
-  AppendAnsi(text, bytes);
-  return bytes;
-}
-
-void AppendAnsi(QStringView text, std::string& bytes) {
-  ActiveCodePage().AppendEncoded(Utf16View(text), bytes, TCodePage::kQuestionMarkPerUnit);
+  return DecodeBytes(message, TCodePage::Get(kDefaultCodePage));
 }
 
 QString CodePageTitle(int number) {
@@ -65,20 +43,50 @@ QString CodePageTitle(int number) {
   return QStringLiteral("Windows-%1").arg(number);
 }
 
-QString UnencodableQuestion(const TUnencodable& unencodable, int first_position, int code_page) {
-  const char32_t first = unencodable.First;
+namespace {
+
+QString CharacterAndCode(char32_t first) {
   // A lone surrogate has no glyph of its own.
   const bool surrogate = first >= 0xD800 && first < 0xE000;
   const QString character = surrogate ? QString(QChar(0xFFFD)) : QString::fromUcs4(&first, 1);
   const QString code =
       QString::number(static_cast<uint>(first), 16).toUpper().rightJustified(4, u'0');
+  return QStringLiteral("\"%1\" (U+%2)").arg(character, code);
+}
+
+}  // namespace
+
+QString UnencodableNameQuestion(const TUnencodable& unencodable, int code_page) {
+  return QStringLiteral(
+             "The name holds characters that code page %1 cannot hold, the first %2. The book "
+             "stores \"?\" for each of them. Use the name anyway?")
+      .arg(QString::number(code_page), CharacterAndCode(unencodable.First));
+}
+
+QString UnencodableQuestion(const TUnencodable& unencodable, int first_position, int code_page) {
   const QString count = unencodable.Count == 1
                             ? QStringLiteral("1 character")
                             : QStringLiteral("%1 characters").arg(unencodable.Count);
   return QStringLiteral(
-             "The text holds %1 that code page %2 cannot hold, the first \"%3\" (U+%4) at "
-             "position %5. Saving writes \"?\" for each of them. Save anyway?")
-      .arg(count, QString::number(code_page), character, code, QString::number(first_position));
+             "The text holds %1 that code page %2 cannot hold, the first %3 at position %4. "
+             "Saving writes \"?\" for each of them. Save anyway?")
+      .arg(count, QString::number(code_page), CharacterAndCode(unencodable.First),
+           QString::number(first_position));
+}
+
+std::optional<TNameBytes> AskNameBytes(IPrompter& prompter, const QString& name,
+                                       const TCodePage& code_page, size_t max_bytes) {
+  const std::string utf8 = name.toStdString();
+  const TUnencodable unencodable = code_page.FindUnencodableUtf8(utf8);
+  if (unencodable.Count > 0 && prompter.Confirm(UnencodableNameQuestion(
+                                   unencodable, code_page.Number())) != TConfirmAnswer::Yes)
+    return std::nullopt;
+  const TLimitedName kept = LimitUtf8Name(utf8, code_page, max_bytes);
+  TNameBytes result;
+  TUnencodable ignored;
+  code_page.FromUtf8(kept.Name, result.Bytes, ignored);
+  result.Truncated = kept.Truncated;
+  return result;
 }
 
 }  // namespace qm

@@ -5,7 +5,8 @@ TCommandState CommandStateOf(const TCommandFacts& f) {
   const bool E = f.EditMode;
   TCommandState s{};
   s.Close = s.SaveAs = s.Print = s.Properties = D;
-  s.Save = E && D;
+  // A change made in read mode (a bookmark) can still be saved.
+  s.Save = D && (E || f.Modified);
   s.Install = D && !f.Modified && f.DesktopInstalled;
   s.WordWrapEnabled = D;
   s.WordWrapChecked = f.WordWrap;

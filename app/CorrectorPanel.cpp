@@ -127,14 +127,15 @@ void TCorrectorPanel::ShowFound(const std::optional<qm::TTextRange>& found) {
     prompter_.ShowMessage(kEndOfTextReached);
     return;
   }
-  text_.SetSelStart(found->Start);
-  text_.SetSelLength(found->Length);
+  // The tools' places are UTF-8 offsets.
+  const int start = text_.PositionOfUtf8(found->Start);
+  text_.Select(start, text_.PositionOfUtf8(found->Start + found->Length) - start);
 }
 
 void TCorrectorPanel::btnHFindClick() {
   const TWaitCursor wait(text_);
-  ShowFound(
-      qm::FindHyphen(text_.Text(), text_.SelStart(), qm::QStringToAnsi(edtHSkip->currentText())));
+  ShowFound(qm::FindHyphen(text_.Text(), text_.Utf8OffsetOf(text_.SelStart()),
+                           edtHSkip->currentText().toStdString()));
 }
 
 // Remove and Next searches the text as the removal leaves it before removing anything, so a
@@ -142,30 +143,31 @@ void TCorrectorPanel::btnHFindClick() {
 void TCorrectorPanel::btnHNextClick() {
   const TWaitCursor wait(text_);
   std::string text = text_.Text();
-  const int start = text_.SelStart();
+  const int start = text_.Utf8OffsetOf(text_.SelStart());
   const bool remove = text_.SelLength() == 1 && qm::IsLoneHyphen(text_.SelText());
   if (remove) text.erase(static_cast<size_t>(start), 1);
-  const auto found = qm::FindHyphen(text, start, qm::QStringToAnsi(edtHSkip->currentText()));
+  const auto found = qm::FindHyphen(text, start, edtHSkip->currentText().toStdString());
   if (remove) text_.SetSelText({});
   ShowFound(found);
 }
 
 void TCorrectorPanel::btnRFindClick() {
   const TWaitCursor wait(text_);
-  ShowFound(qm::FindExpression(text_.Text(), text_.SelStart() + text_.SelLength(),
-                               qm::QStringToAnsi(cmbRegEx->currentText())));
+  ShowFound(qm::FindExpression(text_.Text(),
+                               text_.Utf8OffsetOf(text_.SelStart() + text_.SelLength()),
+                               cmbRegEx->currentText().toStdString()));
 }
 
 void TCorrectorPanel::btnRNextClick() {
   const TWaitCursor wait(text_);
   std::string text = text_.Text();
-  const int start = text_.SelStart();
-  const int length = text_.SelLength();
+  const int start = text_.Utf8OffsetOf(text_.SelStart());
+  const int length = text_.Utf8OffsetOf(text_.SelStart() + text_.SelLength()) - start;
   const std::string_view replacement =
       length > 0 ? qm::ExpressionReplacement(chbRSpace->isChecked()) : std::string_view();
   text.replace(static_cast<size_t>(start), static_cast<size_t>(length), replacement);
   const auto found = qm::FindExpression(text, start + static_cast<int>(replacement.size()),
-                                        qm::QStringToAnsi(cmbRegEx->currentText()));
+                                        cmbRegEx->currentText().toStdString());
   if (length > 0) text_.SetSelText(replacement);
   ShowFound(found);
 }

@@ -19,6 +19,7 @@
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
 #include "ebook/BookCheck.h"
+#include "tools/BookmarkScan.h"
 #include "util/SafeFile.h"
 
 namespace {
@@ -70,8 +71,9 @@ class TProgressShown {
 bool TfrmQuillmere::CloseDocument() {
   if (!document_->IsOpen()) return true;
   if (!document_->ConfirmClose(prompter_, [this] { Save1Click(); })) return false;
+  recent_files_->RememberPosition(
+      reText->CodePageOffsetOf(reText->SelStart(), document_->CodePage()));
   document_->Forget();
-  recent_files_->RememberPosition(reText->SelStart());
   recent_files_->ForgetCurrent();
   ShowNothingOpen();
   SetEditMode(document_->EditModeOn);
@@ -88,7 +90,7 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
   }
   if (!CloseDocument()) return;
   // Each book opens in the code page of the settings; the View menu reads one in another.
-  qm::SetActiveCodePage(settings_->CodePage);
+  document_->SetCodePage(settings_->CodePage);
   ShowCodePage();
   const bool text_file = IsTextFileName(file_name);
   if (text_file) {
@@ -105,13 +107,14 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
   qm::TDocFile& doc = document_->Doc();
   doc.ShowPeanutCodes = settings_->ShowPeanutCodes;
   if (text_file) {
-    reText->SetSelStart(std::clamp(position, 0, reText->TextLength()));
+    reText->SetSelStart(reText->PositionOfCodePageOffset(position, document_->CodePage()));
     if (settings_->BookmarkScan) ScanBookmarks();
   } else {
     ReadDocText(position, settings_->BookmarkScan);
   }
   document_->MarkSaved();
   SetEditMode(document_->EditModeOn);
+  ShowModified();
 
   // Once per run, whichever kind of book drops its formatting.
   if (const std::string note = doc.FormattingNote(); !note.empty() && !PeanutNoteShown) {
@@ -121,10 +124,14 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
 }
 
 void TfrmQuillmere::LoadTextFile(const std::string& file_name) {
-  reText->LoadFromFile(file_name);
+  const qm::TCodePage& code_page = document_->CodePage();
+  const qm::TTextFileFormat format = reText->LoadFromFile(file_name, code_page);
+  document_->Open(qm::TDocFile::CreateNew(std::string(), std::string(), true));
   // The title is the name as the user reads it, in the book's own code page.
-  const std::string title = qm::QStringToAnsi(PathToQString(NameOnly(file_name)));
-  document_->Open(qm::TDocFile::CreateNew(std::string(), title, true));
+  document_->TitleFromFileName = PathToQString(NameOnly(file_name));
+  document_->NameFromTitle();
+  document_->FileFormat = format;
+  document_->TextInCodePage = format.Encoding == qm::TTextEncoding::CodePage;
   document_->EditModeOn = true;
 }
 
@@ -142,12 +149,25 @@ bool TfrmQuillmere::OpenDocFile(const std::string& file_name) {
 void TfrmQuillmere::ReadDocText(int position, bool scan) {
   try {
     // Scanned before it is shown, so the text area takes the book once.
-    std::string text = document_->Doc().ReadText();
-    const int length = static_cast<int>(text.size());
-    int caret = std::clamp(position, 0, length);
-    if (scan) caret = ScanBookmarksIn(text, caret).value_or(caret);
-    reText->SetText(text);
-    reText->SetSelStart(caret);
+    const qm::TCodePage& code_page = document_->CodePage();
+    const std::string bytes = document_->Doc().ReadText();
+    document_->FileFormat = qm::TTextFileFormat();
+    document_->TextInCodePage = true;
+    std::string text;
+    std::optional<int> caret;
+    if (scan && qm::MayDeclareMarker(bytes)) {
+      text = code_page.ToUtf8(bytes);
+      const size_t at =
+          code_page.Utf8PrefixWithin(text, static_cast<size_t>(std::max(position, 0)));
+      caret = ScanBookmarksIn(text, static_cast<int>(at));
+    }
+    if (caret) {
+      reText->SetText(text);
+      reText->SetSelStart(reText->PositionOfUtf8(*caret));
+    } else {
+      reText->SetTextInCodePage(bytes, code_page);
+      reText->SetSelStart(reText->PositionOfCodePageOffset(position, code_page));
+    }
   } catch (const std::exception& error) {
     // The text area still holds the placeholder line. Keeping the book open would let a
     // Save write that line over the book, so it is closed before the error is shown.
@@ -182,10 +202,19 @@ void TfrmQuillmere::New1Click() {
       prompter_.Input(QStringLiteral("Enter Doc Title"),
                       QStringLiteral("Please enter the title for the new document"), QString());
   if (!title) return;
-  document_->Open(qm::TDocFile::CreateNew(std::string(), qm::QStringToAnsi(*title), true));
+  document_->SetCodePage(settings_->CodePage);
+  ShowCodePage();
+  const auto name =
+      qm::AskNameBytes(prompter_, *title, document_->CodePage(), qm::kDatabaseNameLength);
+  if (!name) return;
+  document_->Open(qm::TDocFile::CreateNew(std::string(), name->Bytes, true));
+  document_->FileFormat = qm::TTextFileFormat();
+  document_->TextInCodePage = true;
   SetEditMode(true);
   recent_files_->ForgetCurrent();
-  setWindowTitle(QStringLiteral("Quillmere - ") + *title);
+  // The title as typed, until the name is shown again from the book.
+  setWindowTitle(QStringLiteral("Quillmere - ") + *title + QStringLiteral("[*]"));
+  ShowModified();
   sbStatus->SetPanelText(0, QStringLiteral("New Document"));
   ClearBookmarkMenu();
 }
@@ -205,11 +234,23 @@ void TfrmQuillmere::Save1Click() {
 
 void TfrmQuillmere::SaveUnder(const std::string& file_name) {
   // Asked before the document takes the name: No leaves it as it was.
-  if (!MayWriteInCodePage(prompter_, *reText, IsTextFileName(file_name))) return;
+  const bool as_text = IsTextFileName(file_name);
+  if (!MayWriteInCodePage(prompter_, *reText, document_->CodePage(),
+                          as_text && document_->FileFormat.Encoding == qm::TTextEncoding::Utf8))
+    return;
   qm::TDocFile& doc = document_->Doc();
+  if (!as_text && !document_->TitleFromFileName.isEmpty()) {
+    // The book keeps the name from now on; '?' in it is asked about as in the text.
+    const auto name = qm::AskNameBytes(prompter_, document_->TitleFromFileName,
+                                       document_->CodePage(), qm::kDatabaseNameLength);
+    if (!name) return;
+    doc.Header.Name = name->Bytes;
+    document_->TitleFromFileName.clear();
+  }
   if (doc.FileName != file_name) doc.SetFileName(file_name);
   WriteCurrentDoc();
   document_->MarkSaved();
+  ShowModified();
   recent_files_->AddToMRU(doc.FileName);
   sbStatus->SetPanelText(0, PathToQString(doc.FileName));
 }
@@ -218,10 +259,15 @@ void TfrmQuillmere::WriteCurrentDoc() {
   TProgressShown progress(*sbStatus, *prProgress, *JvPCEdit);
   progress.Show();
   qm::TDocFile& doc = document_->Doc();
+  const qm::TCodePage& code_page = document_->CodePage();
   if (IsTextFileName(doc.FileName)) {
-    reText->SaveToFile(doc.FileName);
+    reText->SaveToFile(doc.FileName, document_->FileFormat, code_page);
   } else {
-    doc.SaveText(reText->Text(), [this](int32_t percent) { SaveProgress(percent); });
+    // The one place where the text becomes the book's bytes; '?' was asked about.
+    std::string bytes;
+    qm::TUnencodable ignored;
+    code_page.FromUtf8(reText->Text(), bytes, ignored);
+    doc.SaveText(bytes, [this](int32_t percent) { SaveProgress(percent); });
   }
 }
 
@@ -258,8 +304,13 @@ void TfrmQuillmere::Close1Click() {
 
 void TfrmQuillmere::Properties1Click() {
   if (!document_->IsOpen()) return;
-  if (dialogs_.ShowDatabaseInfo) dialogs_.ShowDatabaseInfo(document_->Doc(), document_->EditModeOn);
+  const std::string name_before = document_->Doc().Header.Name;
+  if (dialogs_.ShowDatabaseInfo &&
+      dialogs_.ShowDatabaseInfo(document_->Doc(), document_->EditModeOn, document_->CodePage()))
+    document_->MarkChanged();
+  if (document_->Doc().Header.Name != name_before) document_->TitleFromFileName.clear();
   ShowDocumentCaption();
+  UpdateCommandState();
 }
 
 void TfrmQuillmere::Print1Click() {
@@ -278,7 +329,8 @@ void TfrmQuillmere::Print1Click() {
   };
   RunPrintCommand(
       prompter_, *printer_, *text_printer_,
-      {reText->Text(), reText->font(), document_->Doc().Header.Name, margins, progress});
+      {reText->Text(), reText->font(),
+       qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage()), margins, progress});
 }
 
 void TfrmQuillmere::Install1Click() {

@@ -6,6 +6,7 @@
 #include "app/CodePage.h"
 #include "app/OpenDocument.h"
 #include "app/QuillmereUnit.h"
+#include "app/SaveQuestion.h"
 #include "app/TextArea.h"
 #include "tools/BookmarkNames.h"
 #include "tools/BookmarkScan.h"
@@ -20,14 +21,18 @@ const QString kBookmarkNameCaption = QStringLiteral("Enter Bookmark Name");
 std::optional<std::string> TfrmQuillmere::AskBookmarkName(const QString& prompt) {
   const auto typed = prompter_.Input(kBookmarkNameCaption, prompt, QString());
   if (!typed) return std::nullopt;
-  const qm::TLimitedName name = qm::LimitBookmarkName(qm::QStringToAnsi(*typed));
-  if (name.Truncated) prompter_.ShowMessage(qm::AnsiToQString(qm::kBookmarkNameTooLong));
-  return name.Name;
+  // Measured in the book's bytes, which its record holds sixteen of.
+  const auto name =
+      qm::AskNameBytes(prompter_, *typed, document_->CodePage(), qm::kBookmarkNameLimit);
+  if (!name) return std::nullopt;
+  if (name->Truncated) prompter_.ShowMessage(QString::fromStdString(qm::kBookmarkNameTooLong));
+  return name->Bytes;
 }
 
 std::optional<int> TfrmQuillmere::ChooseOneBookmark(const QString& caption) {
   if (!dialogs_.ChooseBookmarks) return std::nullopt;
-  const auto chosen = dialogs_.ChooseBookmarks(caption, document_->Doc().Bookmarks, false);
+  const auto chosen =
+      dialogs_.ChooseBookmarks(caption, document_->Doc().Bookmarks, document_->CodePage(), false);
   if (!chosen || chosen->empty()) return std::nullopt;
   return chosen->front();
 }
@@ -36,8 +41,8 @@ void TfrmQuillmere::Add1Click() {
   if (!document_->IsOpen()) return;
   const auto name = AskBookmarkName(QStringLiteral("Please enter a name for the new bookmark"));
   if (!name) return;
-  document_->Doc().AddBookmark(*name, reText->SelStart());
-  document_->SetBookmarksChanged();
+  document_->Doc().AddBookmark(*name, CaretInBookBytes());
+  document_->MarkChanged();
   RefreshBookmarkMenu();
 }
 
@@ -45,8 +50,8 @@ void TfrmQuillmere::Update1Click() {
   if (!document_->IsOpen()) return;
   const auto index = ChooseOneBookmark(QStringLiteral("Update Bookmark"));
   if (!index) return;
-  document_->Doc().SetBookmarkPosition(*index, reText->SelStart());
-  document_->SetBookmarksChanged();
+  document_->Doc().SetBookmarkPosition(*index, CaretInBookBytes());
+  document_->MarkChanged();
   UpdateCommandState();
 }
 
@@ -57,20 +62,20 @@ void TfrmQuillmere::Rename1Click() {
   const auto name = AskBookmarkName(QStringLiteral("Please enter the new name for this bookmark"));
   if (!name) return;
   document_->Doc().RenameBookmark(*index, *name);
-  document_->SetBookmarksChanged();
+  document_->MarkChanged();
   RefreshBookmarkMenu();
 }
 
 void TfrmQuillmere::Delete1Click() {
   if (!document_->IsOpen() || !dialogs_.ChooseBookmarks) return;
-  const auto chosen =
-      dialogs_.ChooseBookmarks(QStringLiteral("Delete Bookmark"), document_->Doc().Bookmarks, true);
+  const auto chosen = dialogs_.ChooseBookmarks(
+      QStringLiteral("Delete Bookmark"), document_->Doc().Bookmarks, document_->CodePage(), true);
   if (!chosen) return;
   // From the last to the first, so the indexes still to come stay valid.
   std::vector<int> indexes = *chosen;
   std::sort(indexes.rbegin(), indexes.rend());
   for (int index : indexes) document_->Doc().DeleteBookmark(index);
-  if (!indexes.empty()) document_->SetBookmarksChanged();
+  if (!indexes.empty()) document_->MarkChanged();
   RefreshBookmarkMenu();
 }
 
@@ -84,7 +89,8 @@ void TfrmQuillmere::BookmarkOpenClick(int index) {
   if (!document_->IsOpen()) return;
   const auto& bookmarks = document_->Doc().Bookmarks;
   if (index < 0 || index >= static_cast<int>(bookmarks.size())) return;
-  reText->SetSelStart(bookmarks[index].Position);
+  reText->SetSelStart(
+      reText->PositionOfCodePageOffset(bookmarks[index].Position, document_->CodePage()));
 }
 
 void TfrmQuillmere::RefreshBookmarkMenu() {
@@ -98,31 +104,50 @@ void TfrmQuillmere::ClearBookmarkMenu() {
 }
 
 void TfrmQuillmere::BuildBookmarkMenu() {
-  if (document_->IsOpen()) bookmark_menu_->BuildBookmarkMenu(document_->Doc().Bookmarks);
+  if (document_->IsOpen())
+    bookmark_menu_->BuildBookmarkMenu(document_->Doc().Bookmarks, document_->CodePage());
 }
 
 void TfrmQuillmere::CopyBookmarkMenuToPopup() {
   bookmark_menu_->CopyBookmarkMenuToPopup();
 }
 
+int TfrmQuillmere::CaretInBookBytes() const {
+  return reText->CodePageOffsetOf(reText->SelStart(), document_->CodePage());
+}
+
 void TfrmQuillmere::ScanBookmarks() {
   std::string text = reText->Text();
-  const int caret = reText->SelStart();
-  const auto moved_caret = ScanBookmarksIn(text, caret);
+  const auto moved_caret = ScanBookmarksIn(text, reText->Utf8OffsetOf(reText->SelStart()));
   if (!moved_caret) return;
+  // The text keeps its characters; a text file keeps its encoding and line ends.
+  const bool modified = reText->Modified();
   reText->SetText(text);
-  reText->SetSelStart(*moved_caret);
+  reText->SetModified(modified);
+  reText->SetSelStart(reText->PositionOfUtf8(*moved_caret));
 }
 
 std::optional<int> TfrmQuillmere::ScanBookmarksIn(std::string& text, int caret) {
-  // One pass over the bytes and one hand-over of the result, not line-by-line edits.
-  qm::TBookmarkScan scan = qm::ScanBookmarks(text);
+  // One pass over the characters and one hand-over of the result, not line-by-line edits.
+  const qm::TCodePage& code_page = document_->CodePage();
+  qm::TBookmarkScan scan = qm::ScanBookmarks(text, code_page, qm::TTextEncoding::Utf8);
   if (!scan.Found) return std::nullopt;
   const int moved_caret = qm::PositionAfterScan(scan, caret);
   text = std::move(scan.Text);
+  // Names and places become the book's bytes, measured in one pass over the ascending places.
   qm::TDocFile& doc = document_->Doc();
-  for (const qm::TBookmark& bookmark : scan.Bookmarks)
-    doc.AddBookmark(bookmark.Name, bookmark.Position);
+  size_t measured_to = 0;
+  size_t bytes_before = 0;
+  for (const qm::TBookmark& bookmark : scan.Bookmarks) {
+    const auto at = static_cast<size_t>(bookmark.Position);
+    bytes_before +=
+        code_page.EncodedSizeOfUtf8(std::string_view(text).substr(measured_to, at - measured_to));
+    measured_to = at;
+    std::string name;
+    qm::TUnencodable unencodable;
+    code_page.FromUtf8(bookmark.Name, name, unencodable);
+    doc.AddBookmark(name, static_cast<int32_t>(bytes_before));
+  }
   RefreshBookmarkMenu();
   return moved_caret;
 }

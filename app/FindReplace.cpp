@@ -4,19 +4,21 @@
 #include <optional>
 #include <string>
 
-#include "app/CodePage.h"
 #include "app/Prompter.h"
 #include "app/TextArea.h"
 #include "dialogs/FindReplaceDialogs.h"
 
 namespace {
 
-// The search text in the code page; nothing when it holds a character the code page lacks,
-// which the text cannot hold either (it is not looked for as '?').
-std::optional<std::string> SearchBytes(const QString& what) {
-  std::string bytes = qm::QStringToAnsi(what);
-  if (qm::AnsiToQString(bytes) != what) return std::nullopt;
-  return bytes;
+// Selects a piece of the text that the tools found at UTF-8 offsets.
+void SelectFound(TTextArea& text, int offset, int length) {
+  const int start = text.PositionOfUtf8(offset);
+  text.Select(start, text.PositionOfUtf8(offset + length) - start);
+}
+
+// Where a search starts, as an offset in the text's UTF-8.
+int SearchStartOffset(const TTextArea& text) {
+  return text.Utf8OffsetOf(qm::SearchStart(text.SelStart(), text.SelLength()));
 }
 
 }  // namespace
@@ -56,15 +58,15 @@ void TFindReplace::dlgFindFind() {
   dlgReplace->SetFindText(dlgFind->FindText());
   dlgReplace->SetOptions(dlgFind->Options());
 
-  const std::optional<std::string> what = SearchBytes(dlgFind->FindText());
-  const int start = qm::SearchStart(text_.SelStart(), text_.SelLength());
-  const int found = what ? qm::FindText(text_.Text(), *what, start, dlgFind->Options()) : -1;
-  if (found < 0) {
+  const std::string what = dlgFind->FindText().toStdString();
+  const qm::TFoundText found =
+      qm::FindText(text_.Text(), what, SearchStartOffset(text_), dlgFind->Options());
+  if (found.Start < 0) {
     prompter_.ShowMessage(kEndOfTextReached);
     return;
   }
   text_.setFocus();
-  text_.Select(found, static_cast<int>(what->size()));
+  SelectFound(text_, found.Start, found.Length);
   if (dlgFind->isVisible()) dlgFind->close();
 }
 
@@ -80,29 +82,28 @@ void TFindReplace::dlgReplaceReplace() {
     prompter_.ShowMessage(kReplaceInReadMode);
     return;
   }
-  const std::string what = SearchBytes(dlgReplace->FindText()).value_or(std::string());
-  const std::string with = qm::QStringToAnsi(dlgReplace->ReplaceText());
-  const int start = qm::SearchStart(text_.SelStart(), text_.SelLength());
+  const std::string what = dlgReplace->FindText().toStdString();
+  const std::string with = dlgReplace->ReplaceText().toStdString();
+  const int start = SearchStartOffset(text_);
   if (dlgReplace->ReplaceAll()) {
     const qm::TReplaceAllResult edit =
         qm::ReplaceAll(text_.Text(), what, with, start, dlgReplace->Options());
     if (edit.Count > 0) {
       // One edit, so one Undo takes the whole Replace All back.
       text_.setFocus();
-      text_.SetSelStart(edit.Start);
-      text_.SetSelLength(edit.Length);
+      SelectFound(text_, edit.Start, edit.Length);
       text_.SetSelText(edit.Text);
     }
     prompter_.ShowMessage(OccurrencesReplaced(edit.Count));
     return;
   }
-  const int found = qm::FindText(text_.Text(), what, start, dlgReplace->Options());
-  if (found < 0) {
+  const qm::TFoundText found = qm::FindText(text_.Text(), what, start, dlgReplace->Options());
+  if (found.Start < 0) {
     prompter_.ShowMessage(kEndOfTextReached);
     return;
   }
   text_.setFocus();
-  text_.Select(found, static_cast<int>(what.size()));
+  SelectFound(text_, found.Start, found.Length);
   text_.SetSelText(with);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The open document: the Doc file object (or none), the window's edit mode and word wrap,
-// and whether anything of it is unsaved: its text or its bookmark list.
+// The open document: the Doc file object (or none), how its text becomes bytes, the window's
+// edit mode and word wrap, and whether anything of it is unsaved.
+#include <QString>
 #include <functional>
 #include <memory>
 
 #include "ebook/DocFile.h"
+#include "util/CodePage.h"
+#include "util/TextFileFormat.h"
 
 class IPrompter;
 class TTextArea;
@@ -19,10 +22,27 @@ class TOpenDocument {
   void Open(std::unique_ptr<qm::TDocFile> doc);
   void Forget();
 
-  // Unsaved changes: the text, or the bookmarks since the last load or save.
+  // The code page of the book's text and names, and of an e-book the text is saved as; a new
+  // document takes it from the settings. ECodePageError for a number not supported.
+  const qm::TCodePage& CodePage() const { return *code_page_; }
+  void SetCodePage(int number) { code_page_ = &qm::TCodePage::Get(number); }
+  // The text came from bytes in the code page (an e-book, a text file that is not UTF-8), so
+  // another code page reads those bytes again.
+  bool TextInCodePage = true;
+  // A text file saved as text keeps the encoding and line ends it was read with.
+  qm::TTextFileFormat FileFormat;
+  // The title a text file's name gives, until a save makes it a book's or Properties renames
+  // it: shown as it is, and the database name is made from it in whichever code page is chosen.
+  QString TitleFromFileName;
+  // The database name from TitleFromFileName in the code page, cut between characters; false
+  // when the code page cannot hold all of it, which the name then holds as '?'.
+  bool NameFromTitle();
+
+  // Unsaved changes: anything a save would write that differs from the last load or save:
+  // the text, the bookmarks, the database header.
   bool Modified() const;
   void MarkSaved();
-  void SetBookmarksChanged() { bookmarks_changed_ = true; }
+  void MarkChanged() { changed_ = true; }
 
   // The save question of every path that closes the document. Yes saves through `save`;
   // false when the document must stay open (Cancel, or a save that did not happen).
@@ -35,5 +55,6 @@ class TOpenDocument {
  private:
   TTextArea& text_;
   std::unique_ptr<qm::TDocFile> doc_;
-  bool bookmarks_changed_ = false;
+  const qm::TCodePage* code_page_ = &qm::TCodePage::Get(qm::kDefaultCodePage);
+  bool changed_ = false;
 };

@@ -119,9 +119,9 @@ std::optional<TPageRect> PageRectFromMargins(const TPrinterMetrics& printer,
   return std::nullopt;
 }
 
-int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const std::string& title,
+int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const QString& title,
               const std::optional<TPageRect>& page, const TPrintProgress& progress) {
-  printer.setDocName(qm::AnsiToQString(title));
+  printer.setDocName(title);
   QPainter painter;
   if (!painter.begin(&printer)) throw EPrintError("The printer could not be started");
   // The painter's origin is the printable area's top-left corner, as the rectangle's is.
@@ -133,7 +133,9 @@ int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const
   size_t at = 0;
   for (;;) {
     const size_t end = ParagraphEnd(text, at);
-    writer.WriteParagraph(qm::AnsiToQString(text.substr(at, end - at)));
+    const std::string_view paragraph = text.substr(at, end - at);
+    writer.WriteParagraph(
+        QString::fromUtf8(paragraph.data(), static_cast<qsizetype>(paragraph.size())));
     if (printer.printerState() == QPrinter::Error) throw EPrintError("The printer failed");
     if (progress && !text.empty()) {
       const int percent = static_cast<int>(uint64_t{end} * 100 / text.size());
@@ -149,7 +151,7 @@ int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const
 }
 
 int TTextPrinter::Print(QPrinter& printer, std::string_view text, const QFont& font,
-                        const std::string& title, const TPrintMargins& margins,
+                        const QString& title, const TPrintMargins& margins,
                         const TPrintProgress& progress) {
   if (auto rect = PageRectFromMargins(MetricsOf(printer), margins)) page_rect_ = rect;
   return PrintText(printer, text, font, title, page_rect_, progress);

@@ -55,10 +55,10 @@ class EPrintError : public qm::Exception {
 
 using TPrintProgress = std::function<void(int percent)>;
 
-// Prints `text` (bytes of the code page, CR LF line ends) as one job titled `title`, into
+// Prints `text` (UTF-8, CR LF line ends) as one job titled `title`, into
 // `page`, or the whole printable area without one; returns the number of pages. EPrintError
 // when the printer cannot be started or a page cannot be sent.
-int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const std::string& title,
+int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const QString& title,
               const std::optional<TPageRect>& page, const TPrintProgress& progress = nullptr);
 
 // The text area's page rectangle, which outlives a print: a print whose margins give no
@@ -66,7 +66,7 @@ int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const
 class TTextPrinter {
  public:
   // The number of pages printed.
-  int Print(QPrinter& printer, std::string_view text, const QFont& font, const std::string& title,
+  int Print(QPrinter& printer, std::string_view text, const QFont& font, const QString& title,
             const TPrintMargins& margins, const TPrintProgress& progress = nullptr);
   const std::optional<TPageRect>& PageRect() const { return page_rect_; }
 
@@ -77,7 +77,7 @@ class TTextPrinter {
 struct TPrintRequest {
   std::string_view Text;  // the text area's text
   QFont Font;             // the text area's font
-  std::string Title;      // the document's name, in the code page
+  QString Title;          // the document's name
   TPrintMargins Margins;
   TPrintProgress Progress;
 };

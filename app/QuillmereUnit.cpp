@@ -146,6 +146,8 @@ void TfrmQuillmere::CreateClientArea() {
     Run([this] { pmPopupPopup(); });
     menus_.pmPopup->popup(reText->viewport()->mapToGlobal(at));
   });
+  connect(reText->document(), &QTextDocument::modificationChanged, this,
+          [this] { ShowModified(); });
   layout->addWidget(reText, 1);
 
   JvPCEdit = new TCorrectorPanel(*reText, prompter_, client);
@@ -212,7 +214,7 @@ void TfrmQuillmere::FormCreate() {
   reText->SetText(kNoDocumentText);
 
   qm::TSettingsDefaults defaults;
-  defaults.FontName = qm::QStringToAnsi(reText->font().family());
+  defaults.FontName = reText->font().family().toStdString();
   defaults.FontSize = reText->font().pointSize();
   defaults.WindowTop = frameGeometry().top();
   defaults.WindowLeft = frameGeometry().left();
@@ -220,7 +222,7 @@ void TfrmQuillmere::FormCreate() {
   defaults.WindowWidth = frameGeometry().width();
   defaults.DefaultDirectory = start_.DocumentsDir;
   settings_ = std::make_unique<qm::TSettings>(start_.IniFileName, defaults);
-  qm::SetActiveCodePage(settings_->CodePage);
+  document_->SetCodePage(settings_->CodePage);
 
   // Palm Desktop starts us with "-Desktop"; a file opened from the file manager arrives as
   // the first argument, and then the folder the user was in is the better start.
@@ -311,12 +313,23 @@ void TfrmQuillmere::ApplyWindowBounds(int top, int left, int height, int width) 
 }
 
 void TfrmQuillmere::ShowDocumentCaption() {
-  setWindowTitle(QStringLiteral("Quillmere - ") + qm::AnsiToQString(document_->Doc().Header.Name));
+  const QString& from_file_name = document_->TitleFromFileName;
+  setWindowTitle(QStringLiteral("Quillmere - ") +
+                 (from_file_name.isEmpty()
+                      ? qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage())
+                      : from_file_name) +
+                 QStringLiteral("[*]"));
+  ShowModified();
+}
+
+void TfrmQuillmere::ShowModified() {
+  setWindowModified(document_->IsOpen() && document_->Modified());
 }
 
 void TfrmQuillmere::ShowNothingOpen() {
   reText->SetText(kNoDocumentText);
   setWindowTitle(QStringLiteral("Quillmere"));
+  setWindowModified(false);
   sbStatus->SetPanelText(0, QString());
 }
 
@@ -368,6 +381,7 @@ void TfrmQuillmere::SetWordWrap(bool value) {
 }
 
 void TfrmQuillmere::UpdateCommandState() {
+  ShowModified();
   const TCommandState s = CommandStateOf(CommandFacts());
   TMenuItems& m = menus_;
   m.Close1->setEnabled(s.Close);
@@ -503,14 +517,27 @@ void TfrmQuillmere::mnuInverseClick() {
 
 void TfrmQuillmere::CodePageClick(int number) {
   // The same bytes read in another code page; nothing changes on disk until a save.
-  reText->ChangeCodePage(number);
+  const qm::TCodePage& old_page = document_->CodePage();
+  document_->SetCodePage(number);
+  if (document_->IsOpen() && document_->TextInCodePage) {
+    std::string bytes;
+    qm::TUnencodable unencodable;
+    old_page.FromUtf8(reText->Text(), bytes, unencodable);
+    const int caret = reText->CodePageOffsetOf(reText->SelStart(), old_page);
+    const bool modified = reText->Modified();
+    reText->SetTextInCodePage(bytes, document_->CodePage());
+    reText->SetSelStart(reText->PositionOfCodePageOffset(caret, document_->CodePage()));
+    reText->SetModified(modified);
+  }
+  // A title from a file name is made again in the new code page.
+  if (document_->IsOpen() && !document_->TitleFromFileName.isEmpty()) document_->NameFromTitle();
   if (document_->IsOpen()) ShowDocumentCaption();
   ShowCodePage();
 }
 
 void TfrmQuillmere::ShowCodePage() {
   for (QAction* item : menus_.mnuCodePage->actions())
-    item->setChecked(item->data().toInt() == qm::ActiveCodePage().Number());
+    item->setChecked(item->data().toInt() == document_->CodePage().Number());
 }
 
 void TfrmQuillmere::JvSpeedItem7Click() {

@@ -13,6 +13,7 @@
 #include "app/Prompter.h"
 #include "ebook/DocFile.h"
 #include "settings/Settings.h"
+#include "util/CodePage.h"
 
 class QKeyEvent;
 class QMimeData;
@@ -41,13 +42,16 @@ struct TWindowStart {
 // The dialogs are created after the main window; the program entry connects them here.
 struct TDialogHooks {
   std::function<void()> ShowAbout;
-  std::function<void(qm::TDocFile& doc, bool editable)> ShowDatabaseInfo;
+  // True when OK changed what a save writes; names are bytes of `code_page`.
+  std::function<bool(qm::TDocFile& doc, bool editable, const qm::TCodePage& code_page)>
+      ShowDatabaseInfo;
   std::function<bool(qm::TSettings& settings)> ShowSettings;  // true on OK
   std::function<void(const std::string& file_name)> ShowInstall;
   // The bookmark list under `caption`: the indexes selected when it closed with OK (several
   // only with `multiple`), nothing on Cancel.
-  std::function<std::optional<std::vector<int>>(
-      const QString& caption, const std::vector<qm::TBookmark>& bookmarks, bool multiple)>
+  std::function<std::optional<std::vector<int>>(const QString& caption,
+                                                const std::vector<qm::TBookmark>& bookmarks,
+                                                const qm::TCodePage& code_page, bool multiple)>
       ChooseBookmarks;
 };
 
@@ -155,7 +159,12 @@ class TfrmQuillmere : public QMainWindow {
   void WriteCurrentDoc();
   std::optional<int> ChooseOneBookmark(const QString& caption);
   // The scan on text not yet shown; the caret's new place when markers were found.
+  // `text` is UTF-8 and `caret` an offset in it.
   std::optional<int> ScanBookmarksIn(std::string& text, int caret);
+  // The caret as bookmarks hold it: an offset in the book's bytes.
+  int CaretInBookBytes() const;
+  // The title bar's mark of unsaved changes.
+  void ShowModified();
   std::optional<std::string> AskBookmarkName(const QString& prompt);
   void ShowDocumentCaption();
   void ShowNothingOpen();

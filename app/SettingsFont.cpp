@@ -6,7 +6,8 @@
 #include "app/SystemColors.h"
 
 QFont ToQFont(const qm::TFont& font) {
-  QFont result(qm::AnsiToQString(font.Name), font.Size);
+  // Names were written in Windows-1252 once; UTF-8 now.
+  QFont result(qm::MessageToQString(font.Name), font.Size);
   result.setBold(font.Style.Bold);
   result.setItalic(font.Style.Italic);
   result.setUnderline(font.Style.Underline);
@@ -16,7 +17,7 @@ QFont ToQFont(const qm::TFont& font) {
 
 qm::TFont ToSettingsFont(const QFont& font, const QColor& color) {
   qm::TFont result;
-  result.Name = qm::QStringToAnsi(font.family());
+  result.Name = font.family().toStdString();
   // A font given in pixels has no point size; the settings hold whole points.
   result.Size = font.pointSize() > 0 ? font.pointSize()
                                      : static_cast<int32_t>(std::lround(font.pointSizeF()));

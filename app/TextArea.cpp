@@ -7,34 +7,26 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/CodePage.h"
 #include "util/Exception.h"
 #include "util/SafeFile.h"
+#include "util/Utf8.h"
 
 namespace {
 
 using qm::kParagraphSeparator;
 
-// The length of each line of `text` (line ends CR LF, lone CR or lone LF), without its end.
-template <typename Unit>
-std::vector<int> LineLengths(const Unit* text, size_t size) {
-  std::vector<int> lengths;
-  size_t start = 0;
-  for (size_t i = 0; i < size; ++i) {
-    if (text[i] != Unit('\r') && text[i] != Unit('\n')) continue;
-    lengths.push_back(static_cast<int>(i - start));
-    if (text[i] == Unit('\r') && i + 1 < size && text[i + 1] == Unit('\n')) ++i;
-    start = i + 1;
-  }
-  lengths.push_back(static_cast<int>(size - start));
-  return lengths;
+bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit < 0xDC00;
 }
 
-// Program bytes to the editor's text: every CR LF, lone CR and lone LF becomes one '\n'. In a
-// double-byte code page `line_extra`, when given, receives for each line its bytes beyond one
-// a character.
-QString ToEditorText(std::string_view bytes, std::vector<int>* line_extra = nullptr) {
-  const qm::TCodePage& code_page = qm::ActiveCodePage();
+bool HoldsPairs(QStringView text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return IsHighSurrogate(c.unicode()); });
+}
+
+// A book's bytes to the editor's text: every CR LF, lone CR and lone LF becomes one '\n'. No
+// code page has a character beyond U+FFFF.
+QString DecodeForEditor(std::string_view bytes, const qm::TCodePage& code_page) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
   char16_t* out = begin;
@@ -49,15 +41,8 @@ QString ToEditorText(std::string_view bytes, std::vector<int>* line_extra = null
       }
     }
   } else {
-    // A CR or LF is never a trail byte, so line ends are found after decoding, the same in
-    // the bytes as in the characters.
+    // A CR or LF is never a trail byte, so line ends are found after decoding.
     const size_t units = code_page.Decode(bytes, begin);
-    if (line_extra) {
-      *line_extra = LineLengths(bytes.data(), bytes.size());
-      const std::vector<int> unit_lengths = LineLengths(begin, units);
-      for (size_t line = 0; line < line_extra->size(); ++line)
-        (*line_extra)[line] -= unit_lengths[line];
-    }
     for (size_t i = 0; i < units; ++i) {
       const char16_t unit = begin[i];
       if (unit == u'\r') {
@@ -72,22 +57,37 @@ QString ToEditorText(std::string_view bytes, std::vector<int>* line_extra = null
   return text;
 }
 
-QString FromUtf16(const std::u16string& text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+// UTF-8 with any line ends to the editor's text.
+QString Utf8ForEditor(std::string_view utf8) {
+  if (utf8.find('\r') == std::string_view::npos)
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  std::string lf;
+  lf.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != '\r') {
+      lf += utf8[i];
+    } else {
+      lf += '\n';
+      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+    }
+  }
+  return QString::fromStdString(lf);
 }
 
-// The document's raw text (paragraphs split by U+2029) to program bytes with CR LF.
-std::string ToProgramBytes(QStringView text) {
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(text.size() + text.count(QChar(kParagraphSeparator))));
-  qsizetype run_start = 0;
-  for (qsizetype i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != QChar(kParagraphSeparator)) continue;
-    qm::AppendAnsi(text.mid(run_start, i - run_start), bytes);
-    if (i < text.size()) bytes += "\r\n";
-    run_start = i + 1;
+// The document's raw text (paragraphs split by U+2029) as UTF-8 with CR LF.
+std::string ToUtf8WithCRLF(QStringView text) {
+  std::string out;
+  out.reserve(static_cast<size_t>(text.size()) + static_cast<size_t>(text.size()) / 8);
+  const char16_t* in = text.utf16();
+  const size_t size = static_cast<size_t>(text.size());
+  size_t run = 0;  // start of the units not yet written
+  for (size_t i = 0; i <= size; ++i) {
+    if (i < size && in[i] != kParagraphSeparator) continue;
+    qm::AppendUtf8(std::u16string_view(in + run, i - run), out);
+    if (i < size) out += "\r\n";
+    run = i + 1;
   }
-  return bytes;
+  return out;
 }
 
 QTextCursor SelectBetween(QTextDocument* document, int anchor, int position) {
@@ -101,6 +101,26 @@ void ReplaceAsOneEdit(QTextCursor& cursor, const QString& text) {
   cursor.beginEditBlock();
   cursor.insertText(text);
   cursor.endEditBlock();
+}
+
+// Characters in the first `units` of a block's text.
+int CharactersIn(const QString& text, int units) {
+  int pairs = 0;
+  for (int i = 0; i + 1 < units; ++i) {
+    if (IsHighSurrogate(text[i].unicode())) {
+      ++pairs;
+      ++i;
+    }
+  }
+  return units - pairs;
+}
+
+// The units of the first `characters` characters of a block's text.
+int UnitsOf(const QString& text, int characters) {
+  int i = 0;
+  for (int counted = 0; counted < characters && i < text.size(); ++counted)
+    i += IsHighSurrogate(text[i].unicode()) && i + 1 < text.size() ? 2 : 1;
+  return i;
 }
 
 }  // namespace
@@ -117,91 +137,116 @@ TTextArea::TTextArea(QWidget* parent) : QPlainTextEdit(parent) {
   }
   setPalette(colours);
   // Searches take the whole text at every step; it is built again only after a change.
-  connect(document(), &QTextDocument::contentsChanged, this, [this] { text_cache_.reset(); });
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    text_cache_.reset();
+    positions_.reset();
+  });
   connect(document(), &QTextDocument::contentsChange, this,
-          [this](int position, int, int added) { ForgetExtraBytesFrom(position, added); });
+          [this](int position, int, int added) { NotePairsFrom(position, added); });
 }
 
-bool TTextArea::CountsBytes() const {
-  const qm::TCodePage& code_page = qm::ActiveCodePage();
-  if (!code_page.DoubleByte()) return false;
-  if (counted_in_ != &code_page) {
-    // Counted in another code page, or never: count again.
+void TTextArea::NotePairsFrom(int position, int added) {
+  if (!may_hold_pairs_) {
+    if (added == 0 || inserting_checked_) return;
+    // Typed, pasted or brought back by Undo: look at what came in.
+    const QTextCursor cursor = SelectBetween(document(), position, position + added);
+    if (!HoldsPairs(cursor.selectedText())) return;
+    may_hold_pairs_ = true;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
       block.setUserState(-1);
-    extra_before_.assign(1, 0);
-    counted_in_ = &code_page;
+    pairs_before_.assign(1, 0);
+    return;
   }
-  return true;
-}
-
-void TTextArea::ForgetExtraBytesFrom(int position, int added) {
-  if (!counted_in_) return;
   const QTextDocument* doc = document();
   QTextBlock block = doc->findBlock(position);
   if (!block.isValid()) block = doc->lastBlock();
   QTextBlock last = doc->findBlock(position + added);
   if (!last.isValid()) last = doc->lastBlock();
-  extra_before_.resize(
-      std::min(extra_before_.size(), static_cast<size_t>(block.blockNumber()) + 1));
+  pairs_before_.resize(
+      std::min(pairs_before_.size(), static_cast<size_t>(block.blockNumber()) + 1));
   for (;; block = block.next()) {
     block.setUserState(-1);
     if (block == last || !block.isValid()) break;
   }
 }
 
-int TTextArea::ExtraBytesOf(QTextBlock block) const {
-  int extra = block.userState();
-  if (extra < 0) {
+int TTextArea::PairsOf(QTextBlock block) const {
+  int pairs = block.userState();
+  if (pairs < 0) {
     const QString text = block.text();
-    extra = static_cast<int>(qm::ActiveCodePage().EncodedSize(
-                qm::Utf16View(text), qm::TCodePage::kQuestionMarkPerUnit)) -
-            static_cast<int>(text.size());
-    block.setUserState(extra);
+    pairs = text.size() - CharactersIn(text, static_cast<int>(text.size()));
+    block.setUserState(pairs);
   }
-  return extra;
+  return pairs;
 }
 
-int TTextArea::ExtraBytesBefore(int block_number) const {
-  auto counted = static_cast<int>(extra_before_.size()) - 1;
+int TTextArea::PairsBefore(int block_number) const {
+  auto counted = static_cast<int>(pairs_before_.size()) - 1;
   if (counted < block_number) {
     for (QTextBlock block = document()->findBlockByNumber(counted);
          block.isValid() && counted < block_number; block = block.next(), ++counted)
-      extra_before_.push_back(extra_before_.back() + ExtraBytesOf(block));
+      pairs_before_.push_back(pairs_before_.back() + PairsOf(block));
   }
-  return extra_before_[static_cast<size_t>(std::min(block_number, counted))];
+  return pairs_before_[static_cast<size_t>(std::min(block_number, counted))];
+}
+
+void TTextArea::ShowText(const QString& text, bool may_hold_pairs) {
+  may_hold_pairs_ = false;
+  inserting_checked_ = true;
+  setPlainText(text);
+  inserting_checked_ = false;
+  if (may_hold_pairs && HoldsPairs(text)) {
+    may_hold_pairs_ = true;
+    pairs_before_.assign(1, 0);
+  }
+  document()->setModified(false);
 }
 
 const std::string& TTextArea::Text() const {
-  // The same characters are other bytes in another code page.
-  const qm::TCodePage* code_page = &qm::ActiveCodePage();
-  if (!text_cache_ || cached_in_ != code_page) {
-    text_cache_ = ToProgramBytes(document()->toRawText());
-    cached_in_ = code_page;
-  }
+  if (!text_cache_) text_cache_ = ToUtf8WithCRLF(document()->toRawText());
   return *text_cache_;
 }
 
-void TTextArea::SetText(std::string_view bytes) {
-  std::vector<int> line_extra;
-  setPlainText(ToEditorText(bytes, &line_extra));
-  if (!line_extra.empty()) {
-    // Counted while decoding, so no line is read again to count it.
-    QTextBlock block = document()->begin();
-    for (size_t line = 0; line < line_extra.size() && block.isValid(); ++line, block = block.next())
-      block.setUserState(line_extra[line]);
-    extra_before_.assign(1, 0);
-    counted_in_ = &qm::ActiveCodePage();
-  }
-  document()->setModified(false);
-  file_format_ = qm::TTextFileFormat();
-  in_code_page_ = true;
+const qm::TTextPositions& TTextArea::Positions() const {
+  if (!positions_) positions_.emplace(Text());
+  return *positions_;
+}
+
+void TTextArea::SetText(std::string_view utf8) {
+  ShowText(Utf8ForEditor(utf8), true);
+}
+
+void TTextArea::SetTextInCodePage(std::string_view bytes, const qm::TCodePage& code_page) {
+  ShowText(DecodeForEditor(bytes, code_page), false);
 }
 
 int TTextArea::TextLength() const {
   const QTextDocument* doc = document();
   const int length = (doc->characterCount() - 1) + (doc->blockCount() - 1);
-  return CountsBytes() ? length + ExtraBytesBefore(doc->blockCount()) : length;
+  return may_hold_pairs_ ? length - PairsBefore(doc->blockCount()) : length;
+}
+
+int TTextArea::Utf8OffsetOf(int position) const {
+  return static_cast<int>(Positions().OffsetOf(Text(), static_cast<size_t>(std::max(position, 0))));
+}
+
+int TTextArea::PositionOfUtf8(int offset) const {
+  return static_cast<int>(Positions().PositionOf(Text(), static_cast<size_t>(std::max(offset, 0))));
+}
+
+int TTextArea::CodePageOffsetOf(int position, const qm::TCodePage& code_page) const {
+  position = std::clamp(position, 0, TextLength());
+  if (!code_page.DoubleByte()) return position;
+  const std::string_view text = Text();
+  return static_cast<int>(
+      code_page.EncodedSizeOfUtf8(text.substr(0, static_cast<size_t>(Utf8OffsetOf(position)))));
+}
+
+int TTextArea::PositionOfCodePageOffset(int offset, const qm::TCodePage& code_page) const {
+  offset = std::max(offset, 0);
+  if (!code_page.DoubleByte()) return std::min(offset, TextLength());
+  return PositionOfUtf8(
+      static_cast<int>(code_page.Utf8PrefixWithin(Text(), static_cast<size_t>(offset))));
 }
 
 int TTextArea::SelStart() const {
@@ -236,12 +281,22 @@ void TTextArea::Select(int start, int length) {
 }
 
 std::string TTextArea::SelText() const {
-  return ToProgramBytes(textCursor().selectedText());
+  return ToUtf8WithCRLF(textCursor().selectedText());
 }
 
-void TTextArea::SetSelText(std::string_view bytes) {
+void TTextArea::SetSelText(std::string_view utf8) {
   QTextCursor cursor = textCursor();
-  ReplaceAsOneEdit(cursor, ToEditorText(bytes));
+  const QString text = Utf8ForEditor(utf8);
+  // A large insertion (Replace All) is looked at here, once, rather than read back.
+  if (!may_hold_pairs_ && HoldsPairs(text)) {
+    may_hold_pairs_ = true;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+      block.setUserState(-1);
+    pairs_before_.assign(1, 0);
+  }
+  inserting_checked_ = true;
+  ReplaceAsOneEdit(cursor, text);
+  inserting_checked_ = false;
   setTextCursor(cursor);
   ensureCursorVisible();
 }
@@ -302,14 +357,14 @@ QTextBlock TTextArea::LineBlock(int index) const {
 }
 
 std::string TTextArea::Line(int index) const {
-  return qm::QStringToAnsi(LineBlock(index).text());
+  return LineBlock(index).text().toStdString();
 }
 
-void TTextArea::SetLine(int index, std::string_view bytes) {
+void TTextArea::SetLine(int index, std::string_view utf8) {
   const QTextBlock block = LineBlock(index);
   const int start = block.position();
   QTextCursor cursor = SelectBetween(document(), start, start + block.length() - 1);
-  ReplaceAsOneEdit(cursor, ToEditorText(bytes));
+  ReplaceAsOneEdit(cursor, Utf8ForEditor(utf8));
 }
 
 void TTextArea::DeleteLine(int index) {
@@ -322,43 +377,30 @@ void TTextArea::DeleteLine(int index) {
   cursor.removeSelectedText();
 }
 
-void TTextArea::LoadFromFile(const std::string& path) {
+qm::TTextFileFormat TTextArea::LoadFromFile(const std::string& path,
+                                            const qm::TCodePage& code_page) {
   const std::string bytes = qm::ReadFileBytes(path);
   const qm::TTextFileFormat format = qm::DetectTextFileFormat(bytes);
-  setPlainText(FromUtf16(qm::DecodeTextFile(bytes, format, qm::ActiveCodePage())));
-  document()->setModified(false);
-  file_format_ = format;
-  in_code_page_ = format.Encoding == qm::TTextEncoding::CodePage;
+  const std::u16string text = qm::DecodeTextFile(bytes, format, code_page);
+  ShowText(
+      QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())),
+      format.Encoding == qm::TTextEncoding::Utf8);
+  return format;
 }
 
-void TTextArea::SaveToFile(const std::string& path) const {
+void TTextArea::SaveToFile(const std::string& path, const qm::TTextFileFormat& format,
+                           const qm::TCodePage& code_page) const {
   const QString text = document()->toRawText();
-  qm::WriteFileAtomically(
-      path, qm::EncodeTextFile(qm::Utf16View(text), file_format_, qm::ActiveCodePage()));
+  qm::WriteFileAtomically(path, qm::EncodeTextFile({reinterpret_cast<const char16_t*>(text.utf16()),
+                                                    static_cast<size_t>(text.size())},
+                                                   format, code_page));
 }
 
-qm::TUnencodable TTextArea::FindUnencodable() const {
-  const QString text = document()->toRawText();
-  qm::TUnencodable found = qm::ActiveCodePage().FindUnencodable(qm::Utf16View(text));
-  if (found.Count > 0) found.FirstAt = FromDocumentPosition(static_cast<int>(found.FirstAt));
+qm::TUnencodable TTextArea::FindUnencodable(const qm::TCodePage& code_page) const {
+  qm::TUnencodable found = code_page.FindUnencodableUtf8(Text());
+  if (found.Count > 0)
+    found.FirstAt = static_cast<size_t>(PositionOfUtf8(static_cast<int>(found.FirstAt)));
   return found;
-}
-
-void TTextArea::ChangeCodePage(int number) {
-  if (!in_code_page_) {
-    qm::SetActiveCodePage(number);
-    return;
-  }
-  const std::string bytes = Text();
-  const int caret = SelStart();
-  const bool modified = Modified();
-  const qm::TTextFileFormat format = file_format_;
-  qm::SetActiveCodePage(number);
-  SetText(bytes);
-  file_format_ = format;
-  in_code_page_ = true;
-  SetSelStart(caret);
-  SetModified(modified);
 }
 
 int TTextArea::ToDocumentPosition(int position) const {
@@ -367,13 +409,15 @@ int TTextArea::ToDocumentPosition(int position) const {
   // `position` by halving over paragraph numbers.
   const QTextDocument* doc = document();
   position = std::clamp(position, 0, TextLength());
-  const bool counts_bytes = CountsBytes();
   auto text_start = [&](int number) {
-    return doc->findBlockByNumber(number).position() + number +
-           (counts_bytes ? ExtraBytesBefore(number) : 0);
+    return doc->findBlockByNumber(number).position() + number -
+           (may_hold_pairs_ ? PairsBefore(number) : 0);
   };
   int low = 0;
-  int high = doc->findBlock(std::min(position, doc->characterCount() - 1)).blockNumber();
+  // Without pairs a text position is never less than its document position.
+  int high = may_hold_pairs_
+                 ? doc->blockCount() - 1
+                 : doc->findBlock(std::min(position, doc->characterCount() - 1)).blockNumber();
   while (low < high) {
     const int middle = low + (high - low + 1) / 2;
     if (text_start(middle) <= position) {
@@ -384,12 +428,7 @@ int TTextArea::ToDocumentPosition(int position) const {
   }
   const QTextBlock block = doc->findBlockByNumber(low);
   int offset = position - text_start(low);
-  if (counts_bytes) {
-    // A position inside a two-byte character means the character.
-    const QString text = block.text();
-    offset = static_cast<int>(qm::ActiveCodePage().UnitsWithin(
-        qm::Utf16View(text), static_cast<size_t>(offset), qm::TCodePage::kQuestionMarkPerUnit));
-  }
+  if (may_hold_pairs_ && PairsOf(block) > 0) offset = UnitsOf(block.text(), offset);
   return block.position() + std::min(offset, block.length() - 1);
 }
 
@@ -398,11 +437,10 @@ int TTextArea::FromDocumentPosition(int document_position) const {
   const int clamped = std::clamp(document_position, 0, doc->characterCount() - 1);
   const QTextBlock block = doc->findBlock(clamped);
   const int position = clamped + block.blockNumber();
-  if (!CountsBytes()) return position;
-  const QString before = block.text().left(clamped - block.position());
-  const auto bytes = static_cast<int>(
-      qm::ActiveCodePage().EncodedSize(qm::Utf16View(before), qm::TCodePage::kQuestionMarkPerUnit));
-  return position + ExtraBytesBefore(block.blockNumber()) + bytes - static_cast<int>(before.size());
+  if (!may_hold_pairs_) return position;
+  int inside = clamped - block.position();
+  const int pairs_inside = PairsOf(block) > 0 ? inside - CharactersIn(block.text(), inside) : 0;
+  return position - PairsBefore(block.blockNumber()) - pairs_inside;
 }
 
 void TTextArea::insertFromMimeData(const QMimeData* source) {

@@ -1,11 +1,16 @@
 // The program: the application object, its windows created once in order, the message loop.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "app/FileNames.h"
 #include "app/QtPrompter.h"
@@ -51,6 +56,53 @@ std::string UserGuidePath(const std::string& executable_dir) {
   return (bin.parent_path() / "share/quillmere/user-guide.pdb").string();
 }
 
+const char kDesktopArgument[] = "-Desktop";
+
+// The command line as the program takes it: a file to open, "-Desktop" from the Palm Desktop
+// software (one dash, as it passes it), help and version.
+void DescribeCommandLine(QCommandLineParser& parser) {
+  parser.setApplicationDescription(
+      QStringLiteral("Reads and edits Palm Doc e-books (.pdb, .prc) and text files."));
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOption(
+      QCommandLineOption(QStringLiteral("Desktop"),
+                         QStringLiteral("Started by the Palm Desktop software, as its add-on.")));
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("The e-book or text file to open."),
+                               QStringLiteral("[FILE]"));
+}
+
+// Help and version are answered before anything needs a display.
+void AnswerHelpOrVersion(int argc, char* argv[]) {
+  QCoreApplication probe(argc, argv);
+  QCommandLineParser parser;
+  DescribeCommandLine(parser);
+  parser.parse(QCoreApplication::arguments());  // the rest is checked with the display's options
+  for (const char* answered : {"help", "help-all", "version"})
+    if (parser.isSet(QString::fromLatin1(answered))) parser.process(probe);  // prints, exits 0
+}
+
+// The arguments the window looks at, in their order and as bytes: the files and "-Desktop",
+// without the "--" that ends the options.
+std::vector<std::string> WindowArguments(int argc, char* argv[]) {
+  std::vector<std::string> arguments;
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!options_ended && std::strcmp(a, "--") == 0) {
+      options_ended = true;
+    } else if (!options_ended &&
+               (std::strcmp(a, kDesktopArgument) == 0 || std::strcmp(a, "--Desktop") == 0)) {
+      arguments.emplace_back(kDesktopArgument);
+    } else {
+      arguments.emplace_back(a);
+    }
+  }
+  return arguments;
+}
+
 TWindowStart StartOfThisProcess(int argc, char* argv[]) {
   TWindowStart start;
   start.ExecutableDir = QStringToPath(QCoreApplication::applicationDirPath());
@@ -59,15 +111,23 @@ TWindowStart StartOfThisProcess(int argc, char* argv[]) {
   start.CurrentDir = std::filesystem::current_path(error).string();
   start.DocumentsDir = DocumentsFolder();
   start.UserGuide = UserGuidePath(start.ExecutableDir);
-  for (int i = 1; i < argc; ++i) start.Arguments.emplace_back(argv[i]);
+  start.Arguments = WindowArguments(argc, argv);
   return start;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
+  AnswerHelpOrVersion(argc, argv);
+  // Takes Qt's own options (-platform, -style and the like) out of argc and argv.
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Quillmere"));
+  {
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    parser.process(application);  // an unknown option ends the program with its message
+  }
   QApplication::setWindowIcon(ProgramIcon());
   // Lets the desktop match the windows to quillmere.desktop and its icon (Wayland).
   QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
@@ -93,9 +153,11 @@ int main(int argc, char* argv[]) {
 
   TDialogHooks hooks;
   hooks.ShowAbout = [&AboutBox] { AboutBox.exec(); };
-  hooks.ShowDatabaseInfo = [&frmDatabaseInfo](qm::TDocFile& doc, bool editable) {
-    frmDatabaseInfo.Refresh(doc, editable);
-    frmDatabaseInfo.exec();
+  frmDatabaseInfo.SetPrompter(&prompter);
+  hooks.ShowDatabaseInfo = [&frmDatabaseInfo](qm::TDocFile& doc, bool editable,
+                                              const qm::TCodePage& code_page) {
+    frmDatabaseInfo.Refresh(doc, editable, code_page);
+    return frmDatabaseInfo.exec() == QDialog::Accepted && frmDatabaseInfo.Changed();
   };
   hooks.ShowSettings = [&frmSettings](qm::TSettings& settings) {
     frmSettings.Prepare(settings);
@@ -107,8 +169,8 @@ int main(int argc, char* argv[]) {
   };
   hooks.ChooseBookmarks = [&frmBookmark](const QString& caption,
                                          const std::vector<qm::TBookmark>& bookmarks,
-                                         bool multiple) {
-    return frmBookmark.ChooseBookmarks(caption, bookmarks, multiple);
+                                         const qm::TCodePage& code_page, bool multiple) {
+    return frmBookmark.ChooseBookmarks(caption, bookmarks, code_page, multiple);
   };
   frmQuillmere.SetDialogHooks(std::move(hooks));
   frmQuillmere.show();

@@ -6,6 +6,7 @@
 #include "cli/Arguments.h"
 #include "cli/Output.h"
 #include "cli/Usage.h"
+#include "util/Utf8.h"
 
 namespace qm::cli {
 
@@ -17,22 +18,43 @@ const char* SeverityName(TSeverity severity) {
                                           : "note";
 }
 
-// A JSON string; bytes that are not UTF-8 text are the book's own and pass as \u00XX.
+// A JSON string of valid UTF-8. A byte that is no part of a UTF-8 character (a file name or
+// book bytes in another encoding) becomes the lone surrogate U+DC00 + byte, as Python's
+// "surrogateescape" spells it, so that the bytes can be had back.
 std::string JsonString(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  const auto escape = [&](std::string& out, unsigned code) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
+  };
   std::string out = "\"";
-  for (const char c : text) {
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (u < 0x20 || u >= 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      escape(out, u);
+    } else if (u >= 0x80) {
+      char32_t ignored = 0;
+      const size_t length = DecodeUtf8(text, i, ignored);
+      if (length == 0) {
+        escape(out, 0xDC00 + u);
+        ++i;
+      } else {
+        out.append(text.substr(i, length));
+        i += length;
+      }
+      continue;
     } else {
       out += c;
     }
+    ++i;
   }
   return out + "\"";
 }
@@ -76,7 +98,9 @@ int RunCheckCommand(const std::vector<std::string>& args) {
     std::string out = json ? "[" : "";
     for (size_t i = 0; i < a.Operands.size(); ++i) {
       const std::string& book = a.Operands[i];
-      const qm::TBookCheck check = qm::CheckBookFile(book);
+      // "-" is the book standard input holds, as in the other commands.
+      const qm::TBookCheck check =
+          book == "-" ? qm::CheckBookBytes(ReadStandardInput()) : qm::CheckBookFile(book);
       any_error = any_error || check.Errors() > 0;
       if (json)
         out += (i == 0 ? "" : ",\n") + CheckReportJson(book, check);

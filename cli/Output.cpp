@@ -1,16 +1,13 @@
 #include "cli/Output.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
 
 #include "util/Exception.h"
+#include "util/Iconv.h"
 #include "util/SafeFile.h"
 
 namespace qm::cli {
@@ -34,59 +31,25 @@ std::string ReadStandardInput() {
   }
 }
 
-TScratchFolder::TScratchFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillmere-doc.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!::mkdtemp(name.data()))
-    throw EInOutError("Cannot create a folder in \"" + pattern.substr(0, pattern.rfind('/')) +
-                      "\": " + SystemErrorText(errno));
-  path_ = name.data();
-}
-
-TScratchFolder::~TScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string Cp1252ForCharset(std::string_view cp1252, const char* charset) {
-  const iconv_t convert = ::iconv_open(charset, "WINDOWS-1252");
-  if (convert == reinterpret_cast<iconv_t>(-1)) return std::string(cp1252);
+  std::optional<TIconv> convert = TIconv::Open(charset, "WINDOWS-1252");
+  if (!convert) return std::string(cp1252);
   std::string out;
-  char buffer[16];
   // One byte at a time, so that a byte that does not convert costs only itself.
-  for (const char byte : cp1252) {
-    char in_byte = byte;
-    char* in = &in_byte;
-    size_t in_left = 1;
-    char* to = buffer;
-    size_t to_left = sizeof buffer;
-    if (::iconv(convert, &in, &in_left, &to, &to_left) == static_cast<size_t>(-1) || in_left) {
-      out += '?';
-      ::iconv(convert, nullptr, nullptr, nullptr, nullptr);
+  for (const char& byte : cp1252) {
+    if (const std::optional<std::string> shown = convert->Convert(std::string_view(&byte, 1))) {
+      out += *shown;
     } else {
-      out.append(buffer, static_cast<size_t>(to - buffer));
+      out += '?';
     }
   }
-  ::iconv_close(convert);
   return out;
 }
 
 std::optional<std::string> Cp1252FromCharset(std::string_view text, const char* charset) {
-  const iconv_t convert = ::iconv_open("WINDOWS-1252", charset);
-  if (convert == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string in_bytes(text);
-  std::string out(text.size(), '\0');  // no character takes less than a byte in any set
-  char* in = in_bytes.data();
-  size_t in_left = in_bytes.size();
-  char* to = out.data();
-  size_t to_left = out.size();
-  const size_t done = ::iconv(convert, &in, &in_left, &to, &to_left);
-  ::iconv_close(convert);
-  if (done == static_cast<size_t>(-1) || in_left) return std::nullopt;
-  out.resize(out.size() - to_left);
-  return out;
+  std::optional<TIconv> convert = TIconv::Open("WINDOWS-1252", charset);
+  if (!convert) return std::nullopt;
+  return convert->Convert(text);
 }
 
 namespace {

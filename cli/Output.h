@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/ScratchFolder.h"
+
 namespace qm::cli {
 
 // Writes every byte in chunks; EInOutError with the system's reason on failure.
@@ -12,20 +14,7 @@ void WriteStandardOutput(std::string_view bytes);
 // Everything standard input holds, to its end; EInOutError with the system's reason on failure.
 std::string ReadStandardInput();
 
-// A private folder below $TMPDIR (else /tmp), removed with what it holds when destroyed.
-// EInOutError when it cannot be made.
-class TScratchFolder {
- public:
-  TScratchFolder();
-  ~TScratchFolder();
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using qm::TScratchFolder;
 
 // Windows-1252 bytes (the Palm Desktop's names) in the character set `charset` names, as iconv
 // spells it; a character the set cannot hold, and a byte Windows-1252 leaves undefined, becomes

@@ -62,7 +62,9 @@ const TCommandText kCommandTexts[] = {
      "      other readers, \"note\" for how the book is read, and what it means, in\n"
      "      the order of their offsets; each kind is held to its own rules. Exits 1\n"
      "      when a book has an error.\n"
-     "      --json prints the findings as a JSON array, one object per book.\n"},
+     "      --json prints the findings as a JSON array, one object per book, in\n"
+     "      UTF-8: a byte of a name that is no UTF-8 comes as \\uDCXX (XX the\n"
+     "      byte). BOOK \"-\" is the book standard input holds.\n"},
     {"users", kUsersSynopsis,
      "      Lists the Palm Desktop users of the Wine prefix ($WINEPREFIX, else\n"
      "      ~/.wine), one \"user: INDEX ID NAME FOLDER\" line each, tab-separated;\n"

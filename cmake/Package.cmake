@@ -3,13 +3,19 @@
 set(CPACK_PACKAGE_NAME quillmere)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quillmere")
-set(CPACK_PACKAGE_CONTACT "Quillmere developers <quillmere@localhost>")
+set(CPACK_PACKAGE_CONTACT "${QUILLMERE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUILLMERE_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reader and editor for Palm Doc e-books")
+# No double quotes: CPack would turn the quoted word into a list. Lines stay within 80
+# characters, as Debian's description lines must.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Quillmere reads and edits Palm \"Doc\" e-books (.pdb, .prc) and plain text files, and\n"
-  "converts between them. It opens Doc and Peanut Press e-books, edits bookmarks, finds and\n"
-  "replaces, removes hyphens and page numbers left from scanning, prints, and queues books\n"
-  "for a Palm handheld's HotSync. quillmere-doc does the conversions from the command line.")
+  "Quillmere reads and edits Palm Doc e-books (.pdb, .prc) and plain text\n"
+  "files, and converts between them. It opens Doc and Peanut Press e-books,\n"
+  "edits bookmarks, finds and replaces, removes hyphens and page numbers left\n"
+  "from scanning, prints, and queues books for a Palm handheld's HotSync.\n"
+  "quillmere-doc does the conversions from the command line.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -134,6 +134,10 @@ std::string TUserData::UserDirectoryAt(int index) const {
   return FieldText(FUsers[index].UserDirectory, sizeof FUsers[index].UserDirectory);
 }
 
+std::string TUserData::UserNameUtf8At(int index) const {
+  return Utf8FromCp1252(UserNameAt(index));
+}
+
 namespace {
 
 TInstallResult Refused(TInstallStatus status, std::string reason) {

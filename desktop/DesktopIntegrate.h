@@ -80,8 +80,12 @@ class TUserData {
   int32_t LastUserIndex() const { return FLastUserIndex; }
   std::string DesktopPath() const;
   uint16_t UserIDAt(int index) const;
+  // Names and folders as users.dat holds them: Windows-1252 bytes, whatever the code page of
+  // an open book.
   std::string UserNameAt(int index) const;
   std::string UserDirectoryAt(int index) const;
+  // The name as a user reads it, in UTF-8.
+  std::string UserNameUtf8At(int index) const;
 
   // Copies the Palm database at `path` into the user's install folder and sets the user's
   // install flag. Nothing is written while Wine runs for the prefix, for a folder name that

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "util/CodePage.h"
+#include "util/Utf8.h"
 
 namespace qm {
 
@@ -22,30 +23,6 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
-// The length of the valid UTF-8 sequence at text[i] and its code point; 0 when invalid.
-size_t DecodeUtf8At(std::string_view text, size_t i, char32_t& cp) {
-  const auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = b(i);
-  size_t length = 0;
-  char32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, cp = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, cp = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = cp << 6 | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
-}
-
 }  // namespace
 
 std::u16string Utf16FromCp1252(std::string_view text) {
@@ -61,7 +38,7 @@ std::u16string Utf16FromUtf8(std::string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    const size_t length = DecodeUtf8At(text, i, cp);
+    const size_t length = DecodeUtf8(text, i, cp);
     if (length == 0) {
       out.push_back(static_cast<unsigned char>(text[i]));
       ++i;

@@ -13,25 +13,30 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/CodePage.h"
 #include "dialogs/NamedWidget.h"
 
 namespace {
 
-// Limits what is typed, not what is set: a 32-character name read from a file is shown and
-// kept whole, where QLineEdit::setMaxLength would cut it.
+// Limits what is typed, not what is set: a 32-byte name read from a file is shown and kept
+// whole, where QLineEdit::setMaxLength would cut it. The limit is in the book's bytes, so a
+// character that would not fit whole is refused.
 class TTypedLengthValidator : public QValidator {
  public:
-  TTypedLengthValidator(int max_length, QObject* parent)
-      : QValidator(parent), max_length_(max_length) {}
+  TTypedLengthValidator(int max_bytes, const qm::TCodePage* const& code_page, QObject* parent)
+      : QValidator(parent), max_bytes_(max_bytes), code_page_(code_page) {}
   State validate(QString& input, int&) const override {
-    return input.size() <= max_length_ ? Acceptable : Invalid;
+    const size_t bytes = code_page_->EncodedSizeOfUtf8(input.toStdString());
+    return bytes <= static_cast<size_t>(max_bytes_) ? Acceptable : Invalid;
   }
 
  private:
-  int max_length_;
+  int max_bytes_;
+  const qm::TCodePage* const& code_page_;
 };
 
 QTableWidget* Grid(const char* name, int columns, QWidget* parent) {
@@ -49,7 +54,7 @@ void SetCell(QTableWidget& grid, int row, int column, const QString& text) {
 }
 
 QString FourChars(const std::string& code) {
-  return qm::AnsiToQString(code);
+  return qm::DecodeBytes(code, qm::TCodePage::Get(qm::kDefaultCodePage));
 }
 
 }  // namespace
@@ -70,7 +75,7 @@ TfrmDatabaseInfo::TfrmDatabaseInfo(QWidget* parent) : QDialog(parent) {
   lbDBName->setObjectName(QStringLiteral("lbDBName"));
   edDBName = new QLineEdit(this);
   edDBName->setObjectName(QStringLiteral("edDBName"));
-  edDBName->setValidator(new TTypedLengthValidator(kNameMaxTyped, edDBName));
+  edDBName->setValidator(new TTypedLengthValidator(kNameMaxTyped, code_page_, edDBName));
   lbDBName->setBuddy(edDBName);
   lbDBFileSize = new QLabel(QStringLiteral("File size:"), this);
   lbDBFileSize->setObjectName(QStringLiteral("lbDBFileSize"));
@@ -136,11 +141,13 @@ TfrmDatabaseInfo::TfrmDatabaseInfo(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 }
 
-void TfrmDatabaseInfo::Refresh(qm::TDocFile& doc, bool editable) {
+void TfrmDatabaseInfo::Refresh(qm::TDocFile& doc, bool editable, const qm::TCodePage& code_page) {
   doc_ = &doc;
   editable_ = editable;
+  changed_ = false;
+  code_page_ = &code_page;
   const qm::TPDBHeader& header = doc.Header;
-  edDBName->setText(qm::AnsiToQString(header.Name));
+  edDBName->setText(qm::DecodeBytes(header.Name, code_page));
   txDBFileSize->setText(QStringLiteral("%1 bytes").arg(doc.FileSize));
   cbReadOnly->setChecked(header.ReadOnly);
   cbDirty->setChecked(header.Dirty);
@@ -197,7 +204,20 @@ void TfrmDatabaseInfo::EnableEditing(bool editable) {
 void TfrmDatabaseInfo::pbOKClick() {
   if (editable_ && doc_) {
     qm::TPDBHeader& header = doc_->Header;
-    header.Name = qm::QStringToAnsi(edDBName->text());
+    const qm::TPDBHeader before = header;
+    const bool was_compressed = doc_->Compressed;
+    // A name shown and left alone keeps its bytes, whatever they decode to.
+    if (edDBName->text() != qm::DecodeBytes(header.Name, *code_page_)) {
+      std::optional<qm::TNameBytes> name;
+      if (prompter_) {
+        name = qm::AskNameBytes(*prompter_, edDBName->text(), *code_page_, qm::kDatabaseNameLength);
+        if (!name) return;
+      } else {
+        name = qm::TNameBytes{qm::EncodeText(edDBName->text(), *code_page_), false};
+        name->Bytes.resize(std::min(name->Bytes.size(), qm::kDatabaseNameLength));
+      }
+      header.Name = name->Bytes;
+    }
     header.ReadOnly = cbReadOnly->isChecked();
     // A box the user can tick takes effect like its neighbours.
     header.Dirty = cbDirty->isChecked();
@@ -206,6 +226,10 @@ void TfrmDatabaseInfo::pbOKClick() {
     header.ForceReset = cbForceReset->isChecked();
     header.NoBeam = cbNoBeam->isChecked();
     doc_->Compressed = cbCompressed->isChecked();
+    changed_ = header.Name != before.Name || header.ReadOnly != before.ReadOnly ||
+               header.Dirty != before.Dirty || header.Backup != before.Backup ||
+               header.Overwrite != before.Overwrite || header.ForceReset != before.ForceReset ||
+               header.NoBeam != before.NoBeam || doc_->Compressed != was_compressed;
   }
   accept();
 }

@@ -6,7 +6,9 @@
 #include <QString>
 
 #include "ebook/DocFile.h"
+#include "util/CodePage.h"
 
+class IPrompter;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -20,13 +22,18 @@ QString ShortDateText(qm::TDateTime value);
 class TfrmDatabaseInfo : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kNameMaxTyped = 31;
+  // Bytes in the book's code page, which the 32-byte field holds with its zero byte.
+  static constexpr int kNameMaxTyped = static_cast<int>(qm::kDatabaseNameLength);
 
   explicit TfrmDatabaseInfo(QWidget* parent = nullptr);
+  // Where OK asks about a name the code page cannot hold; without one the name keeps '?'.
+  void SetPrompter(IPrompter* prompter) { prompter_ = prompter; }
 
   // Fills every control from `doc`, which must outlive the next OK, and enables the editing
-  // controls when `editable`.
-  void Refresh(qm::TDocFile& doc, bool editable);
+  // controls when `editable`; the name is bytes of `code_page`.
+  void Refresh(qm::TDocFile& doc, bool editable, const qm::TCodePage& code_page);
+  // Whether the last OK changed anything a save writes.
+  bool Changed() const { return changed_; }
   void pbOKClick();
   void pbCancelClick();
 
@@ -56,4 +63,7 @@ class TfrmDatabaseInfo : public QDialog {
 
   qm::TDocFile* doc_ = nullptr;
   bool editable_ = false;
+  bool changed_ = false;
+  const qm::TCodePage* code_page_ = &qm::TCodePage::Get(qm::kDefaultCodePage);
+  IPrompter* prompter_ = nullptr;
 };

@@ -64,9 +64,10 @@ TfrmBookmark::TfrmBookmark(QWidget* parent) : QDialog(parent) {
 }
 
 std::optional<std::vector<int>> TfrmBookmark::ChooseBookmarks(
-    const QString& caption, const std::vector<qm::TBookmark>& bookmarks, bool multiple) {
+    const QString& caption, const std::vector<qm::TBookmark>& bookmarks,
+    const qm::TCodePage& code_page, bool multiple) {
   setWindowTitle(caption);
-  FillBookmarkList(bookmarks);
+  FillBookmarkList(bookmarks, code_page);
   SetMultiSelect(multiple);
   const bool ok = ShowModal(*this) == QDialog::Accepted;
   std::vector<int> chosen = SelectedIndexes();
@@ -75,10 +76,11 @@ std::optional<std::vector<int>> TfrmBookmark::ChooseBookmarks(
   return chosen;
 }
 
-void TfrmBookmark::FillBookmarkList(const std::vector<qm::TBookmark>& bookmarks) {
+void TfrmBookmark::FillBookmarkList(const std::vector<qm::TBookmark>& bookmarks,
+                                    const qm::TCodePage& code_page) {
   lbBookmarks->clear();
   for (const qm::TBookmark& bookmark : bookmarks) {
-    auto* item = new QListWidgetItem(qm::AnsiToQString(bookmark.Name), lbBookmarks);
+    auto* item = new QListWidgetItem(qm::DecodeBytes(bookmark.Name, code_page), lbBookmarks);
     item->setSizeHint(QSize(0, item_height_));
   }
   lbBookmarks->clearSelection();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ebook/DocFile.h"
+#include "util/CodePage.h"
 
 class QListWidget;
 class QPushButton;
@@ -22,10 +23,12 @@ class TfrmBookmark : public QDialog {
   // Cancel. Single selection again afterwards.
   std::optional<std::vector<int>> ChooseBookmarks(const QString& caption,
                                                   const std::vector<qm::TBookmark>& bookmarks,
-                                                  bool multiple);
+                                                  const qm::TCodePage& code_page, bool multiple);
 
   // Entry i is bookmark i's name, shown as it is; nothing is selected afterwards.
-  void FillBookmarkList(const std::vector<qm::TBookmark>& bookmarks);
+  // Names are bytes of `code_page`.
+  void FillBookmarkList(const std::vector<qm::TBookmark>& bookmarks,
+                        const qm::TCodePage& code_page = qm::TCodePage::Get(qm::kDefaultCodePage));
   // Several entries may be selected while on (Delete); one at most while off.
   void SetMultiSelect(bool on);
   // The selected entries' indexes, ascending.

@@ -226,7 +226,7 @@ void TfrmSettings::FormShow() {
 
 void TfrmSettings::ShowFont() {
   lbDefaultFont->setText(
-      QStringLiteral("%1 %2").arg(qm::AnsiToQString(font_.Name)).arg(font_.Size));
+      QStringLiteral("%1 %2").arg(qm::MessageToQString(font_.Name)).arg(font_.Size));
   QPalette palette = lbDefaultFont->palette();
   palette.setColor(QPalette::WindowText, ToQColor(font_.Color, QGuiApplication::palette()));
   lbDefaultFont->setPalette(palette);
@@ -286,8 +286,9 @@ void TfrmSettings::pbOKClick() {
   for (int i = 0; i < 4; ++i) {
     const std::optional<double> value = ReadMargin(boxes[i]->text());
     if (!value) {
-      error_box_(qm::QStringToAnsi(
-          QStringLiteral("'%1' is not a valid floating point value").arg(boxes[i]->text())));
+      error_box_(QStringLiteral("'%1' is not a valid floating point value")
+                     .arg(boxes[i]->text())
+                     .toStdString());
       boxes[i]->setFocus(Qt::OtherFocusReason);
       boxes[i]->selectAll();
       return;

@@ -19,7 +19,7 @@ constexpr uint8_t kDirtyAttribute = 0x04;
 constexpr uint32_t kFirstUniqueID = 0x6FA000;
 constexpr uint8_t kPeanutMask = 0xA5;
 constexpr int32_t kPeanutRecordSize = 4096;
-constexpr size_t kTitleLength = 31;
+constexpr size_t kTitleLength = kDatabaseNameLength;
 
 const char kErrorReadingDoc[] = "Error reading Doc file";
 const char kPeanutNote[] = "Note: All formatting is removed from Peanut documents.";

@@ -115,7 +115,8 @@ TPDBHeader DecodeHeader(std::string_view block) {
 std::string EncodeHeader(const TPDBHeader& header, uint16_t record_count) {
   std::string out;
   out.reserve(kPDBHeaderSize);
-  PutFixedText(out, header.Name, 32);
+  // Readers take the name up to its zero byte, so one is always written.
+  PutFixedText(out, header.Name.substr(0, kDatabaseNameLength), 32);
   PutU16BE(out, HeaderAttributes(header));
   PutU16BE(out, 0);  // version
   PutU32BE(out, DateTimeToPalmDate(NowAsDateTime(), header.CreationDateCount));

@@ -30,6 +30,9 @@ enum class TDateCount { From1970, From1904 };
 // The most records a database holds: its count is a 16-bit field.
 constexpr int kMaxPalmRecords = 65535;
 
+// The database name in bytes, without the zero byte that always follows it in its 32-byte field.
+inline constexpr size_t kDatabaseNameLength = 31;
+
 // File layout of the header (78 bytes):
 struct TPDBHeader {
   std::string Name;                //  0, 32: up to the first zero byte

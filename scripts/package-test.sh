@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder, installs it on this machine, checks that the
-# desktop finds what it installed, and removes it again - also when a check fails - making sure
-# nothing of it is left. Needs root (CI runs as root) or sudo without a password.
+# Builds the Debian package in a package build of its own (build-deb/, or
+# $QUILLMERE_DEB_BUILD_DIR: hardened, the C++ runtime shared), holds it to lintian, appstreamcli
+# and desktop-file-validate, installs it on this machine, checks that the desktop finds what it
+# installed, and removes it again - also when a check fails - making sure nothing of it is left.
+# Any finding of the three checkers fails the test, but for the lintian tags listed below with
+# the reason each is let through. Needs root (CI runs as root) or sudo without a password.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${QUILLMERE_BUILD_DIR:-$root/build}"
+build="${QUILLMERE_DEB_BUILD_DIR:-$root/build-deb}"
 package=quillmere
+
+# Lintian tags let through, each with its reason. None so far: every tag was mended.
+declare -A accepted_tags=()
 
 say() { echo "package-test: $*"; }
 fail() {
@@ -37,19 +43,45 @@ cleanup() {
 trap cleanup EXIT
 
 # ---- the package ----
+{ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_DEB_BUILD=ON \
+  -DQUILLMERE_TESTS=OFF -DQUILLMERE_BENCH=OFF && cmake --build "$build" --parallel "$(nproc)"; } \
+  >"$work/build.log" 2>&1 || { tail -n 50 "$work/build.log" >&2; fail "the package build"; }
 (cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
 deb="$(find "$work/cpack" -maxdepth 1 -name "${package}_*.deb" | head -n 1)"
 [ -n "$deb" ] || fail "cpack made no .deb"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libc6 libqt6widgets6 libqt6printsupport6 libmobi0 zlib1g libdeflate0; do
+for library in libc6 libqt6widgets6 libqt6printsupport6 libstdc++6 libmobi0 zlib1g libdeflate0; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+version="$(dpkg-deb --field "$deb" Version)"
+
+# Every tag, down to the pedantic ones; a tag let through must still be found, or its entry
+# is stale.
+lintian --display-info --pedantic --fail-on none "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian did not run"; }
+findings=0
+declare -A seen_tags=()
+while read -r line; do
+  tag="$(awk '{print $3}' <<<"$line")"
+  seen_tags[$tag]=1
+  if [ -n "${accepted_tags[$tag]:-}" ]; then
+    say "lintian, let through ($tag: ${accepted_tags[$tag]}): $line"
+  else
+    say "lintian: $line" >&2
+    findings=$((findings + 1))
+  fi
+done < <(grep -E '^[EWIPXO]: ' "$work/lintian.log" || true)
+[ "$findings" -eq 0 ] || fail "lintian has $findings findings"
+for tag in "${!accepted_tags[@]}"; do
+  [ -n "${seen_tags[$tag]:-}" ] || fail "lintian no longer finds $tag: drop it from the list"
 done
 
 # What the package's folders hold before it comes, by name; caches that the system's triggers
 # rewrite are looked at on their own below.
 folders=(/usr/bin /usr/share/applications /usr/share/icons/hicolor /usr/share/mime
-         /usr/share/man/man1 /usr/share/bash-completion/completions /usr/share/doc)
+         /usr/share/man/man1 /usr/share/bash-completion/completions /usr/share/doc
+         /usr/share/metainfo)
 snapshot() {
   find "${folders[@]}" -xdev 2>/dev/null |
     grep -v -e '/mimeinfo\.cache$' -e '/icon-theme\.cache$' | sort
@@ -64,13 +96,40 @@ installed=yes
   { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
 dpkg-query -L "$package" >"$work/files"
 
-version="$(/usr/bin/quillmere-doc --version)"
-[ "$version" = "quillmere-doc 2.0" ] || fail "quillmere-doc --version said \"$version\""
-if ldd /usr/bin/quillmere | grep -q "not found"; then
-  fail "quillmere lacks libraries: $(ldd /usr/bin/quillmere | grep 'not found')"
-fi
+said="$(/usr/bin/quillmere-doc --version)"
+[ "$said" = "quillmere-doc $version" ] || fail "quillmere-doc --version said \"$said\""
+said="$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/quillmere --version)"
+[ "$said" = "Quillmere $version" ] || fail "quillmere --version said \"$said\""
+for program in quillmere quillmere-doc; do
+  if ldd "/usr/bin/$program" | grep -q "not found"; then
+    fail "$program lacks libraries: $(ldd "/usr/bin/$program" | grep 'not found')"
+  fi
+  ldd "/usr/bin/$program" | grep -q "libstdc++.so" || fail "$program has the C++ runtime built in"
+done
 
-desktop-file-validate /usr/share/applications/quillmere.desktop || fail "desktop-file-validate"
+# The version the changelog and the metainfo give is the package's.
+changelog="/usr/share/doc/$package/changelog.gz"
+said="$(zcat "$changelog" | dpkg-parsechangelog -l - -S Version)"
+[ "$said" = "$version" ] || fail "the changelog's version is $said, the package's $version"
+metainfo=/usr/share/metainfo/io.github.quillmere.Quillmere.metainfo.xml
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo lacks release $version"
+# It offers the program for the types the desktop file opens.
+desktop=/usr/share/applications/quillmere.desktop
+from_desktop="$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | sort)"
+from_metainfo="$(sed -n 's:.*<mediatype>\(.*\)</mediatype>.*:\1:p' "$metainfo" | sort)"
+[ "$from_desktop" = "$from_metainfo" ] ||
+  fail "the metainfo's media types differ from the desktop file's: $from_metainfo / $from_desktop"
+
+# Pedantic too; the one hint let through: the id keeps the program's name as it is spelled,
+# Quillmere, as reverse-DNS ids of desktop programs commonly do.
+said="$(appstreamcli validate --no-net --pedantic --explain "$metainfo" 2>&1)" ||
+  { echo "$said" >&2; fail "appstreamcli validate"; }
+if grep -E '^[EWIP]: ' <<<"$said" | grep -vq ' cid-contains-uppercase-letter '; then
+  echo "$said" >&2
+  fail "appstreamcli validate has findings"
+fi
+said="$(desktop-file-validate "$desktop" 2>&1)" || { echo "$said" >&2; fail "desktop-file-validate"; }
+[ -z "$said" ] || { echo "$said" >&2; fail "desktop-file-validate has findings"; }
 [ -f /usr/share/icons/hicolor/16x16/apps/quillmere.png ] || fail "no 16 px icon"
 [ -f /usr/share/icons/hicolor/scalable/apps/quillmere.svg ] || fail "no scalable icon"
 [ -f "/usr/share/doc/$package/README.md" ] || fail "no README for the About box's link"

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -147,14 +148,25 @@ std::string FormatLocaleFloat(double value) {
   return buffer;
 }
 
-std::optional<double> ParseLocaleFloat(std::string_view text) {
-  const std::string trimmed(Trim(text));
-  const char* point = std::localeconv()->decimal_point;
-  if (!HasFloatShape(trimmed, point ? point : ".")) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(trimmed.c_str(), &end);
-  if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value)) return std::nullopt;
+std::optional<double> ParseIniFloat(std::string_view text) {
+  std::string number(Trim(text));
+  const char* locale_point = std::localeconv()->decimal_point;
+  bool shaped = false;
+  for (const std::string_view point : {std::string_view("."), std::string_view(","),
+                                       std::string_view(locale_point ? locale_point : ".")}) {
+    if (!HasFloatShape(number, point)) continue;
+    if (const size_t at = number.find(point); at != std::string::npos)
+      number.replace(at, point.size(), ".");
+    shaped = true;
+    break;
+  }
+  if (!shaped) return std::nullopt;
+  // from_chars reads the "C" locale's form whatever the user's locale, and takes no '+'.
+  const char* begin = number.data() + (number.front() == '+' ? 1 : 0);
+  const char* end = number.data() + number.size();
+  double value = 0;
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -257,7 +269,7 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool fal
 double TIniFile::ReadFloat(std::string_view section, std::string_view key, double fallback) const {
   const auto text = Find(section, key);
   if (!text) return fallback;
-  return ParseLocaleFloat(*text).value_or(fallback);
+  return ParseIniFloat(*text).value_or(fallback);
 }
 
 std::string TIniFile::NewLineEnding() const {

@@ -31,11 +31,13 @@ std::string CleanIniValue(std::string_view raw);
 // else, or a decimal outside the 32-bit range, is no integer.
 std::optional<int32_t> ParseIniInteger(std::string_view text);
 
-// Floating point in the current LC_NUMERIC locale: the shortest general form with at most 15
-// significant digits ("0", "0.5" or "0,5"), and a strict read of the same shape that takes
-// no other separator, no hexadecimal, no infinity and nothing left over.
+// Floating point as written: the shortest general form with at most 15 significant digits
+// and the current LC_NUMERIC locale's decimal separator ("0", "0.5" or "0,5").
 std::string FormatLocaleFloat(double value);
-std::optional<double> ParseLocaleFloat(std::string_view text);
+// Read back with either separator, "." or "," (or the locale's own), so that a value written
+// under another locale keeps its worth: [sign] digits [separator digits] [exponent], at least
+// one digit, and no hexadecimal, infinity, grouping or anything left over.
+std::optional<double> ParseIniFloat(std::string_view text);
 
 class TIniFile {
  public:

@@ -1,7 +1,6 @@
 #include "settings/Settings.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -122,6 +121,7 @@ void TSettings::Load() {
 }
 
 void TSettings::Save() {
+  if (IniFileName.empty()) return;  // no place for settings: the defaults come back next time
   // Start from the file as it is now, so lines added by hand while the program ran survive.
   std::optional<TIniFile> ini = TIniFile::LoadForUpdate(IniFileName);
   if (!ini) return;
@@ -174,9 +174,10 @@ std::string IniFilePath(const std::string& executable_dir) {
   if (const char* named = std::getenv("QUILLMERE_INI"); named && *named) return named;
 
   const std::string folder = WithoutTrailingSlashes(executable_dir);
-  const std::string beside =
-      folder.empty() ? kIniName : (folder == "/" ? "" : folder) + "/" + kIniName;
-  if (Exists(beside) || (!folder.empty() && ::access(folder.c_str(), W_OK) == 0)) return beside;
+  if (!folder.empty()) {
+    const std::string beside = (folder == "/" ? "" : folder) + "/" + kIniName;
+    if (Exists(beside)) return beside;
+  }
 
   // Relative values are to be ignored, as the base-directory convention says.
   std::string config;
@@ -184,7 +185,7 @@ std::string IniFilePath(const std::string& executable_dir) {
     config = xdg;
   } else {
     const std::string home = HomeFolder();
-    if (home.empty()) return beside;
+    if (home.empty()) return {};
     config = WithoutTrailingSlashes(home) + "/.config";
   }
   return WithoutTrailingSlashes(config) + "/quillmere/" + kIniName;

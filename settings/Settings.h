@@ -94,10 +94,10 @@ class TSettings {
   // nothing is reported.
   void Load();
   // Writes the settings in one replacement of the whole file (creating its folder when
-  // missing), keeping every line of the file that it does not own. A failure is not reported
-  // and leaves the file as it was; a file that is there but cannot be read is not replaced.
-  // ShowPeanutCodes, DesktopInstalled and the font's style and character set are never
-  // written.
+  // missing; nothing for an empty IniFileName), keeping every line of the file that it does not
+  // own. A failure is not reported and leaves the file as it was; a file that is there but cannot
+  // be read is not replaced. ShowPeanutCodes, DesktopInstalled and the font's style and character
+  // set are never written.
   void Save();
 
   // Slot n of the recent-files list, n from 1 to 4; EListError outside.
@@ -134,10 +134,10 @@ class TSettings {
 };
 
 // Where quillmere.ini lives. $QUILLMERE_INI names the file outright. Otherwise the
-// executable's folder, when the file already exists there or the folder is writable (a
-// portable copy, the build tree), since an installed program's folder usually is not;
-// failing that $XDG_CONFIG_HOME/quillmere/quillmere.ini, ~/.config by default. The folder is
-// created by the first Save, not here.
+// executable's folder only when the file is there already (a portable copy), so that nothing
+// is ever written into a system folder; else $XDG_CONFIG_HOME/quillmere/quillmere.ini,
+// ~/.config by default, or nothing when there is no home folder either (Save then writes
+// nothing). The folder is created by the first Save, not here.
 std::string IniFilePath(const std::string& executable_dir);
 
 }  // namespace qm

@@ -38,8 +38,10 @@ struct TRunResult {
 };
 
 struct TRunSetup {
-  std::string input;                                       // standard input
+  std::string input{};                                     // standard input
   std::vector<std::pair<std::string, std::string>> env{};  // set for the run
+  std::string input_file{};   // a file to be standard input in place of `input`
+  std::string append_file{};  // a file standard output appends to (none is read back then)
 };
 
 // Runs `program` in `dir` with `args`, its standard streams files of `dir`.
@@ -50,8 +52,11 @@ TRunResult RunProgram(const TTempDir& dir, const std::string& program,
   const std::string err_path = dir / ".stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int in = ::open(in_path.c_str(), O_RDONLY);
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in =
+        ::open((setup.input_file.empty() ? in_path : setup.input_file).c_str(), O_RDONLY);
+    const int out = setup.append_file.empty()
+                        ? ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                        : ::open(setup.append_file.c_str(), O_WRONLY | O_APPEND);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(in, STDIN_FILENO);
     ::dup2(out, STDOUT_FILENO);
@@ -68,7 +73,7 @@ TRunResult RunProgram(const TTempDir& dir, const std::string& program,
   ::waitpid(pid, &status, 0);
   TRunResult run;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFileBytes(out_path);
+  if (setup.append_file.empty()) run.out = ReadFileBytes(out_path);
   run.err = ReadFileBytes(err_path);
   std::filesystem::remove(in_path);
   std::filesystem::remove(out_path);
@@ -453,7 +458,7 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
       {{"text", fifo, dir / "f.txt"},
        1,
        "quillmere-doc: Cannot open file \"" + fifo + "\": Is a named pipe, not a file"},
-      {{"info", not_doc}, 1, "quillmere-doc: Not a valid Doc file"},
+      {{"info", not_doc}, 1, "quillmere-doc: " + not_doc + ": Not a valid Doc file"},
       {{"info", damaged}, 1, "quillmere-doc: Error reading Doc file"},
       {{"text", damaged}, 1, "quillmere-doc: Error reading Doc file"},
       {{"make", zero, dir / "z.pdb"},
@@ -506,6 +511,35 @@ TEST(CliErrors, AnOutputThatIsTheInputIsRefusedAndBothStayAsTheyWere) {
         run.err.rfind("quillmere-doc: Cannot write \"" + c.output + "\": it is the input file", 0),
         0u)
         << run.err;
+    EXPECT_EQ(ReadFileBytes(text), "my only copy");
+    EXPECT_EQ(ReadFileBytes(book), book_bytes);
+  }
+  // Standard input or output opened on the other end is that file too.
+  const struct {
+    std::vector<std::string> args;
+    TRunSetup setup;
+    std::string err;
+  } stream_cases[] = {
+      {{"text", "-", book},
+       {.input_file = book},
+       "Cannot write \"" + book + "\": it is the file standard input reads"},
+      {{"make", "-", text},
+       {.input_file = dir / "x-hard.txt"},
+       "Cannot write \"" + text + "\": it is the file standard input reads"},
+      {{"text", book},
+       {.append_file = book},
+       "Cannot write to standard output: it is the input file \"" + book + "\""},
+      {{"make", text, "-"},
+       {.append_file = text},
+       "Cannot write to standard output: it is the input file \"" + text + "\""},
+      {{"text", "-", "-"},
+       {.input_file = book, .append_file = book},
+       "Cannot write to standard output: it is the file standard input reads"},
+  };
+  for (const auto& c : stream_cases) {
+    const TRunResult run = Doc(dir, c.args, c.setup);
+    EXPECT_EQ(run.exit_code, 1) << c.err;
+    EXPECT_EQ(run.err, "quillmere-doc: " + c.err + ", which would be lost\n");
     EXPECT_EQ(ReadFileBytes(text), "my only copy");
     EXPECT_EQ(ReadFileBytes(book), book_bytes);
   }
@@ -588,7 +622,15 @@ TEST(CliErrors, ASignalDuringARunLeavesTheOldOutputOrTheNewOne) {
   const std::string input = WriteFixture(dir, "in.txt", SampleText(4 << 20));
   ASSERT_EQ(Doc(dir, {"make", input, dir / "new.pdb"}).exit_code, 0);
   const std::string new_book = ReadFileBytes(dir / "new.pdb");
-  for (const int delay_ms : {0, 5, 10, 20, 40}) {
+  // SIGKILL cannot be caught: what is being written has no name to leave behind.
+  for (const auto& [signal_number, delay_ms] : std::vector<std::pair<int, int>>{{SIGTERM, 0},
+                                                                                {SIGTERM, 5},
+                                                                                {SIGTERM, 10},
+                                                                                {SIGTERM, 20},
+                                                                                {SIGTERM, 40},
+                                                                                {SIGKILL, 5},
+                                                                                {SIGKILL, 20},
+                                                                                {SIGKILL, 40}}) {
     const std::string output = WriteFixture(dir, "out.pdb", "old book");
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -596,7 +638,7 @@ TEST(CliErrors, ASignalDuringARunLeavesTheOldOutputOrTheNewOne) {
       ::_exit(127);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-    ::kill(pid, SIGTERM);
+    ::kill(pid, signal_number);
     int status = 0;
     ::waitpid(pid, &status, 0);
     std::string now = ReadFileBytes(output);
@@ -608,6 +650,54 @@ TEST(CliErrors, ASignalDuringARunLeavesTheOldOutputOrTheNewOne) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
       EXPECT_EQ(e.path().filename().string().rfind(".quillmere-", 0), std::string::npos)
           << delay_ms << ": " << e.path();
+  }
+}
+
+// Writers started at once on one book take turns: each run succeeds and the book is one run's
+// whole. A book with a second name is written in place, where bytes of two runs could mix.
+TEST(CliMake, WritersAtOnceToOneBookLeaveOneWholeBook) {
+  for (const bool hard_linked : {true, false}) {
+    TTempDir dir;
+    const std::string book = dir / "book.pdb";
+    std::vector<std::string> texts, inputs;
+    for (int i = 0; i < 6; ++i) {
+      texts.push_back("writer " + std::to_string(i) + "\n" + SampleText((1 << 20) + i * 5000));
+      inputs.push_back(WriteFixture(dir, "in" + std::to_string(i) + ".txt", texts.back()));
+    }
+    ASSERT_EQ(Doc(dir, {"make", inputs[0], book}).exit_code, 0);
+    if (hard_linked) std::filesystem::create_hard_link(book, dir / "second-name.pdb");
+    for (int round = 0; round < 3; ++round) {  // a mixed book comes of most rounds unlocked
+      std::vector<pid_t> writers;
+      for (const std::string& input : inputs) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+          ::execl(QM_DOC_CLI, QM_DOC_CLI, "make", "--no-bookmark-scan", input.c_str(), book.c_str(),
+                  nullptr);
+          ::_exit(127);
+        }
+        writers.push_back(pid);
+      }
+      for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      }
+      const TRunResult check = Doc(dir, {"check", book});
+      EXPECT_EQ(check.exit_code, 0);
+      EXPECT_EQ(check.out, book + ": no problems found\n");
+      const TRunResult text = Doc(dir, {"text", book});
+      ASSERT_EQ(text.exit_code, 0);
+      const auto written = std::find_if(texts.begin(), texts.end(), [&](std::string t) {
+        return text.out == std::regex_replace(t, std::regex("\n"), "\r\n");
+      });
+      EXPECT_NE(written, texts.end()) << text.out.substr(0, 20);
+      if (hard_linked) {
+        EXPECT_TRUE(IsSameFile(book, dir / "second-name.pdb"));
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+                hard_linked ? 8 : 7)
+          << "a temporary file or backup was left behind";
+    }
   }
 }
 
@@ -708,6 +798,11 @@ TEST(CliCheck, PrintsEachBooksFindingsAndExitsOneOnlyForAnError) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, "");
   }
+  // "-" is standard input, and its report names it so.
+  const TRunResult piped = Doc(dir, {"check", "-"}, {.input_file = damaged});
+  EXPECT_EQ(piped.exit_code, 1);
+  EXPECT_EQ(piped.out.rfind("-: offset 112, record 2: error: text record 2 is damaged", 0), 0u)
+      << piped.out;
   const TRunResult missing = Doc(dir, {"check", dir / "absent.pdb"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.out.find("absent.pdb: offset 0: error: "), std::string::npos);
@@ -718,6 +813,38 @@ TEST(CliCheck, PrintsEachBooksFindingsAndExitsOneOnlyForAnError) {
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.err.find("usage: quillmere-doc check [--json] BOOK..."), std::string::npos);
   }
+}
+
+// JSON is valid UTF-8: a UTF-8 name passes as it is, and a byte that is no UTF-8 comes as the
+// lone surrogate U+DC00 + byte, so a script gets the very name back (Python: surrogateescape).
+TEST(CliCheck, JsonNamesEveryFileSoThatItsBytesComeBack) {
+  TTempDir dir;
+  TPdbFile f;
+  f.records = {DocHeaderRecord(1, 1, 4), "text"};
+  const struct {
+    std::string name;
+    std::string json;
+  } cases[] = {
+      {"b\xC3\xB6k \xE2\x82\xAC \xF0\x9F\x93\x96.pdb",
+       "b\xC3\xB6k \xE2\x82\xAC \xF0\x9F\x93\x96.pdb"},
+      {"latin1-\xF6.pdb", "latin1-\\udcf6.pdb"},
+      {"cut-\xE2\x82.pdb", "cut-\\udce2\\udc82.pdb"},
+      {"overlong-\xC0\xAF.pdb", "overlong-\\udcc0\\udcaf.pdb"},
+      {"surrogate-\xED\xA0\x80.pdb", "surrogate-\\udced\\udca0\\udc80.pdb"},
+      {"quote\"tab\t.pdb", "quote\\\"tab\\t.pdb"},
+  };
+  for (const auto& c : cases) {
+    WriteFixture(dir, c.name, f.Bytes());
+    const TRunResult run = Doc(dir, {"check", "--json", c.name});
+    EXPECT_EQ(run.exit_code, 0) << c.json;
+    EXPECT_EQ(run.out, "[{\"file\": \"" + c.json +
+                           "\", \"errors\": 0, \"warnings\": 0, \"findings\": []}]\n");
+  }
+  // A message holding the name escapes it the same way.
+  const TRunResult missing = Doc(dir, {"check", "--json", "gone-\xF6.pdb"});
+  EXPECT_NE(missing.out.find("\"message\": \"Cannot open file \\\"gone-\\udcf6.pdb\\\": No such"),
+            std::string::npos)
+      << missing.out;
 }
 
 TEST(CliHelp, TheGeneralHelpListsEveryCommand) {
@@ -848,7 +975,9 @@ TEST(CliStreams, BadInputOnStandardInputFailsWithItsMessage) {
     std::string input;
     std::string err;
   } cases[] = {
-      {{"text", "-"}, "", "quillmere-doc: Not a Palm database or database corrupt\n"},
+      {{"text", "-"},
+       "",
+       "quillmere-doc: standard input: Not a Palm database or database corrupt\n"},
       {{"text", "-"}, damaged.Bytes(), "quillmere-doc: Error reading Doc file\n"},
       {{"make", "-", dir / "z.pdb"},
        std::string("a\0b", 3),

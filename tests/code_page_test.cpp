@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "util/CodePage.h"
 
@@ -218,6 +220,21 @@ TEST(CodePage, Utf8IsJudgedAsTheCLibraryJudgesIt) {
     SCOPED_TRACE(testing::PrintToString(bytes));
     const bool valid = IconvTakesAsUtf8(bytes);
     ASSERT_EQ(IsValidUtf8(bytes), valid);
+    // Read in pieces, as a file is: cut twice anywhere, and a byte at a time.
+    const size_t first = random() % (bytes.size() + 1);
+    const size_t second = first + random() % (bytes.size() - first + 1);
+    TUtf8Check pieces;
+    pieces.Append(std::string_view(bytes).substr(0, first));
+    pieces.Append(std::string_view(bytes).substr(first, second - first));
+    pieces.Append(std::string_view(bytes).substr(second));
+    TUtf8Check bytewise;
+    for (const char c : bytes) bytewise.Append(std::string_view(&c, 1));
+    ASSERT_EQ(pieces.Valid(), valid) << first << " " << second;
+    ASSERT_EQ(bytewise.Valid(), valid);
+    if (valid) {
+      ASSERT_EQ(pieces.Ascii(), IsAscii(bytes));
+      ASSERT_EQ(bytewise.Ascii(), IsAscii(bytes));
+    }
     std::string in_place = bytes;
     TUnencodable unencodable;
     ASSERT_EQ(cp1252.FromUtf8InPlace(in_place, unencodable), valid);
@@ -243,6 +260,108 @@ TEST(CodePage, PiecesGiveTheUtf8OfTheWhole) {
       writer.Append(std::string_view(whole).substr(cut), out);
       writer.Finish(out);
       ASSERT_EQ(out, code_page.ToUtf8(whole)) << cut;
+    }
+  }
+}
+
+// ---- UTF-8 text measured in a code page ----
+
+TEST(CodePage, Utf8TextIsMeasuredInTheCodePagesBytes) {
+  const struct {
+    int code_page;
+    std::string text;
+    size_t size;   // a character the code page cannot hold counts as its one '?'
+    size_t count;  // those characters
+    char32_t first;
+    size_t first_at;  // a byte offset in the UTF-8
+  } cases[] = {
+      {1252, "caf\xc3\xa9 \xe2\x82\xac", 6, 0, 0, 0},                     // café €
+      {1252, "\xc3\xb1\xe2\x82\xac\xce\xa9\xe6\x97\xa5", 4, 2, U'Ω', 5},  // ñ€Ω日
+      {1252,
+       "a\xf0\x9f\x98\x80"
+       "b",
+       3, 1, U'😀', 1},
+      {1251, "\xd0\x96\xd1\x83\xd0\xba \xc3\xa9", 5, 1, U'é', 7},  // Жук é
+      {1251, "\xe2\x82\xac\xd0\x81", 2, 0, 0, 0},                  // €Ё
+      {932,
+       "\xe6\x97\xa5\xe6\x9c\xac"
+       "a\xef\xbd\xb1",
+       6, 0, 0, 0},                                              // 日本aｱ
+      {932, "\xe6\x97\xa5\xce\xa9\xe2\x82\xac", 5, 1, U'€', 5},  // 日Ω€
+      {932, "\xf0\x9f\x98\x80\r\n", 3, 1, U'😀', 0},
+      {932, "", 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    const TCodePage& code_page = TCodePage::Get(c.code_page);
+    EXPECT_EQ(code_page.EncodedSizeOfUtf8(c.text), c.size);
+    const TUnencodable found = code_page.FindUnencodableUtf8(c.text);
+    EXPECT_EQ(found.Count, c.count);
+    EXPECT_EQ(found.First, c.first);
+    EXPECT_EQ(found.FirstAt, c.first_at);
+  }
+}
+
+// A limit in bytes, as the names of a book have: the longest start of whole characters that
+// fits, in 932 never half a pair.
+TEST(CodePage, APrefixWithinALimitEndsAtACharacter) {
+  const std::string text = "a\xe6\x97\xa5\xe2\x82\xac\xef\xbd\xb1\xe6\x9c\xac";  // a 日 € ｱ 本
+  const struct {
+    size_t max;
+    size_t prefix;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 4}, {4, 7}, {5, 10}, {6, 10}, {7, 13}, {99, 13}};
+  const TCodePage& cp932 = TCodePage::Get(932);
+  for (const auto& c : cases) EXPECT_EQ(cp932.Utf8PrefixWithin(text, c.max), c.prefix) << c.max;
+  // One byte a character in the single-byte ones, whether they hold it or not.
+  EXPECT_EQ(TCodePage::Get(1252).Utf8PrefixWithin(text, 3), 7u);
+  EXPECT_EQ(TCodePage::Get(1251).Utf8PrefixWithin("\xd0\x96\xd0\x96\xd0\x96", 2), 4u);
+}
+
+// FromUtf8 writes the bytes, so what it writes is what the measures must say, on any text.
+TEST(CodePage, TheMeasuresOfUtf8TextAgreeWithItsConversion) {
+  const std::string pieces[] = {"a",
+                                "\n",
+                                "\xc3\xa9",           // é
+                                "\xd0\x96",           // Ж
+                                "\xce\xa9",           // Ω
+                                "\xe2\x82\xac",       // €
+                                "\xe6\x97\xa5",       // 日
+                                "\xef\xbd\xb1",       // ｱ
+                                "\xf0\x9f\x98\x80"};  // 😀
+  std::mt19937 random(21);
+  for (const int number : {1252, 1251, 932}) {
+    SCOPED_TRACE(number);
+    const TCodePage& code_page = TCodePage::Get(number);
+    for (int round = 0; round < 300; ++round) {
+      std::string text;
+      std::vector<size_t> starts;
+      for (int k = random() % 12; k > 0; --k) {
+        starts.push_back(text.size());
+        text += pieces[random() % std::size(pieces)];
+      }
+      starts.push_back(text.size());
+      SCOPED_TRACE(testing::PrintToString(text));
+      std::string bytes;
+      TUnencodable converted;
+      ASSERT_TRUE(code_page.FromUtf8(text, bytes, converted));
+      ASSERT_EQ(code_page.EncodedSizeOfUtf8(text), bytes.size());
+      const TUnencodable found = code_page.FindUnencodableUtf8(text);
+      ASSERT_EQ(found.Count, converted.Count);
+      ASSERT_EQ(found.First, converted.First);
+      ASSERT_EQ(found.FirstAt, converted.FirstAt);
+      for (size_t max = 0; max <= bytes.size() + 1; ++max) {
+        const size_t prefix = code_page.Utf8PrefixWithin(text, max);
+        ASSERT_TRUE(std::find(starts.begin(), starts.end(), prefix) != starts.end()) << max;
+        const std::string_view kept = std::string_view(text).substr(0, prefix);
+        ASSERT_LE(code_page.EncodedSizeOfUtf8(kept), max);
+        // Its bytes are a start of the whole text's bytes that cuts no pair.
+        ASSERT_EQ(code_page.WholeCharactersWithin(bytes, code_page.EncodedSizeOfUtf8(kept)),
+                  code_page.EncodedSizeOfUtf8(kept));
+        if (prefix < text.size()) {
+          const size_t next = *std::upper_bound(starts.begin(), starts.end(), prefix);
+          ASSERT_GT(code_page.EncodedSizeOfUtf8(std::string_view(text).substr(0, next)), max);
+        }
+      }
     }
   }
 }

@@ -201,4 +201,19 @@ TEST_F(CorrectorPanelTest, TheHourglassShowsWhileSearchingAndGoesAfterwards) {
   EXPECT_EQ(text->viewport()->cursor().shape(), normal);
 }
 
+// The panel finds what the expressions match in any script, at the characters' places.
+TEST_F(CorrectorPanelTest, FindsHyphensAndExpressionsInAnyScript) {
+  text->SetText(
+      "\xd0\xa7\xd0\xb0\xd0\xb9 \xd0\xbf\xd0\xbe\xd0\xbb\xd1\x83-"
+      "\xd1\x82\xd0\xb5\xd0\xbd\xd1\x8c\r\n\r\n12\r\n\r\n\xce\xa9");  // Чай полу-тень
+  text->SetSelStart(0);
+  Click("btnHFind");
+  EXPECT_EQ(Selection(), std::make_pair(8, 1));
+  EXPECT_EQ(text->SelText(), "-");
+  text->SetSelStart(0);
+  Click("btnRFind");
+  EXPECT_EQ(text->SelText(), "\r\n\r\n12\r\n\r\n");
+  EXPECT_EQ(Selection().first, 13);
+}
+
 }  // namespace

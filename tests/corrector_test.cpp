@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/Corrector.h"
 #include "tools/Pattern.h"
@@ -21,8 +22,21 @@ TEST(PatternMatches, BehavesAsTheCorrectorRelies) {
       {"anchored skip list", "^li$|^fi$", "fi", true},
       {"anchors make it exact", "^li$|^fi$", "line", false},
       {"case-sensitive", "A", "a", false},
-      {"\\w is ASCII", "\\w", "\xE9", false},
-      {"\\d is 0 to 9", "\\d", "\xB2", false},
+      {"case-sensitive beyond ASCII", "Ж", "ж", false},
+      {"\\w takes letters of every script", "^\\w+$", "é", true},
+      {"\\w takes letters of every script", "^\\w+$", "Łódź", true},
+      {"\\w takes letters of every script", "^\\w+$", "полутень", true},
+      {"\\w takes letters of every script", "^\\w+$", "ημέρα", true},
+      {"\\w takes letters of every script", "^\\w+$", "カタカナ", true},
+      {"punctuation is no word character", "\\w", "«—»", false},
+      {"\\d takes decimal digits of every script", "^\\d+$", "١٢", true},
+      {"\\d takes no other numbers", "\\d", "²½", false},
+      {"\\s takes Unicode spaces", "a\\s+b", "a\u00A0\u2003b", true},
+      {"\\b between a letter and a space", "\\bтень\\b", "полу тень", true},
+      {"\\b not inside a word", "\\bтень\\b", "полутень", false},
+      {"classes follow Unicode", "^[[:alpha:]]+$", "Ωmega", true},
+      {"dot takes a whole character", "^.$", "Ω", true},
+      {"dot takes a whole character", "^.$", "カ", true},
       {"\\s takes line ends", "a\\s+b", "a\r\n\tb", true},
       {"dot takes line ends", "a.b", "a\nb", true},
       {"dot takes line ends", "a..b", "a\r\nb", true},
@@ -30,7 +44,7 @@ TEST(PatternMatches, BehavesAsTheCorrectorRelies) {
       {"$ only at the end", "a$", "a\r\nb", false},
       {"$ not before a final line end", "a$", "a\n", false},
       {"\\b at the text's ends", "\\bab\\b", "ab", true},
-      {"bytes above 127 are plain characters", "\xE9+", "caf\xE9\xE9", true},
+      {"a repeat takes whole characters", "^caf(é+)$", "caféé", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PatternMatches(c.pattern, c.text), c.matches)
@@ -51,6 +65,15 @@ TEST(Pattern, SearchesFromAnOffsetJudgingBoundariesByTheCharacterBefore) {
       {"a+", "baaab", 0, true, 1, 3},  // leftmost, greedy
       {"x*", "abc", 2, true, 2, 0},    // an empty match where the search starts
       {"a", "abc", 4, false, 0, 0},    // past the end
+      // Offsets count bytes of the UTF-8 text; a start inside a character takes the next one.
+      {"\\bb", "жb", 2, false, 0, 0},  // 'ж' before the start: no boundary
+      {"\\bb", "«b", 2, true, 2, 1},   // '«' is no word character
+      {".", "жя", 1, true, 2, 2},      // inside 'ж': 'я' is the next character
+      {".", "カx", 1, true, 3, 1},     // inside 'カ', a character of three bytes
+      {".", "カx", 2, true, 3, 1},
+      {"x*", "жя", 1, true, 2, 0},       // no empty match inside a character
+      {"(?<=ж)я", "жя", 2, true, 2, 2},  // a look-behind sees the character before
+      {"я", "жя", 3, false, 0, 0},       // inside the last character: nothing after it
   };
   for (const Case& c : cases) {
     const auto match = TPattern(c.pattern).Search(c.text, c.start);
@@ -61,13 +84,59 @@ TEST(Pattern, SearchesFromAnOffsetJudgingBoundariesByTheCharacterBefore) {
   }
 }
 
-TEST(Pattern, NextMatchStepsOverAnEmptyMatch) {
+TEST(Pattern, NextMatchStepsOverAnEmptyMatchByOneCharacter) {
+  struct Case {
+    std::string text;
+    size_t second;
+  } cases[] = {{"ab", 1}, {"жb", 2}, {"カb", 3}, {"\U0001F600b", 4}};
   const TPattern pattern("x*");
-  const auto first = pattern.Search("ab", 0);
+  for (const Case& c : cases) {
+    const auto first = pattern.Search(c.text, 0);
+    ASSERT_TRUE(first);
+    const auto second = pattern.SearchNext(c.text, *first);
+    ASSERT_TRUE(second) << c.text;
+    EXPECT_EQ(second->Start, c.second) << c.text;
+    EXPECT_EQ(second->Length, 0u) << c.text;
+  }
+}
+
+TEST(Pattern, StepsThroughEveryMatchOfANonLatinText) {
+  const std::string text = "Ωμέγα, ωμέγα; ΩΜΈΓΑ";
+  const TPattern pattern("\\b\\w+\\b");
+  std::vector<std::string> words;
+  for (auto match = pattern.Search(text, 0); match; match = pattern.SearchNext(text, *match))
+    words.push_back(text.substr(match->Start, match->Length));
+  EXPECT_EQ(words, (std::vector<std::string>{"Ωμέγα", "ωμέγα", "ΩΜΈΓΑ"}));
+}
+
+TEST(Pattern, ATextThatIsNotUtf8FailsWithTheEnginesMessage) {
+  const TPattern pattern("a");
+  struct Case {
+    const char* why;
+    std::string text;
+    size_t start;
+  } cases[] = {
+      {"a lone high byte", "caf\xE9", 0},
+      {"a bad byte behind the match", "a\xFF", 0},  // checked to the end, not to the match
+      {"a cut character at the end", "a\xD0", 0},
+      {"a surrogate", "a\xED\xA0\x80", 0},
+  };
+  for (const Case& c : cases) {
+    try {
+      pattern.Search(c.text, c.start);
+      ADD_FAILURE() << c.why << ": no error";
+    } catch (const EPatternError& error) {
+      EXPECT_NE(std::string(error.what()).find("UTF-8 error"), std::string::npos)
+          << c.why << ": " << error.what();
+    }
+  }
+  // The next match in another text is checked all the same: only the text that was checked
+  // is trusted.
+  const std::string good = "a a";
+  const std::string bad = "a a\xFF";
+  const auto first = pattern.Search(good, 0);
   ASSERT_TRUE(first);
-  const auto second = pattern.SearchNext("ab", *first);
-  ASSERT_TRUE(second);
-  EXPECT_EQ(second->Start, 1u);
+  EXPECT_THROW(pattern.SearchNext(bad, *first), EPatternError);
 }
 
 TEST(Pattern, ReportsTheEnginesErrors) {
@@ -78,7 +147,9 @@ TEST(Pattern, ReportsTheEnginesErrors) {
       {"(", "missing closing parenthesis at offset 1"},
       {"", ""},  // compiles: an empty pattern matches the empty string
       {"a{2,1}", "at offset"},
-      {"(*UTF)a", "at offset"},  // the text is bytes of the code page
+      {"\xE9", "UTF-8 error"},  // a pattern that is not UTF-8
+      {"a\\C", "at offset"},    // one byte, which could be half a character
+      {"(*UTF)a", ""},          // UTF-8 already
   };
   for (const Case& c : cases) {
     if (c.message.empty()) {
@@ -123,13 +194,32 @@ TEST(FindHyphen, SelectsTheFirstHyphenOfTheNextHyphenatedWord) {
       {"from the selected hyphen, the second", "a-b-c", 1, "", TTextRange{3, 1}},
       {"inside a word \\b fails", "ab-c", 1, "", std::nullopt},
       {"hyphen before a line end", "end-\r\nline", 0, "", std::nullopt},
-      {"letter with diacritic before it", "caf\xE9-au", 0, "", std::nullopt},
+      {"letter with diacritic before it", "café-au", 0, "", TTextRange{5, 1}},
+      // Any script; positions are bytes of the UTF-8 text.
+      {"Cyrillic", "полу-тень", 0, "", TTextRange{8, 1}},
+      {"Polish", "Zielona Góra, biało-czerwony", 0, "", TTextRange{21, 1}},
+      {"Greek", "το ελληνο-αμερικανικό", 0, "", TTextRange{17, 1}},
+      {"after a line end", "строка\r\nполу-тень", 0, "", TTextRange{22, 1}},
+      {"a word split at a line end is no candidate", "полу-\r\nтень", 0, "", std::nullopt},
+      {"a skip list in the script", "был-ли полу-тень", 0, "^ли$", TTextRange{20, 1}},
+      {"from inside a character", "жж ab-cd", 1, "", TTextRange{7, 1}},
+      {"from inside a word's last character", "ж-я", 1, "", std::nullopt},
+      {"punctuation is no word", "«-»", 0, "", std::nullopt},
       {"behind the start only", "well-known x", 5, "", std::nullopt},
       {"over line ends", "one\r\ntwo-three", 0, "", TTextRange{8, 1}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindHyphen(c.text, c.from, c.skip), c.found) << c.why;
   }
+}
+
+TEST(FindHyphen, StepsThroughSkippedCandidatesInOneText) {
+  // Every candidate but the last skipped: the text is searched once, end to end.
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "был-ли ";
+  const int last = static_cast<int>(text.size()) + 8;
+  text += "полу-тень";
+  EXPECT_EQ(FindHyphen(text, 0, "^ли$"), (TTextRange{last, 1}));
 }
 
 TEST(FindHyphen, ABadSkipPatternFailsOnlyWhenACandidateIsTested) {
@@ -174,6 +264,11 @@ TEST(FindExpression, PresetsTakeTheirPageNumbers) {
       {kExpressionPresets[1], "word\r\n- 7 -\r\nword", std::nullopt},
       {kExpressionPresets[2], "word\r\n- 7 -\r\nword", TTextRange{4, 9}},
       {kExpressionPresets[0], "in 1611 the", TTextRange{2, 6}},
+      // After and before words of any script; positions are bytes of the UTF-8 text.
+      {kExpressionPresets[0], "конец главы\r\n\r\n12\r\n\r\nДалее", TTextRange{21, 10}},
+      {kExpressionPresets[0], "τέλος-\r\n 7 \r\nαρχή", TTextRange{10, 8}},
+      {kExpressionPresets[1], "słowo\r\n-7-\r\nżółw", TTextRange{6, 7}},
+      {kExpressionPresets[2], "章\r\n- 7 -\r\n節", TTextRange{3, 9}},
   };
   for (const Case& c : cases) EXPECT_EQ(FindExpression(c.text, 0, c.pattern), c.found) << c.text;
 }

@@ -99,7 +99,7 @@ class DatabaseInfo : public ::testing::Test {
 
 TEST_F(DatabaseInfo, ShowsTheHeaderAndTheRecordsOfABook) {
   auto doc = Open("Story", 0x0002 | 0x0008 | 0x0040, 0x80000000);
-  dialog_.Refresh(*doc, false);
+  dialog_.Refresh(*doc, false, qm::TCodePage::Get(1252));
   EXPECT_EQ(dialog_.windowTitle(), QStringLiteral("Database Information"));
   EXPECT_EQ(dialog_.edDBName->text(), QStringLiteral("Story"));
   EXPECT_EQ(dialog_.txDBFileSize->text(), QStringLiteral("117 bytes"));
@@ -146,7 +146,7 @@ TEST_F(DatabaseInfo, ShowsTheHeaderAndTheRecordsOfABook) {
 
 TEST_F(DatabaseInfo, ANewDocumentShowsItsDefaults) {
   auto doc = qm::TDocFile::CreateNew("", "Untitled", true);
-  dialog_.Refresh(*doc, true);
+  dialog_.Refresh(*doc, true, qm::TCodePage::Get(1252));
   EXPECT_EQ(dialog_.txDBFileSize->text(), QStringLiteral("0 bytes"));
   EXPECT_EQ(Cell(dialog_.sgMoreInfo, 1, 1), QStringLiteral("TEXt"));
   EXPECT_EQ(Cell(dialog_.sgMoreInfo, 2, 1), QStringLiteral("REAd"));
@@ -158,7 +158,7 @@ TEST_F(DatabaseInfo, ANewDocumentShowsItsDefaults) {
 
 TEST_F(DatabaseInfo, OutsideEditModeNothingCanChange) {
   auto doc = Open("Story");
-  dialog_.Refresh(*doc, false);
+  dialog_.Refresh(*doc, false, qm::TCodePage::Get(1252));
   for (QWidget* control : EditingControls())
     EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
   EXPECT_TRUE(dialog_.pbOK->isEnabled());
@@ -175,7 +175,7 @@ TEST_F(DatabaseInfo, OutsideEditModeNothingCanChange) {
 
 TEST_F(DatabaseInfo, OKInEditModeCopiesNameFlagsAndCompression) {
   auto doc = Open("Story");
-  dialog_.Refresh(*doc, true);
+  dialog_.Refresh(*doc, true, qm::TCodePage::Get(1252));
   for (QWidget* control : EditingControls())
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
   dialog_.edDBName->setText(QStringLiteral("Caf\u00e9"));
@@ -196,7 +196,7 @@ TEST_F(DatabaseInfo, OKInEditModeCopiesNameFlagsAndCompression) {
 
 TEST_F(DatabaseInfo, CancelCopiesNothing) {
   auto doc = Open("Story");
-  dialog_.Refresh(*doc, true);
+  dialog_.Refresh(*doc, true, qm::TCodePage::Get(1252));
   dialog_.edDBName->setText(QStringLiteral("Other"));
   dialog_.cbDirty->setChecked(true);
   dialog_.pbCancel->click();
@@ -209,12 +209,12 @@ TEST_F(DatabaseInfo, ALongNameReadFromAFileIsKeptWholeWhileTypingStopsAt31) {
   const std::string long_name(32, 'N');
   auto doc = Open(long_name);
   ASSERT_EQ(doc->Header.Name, long_name);
-  dialog_.Refresh(*doc, true);
+  dialog_.Refresh(*doc, true, qm::TCodePage::Get(1252));
   EXPECT_EQ(dialog_.edDBName->text().size(), 32);
   dialog_.pbOKClick();
   EXPECT_EQ(doc->Header.Name, long_name);
 
-  dialog_.Refresh(*doc, true);
+  dialog_.Refresh(*doc, true, qm::TCodePage::Get(1252));
   dialog_.edDBName->clear();
   QTest::keyClicks(dialog_.edDBName, QString(40, QLatin1Char('x')));
   EXPECT_EQ(dialog_.edDBName->text(), QString(31, QLatin1Char('x')));

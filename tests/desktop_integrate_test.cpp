@@ -679,6 +679,8 @@ TEST_F(Commands, UsersShowsNamesInTheTerminalsEncoding) {
     ::setenv("LC_ALL", saved_value.c_str(), 1);
   else
     ::unsetenv("LC_ALL");
+  // The Install dialog's text for the name, the same as a UTF-8 terminal's.
+  EXPECT_EQ(TUserData(Prefix()).UserNameUtf8At(0), "Jos\xc3\xa9 \xe2\x82\xac");
 }
 
 TEST_F(Commands, InstallFindsAUserByTheNameAsTheTerminalShowsIt) {

@@ -23,7 +23,8 @@ class EditingCommandsTest : public MainWindowTest {
   void AnswerBookmarkLists(TfrmQuillmere& window) {
     TDialogHooks hooks;
     hooks.ChooseBookmarks = [this](const QString& caption,
-                                   const std::vector<qm::TBookmark>& bookmarks, bool multiple) {
+                                   const std::vector<qm::TBookmark>& bookmarks,
+                                   const qm::TCodePage&, bool multiple) {
       lists_.push_back({caption, bookmarks.size(), multiple});
       std::optional<std::vector<int>> answer;
       if (!selections_.empty()) {
@@ -277,3 +278,252 @@ TEST_F(EditingCommandsTest, CorrectorPanelIsDockedBelowTheTextAndToggledByItsBut
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The tools work on the characters shown, in every code page, and keep the file's bytes.
+
+class TextModelTest : public EditingCommandsTest {
+ protected:
+  // A window showing `book` (bytes of `code_page`) in edit mode.
+  std::unique_ptr<TfrmQuillmere> OpenBook(int code_page, std::string_view bytes,
+                                          const std::string& name = "book.pdb") {
+    auto window = Start();
+    window->AppSettings().CodePage = code_page;
+    window->LoadDocument(MakeBook(name, "Book", bytes), 0);
+    window->SetEditMode(true);
+    return window;
+  }
+  std::unique_ptr<TfrmQuillmere> OpenTextFile(std::string_view bytes, int code_page = 1252,
+                                              const std::string& name = "text.txt") {
+    auto window = Start();
+    window->AppSettings().CodePage = code_page;
+    window->LoadDocument(MakeTextFile(name, bytes), 0);
+    return window;
+  }
+  static std::string BookText(const std::string& path) {
+    return qm::TDocFile::CreateFromFile(path)->ReadText();
+  }
+  // Find next from the caret, as the find dialog runs it.
+  static void FindNext(TfrmQuillmere& window, const QString& what, bool match_case = false,
+                       bool whole_word = false) {
+    auto* find = window.findChild<TFindDialog*>();
+    find->edFindWhat->setText(what);
+    find->cbMatchCase->setChecked(match_case);
+    find->cbWholeWord->setChecked(whole_word);
+    window.Findnext1Click();
+  }
+  void ReplaceAll(TfrmQuillmere& window, const QString& what, const QString& with,
+                  bool whole_word = false) {
+    auto* replace = window.findChild<TReplaceDialog*>();
+    replace->edFindWhat->setText(what);
+    replace->edReplaceWith->setText(with);
+    replace->cbWholeWord->setChecked(whole_word);
+    replace->cbMatchCase->setChecked(false);
+    Area(window)->SetSelStart(0);
+    prompter_.ExpectMessage();
+    replace->pbReplaceAll->click();
+  }
+  static QString Selected(TfrmQuillmere& window) {
+    return QString::fromStdString(Area(window)->SelText());
+  }
+};
+
+TEST_F(TextModelTest, ReplaceAllInAUtf8TextFileKeepsEveryOtherCharacter) {
+  auto window = OpenTextFile("cat \xce\xa9mega cat\n");
+  ReplaceAll(*window, QStringLiteral("cat"), QStringLiteral("dog"));
+  EXPECT_EQ(prompter_.LastAsked().Text, "2 occurrences replaced.");
+  EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"dog Ωmega dog\n"));
+  // Saved back as the UTF-8 file it is, with no question about characters.
+  prompter_.ExpectSaveFile(Q(Path("text.txt")));
+  prompter_.ExpectConfirm(TConfirmAnswer::Yes);  // replace the file
+  window->Save1Click();
+  EXPECT_EQ(ReadBytes(Path("text.txt")), "dog \xce\xa9mega dog\n");
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+// Case and word characters are the script's own, whatever the code page.
+TEST_F(TextModelTest, FindFoldsCaseAndTellsWordsByTheScript) {
+  const struct {
+    int code_page;
+    std::string book;  // bytes of the code page
+    std::u16string what;
+    bool whole_word;
+    int found_at;  // -1: the end of the text is reached
+    std::u16string selected;
+  } cases[] = {
+      {1251, "\xd7\xe0\xe9 \xe8 \xf7\xe0\xe9", u"чай", false, 0, u"Чай"},
+      {1251, "\xd7\xe0\xe9 \xe8 \xf7\xe0\xe9", u"ай", true, -1, u""},
+      {1251, "\xd7\xe0\xe9 \xe0\xe9", u"ай", true, 4, u"ай"},
+      {1250, "Pan \xa3\xd3\x44\x8f", u"łódź", false, 4, u"ŁÓDŹ"},
+      {1253, "\xd3\xcf\xd6\xc9\xc1", u"σοφια", false, 0, u"ΣΟΦΙΑ"},
+      {932, "\x83\x41\x41 x", u"A", false, 1, u"A"},  // ア is 83 41: its second byte is no A
+      {932, "\x83\x41 x", u"A", false, -1, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code_page);
+    auto window = OpenBook(c.code_page, c.book);
+    Area(*window)->SetSelStart(0);
+    if (c.found_at < 0) prompter_.ExpectMessage();
+    FindNext(*window, QString::fromStdU16String(c.what), false, c.whole_word);
+    if (c.found_at < 0) {
+      EXPECT_EQ(prompter_.LastAsked().Text, "End of text reached");
+    } else {
+      EXPECT_EQ(Area(*window)->SelStart(), c.found_at);
+      EXPECT_EQ(Selected(*window), QString::fromStdU16String(c.selected));
+    }
+    window->Close1Click();
+  }
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+TEST_F(TextModelTest, ReplaceAllInADoubleByteBookNeverTouchesHalfACharacter) {
+  auto window = OpenBook(932, "\x83\x41\x41 x");  // アA x
+  ReplaceAll(*window, QStringLiteral("A"), QStringLiteral("B"));
+  EXPECT_EQ(prompter_.LastAsked().Text, "1 occurrences replaced.");
+  EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"アB x"));
+  window->Save1Click();
+  EXPECT_EQ(BookText(Path("book.pdb")), "\x83\x41\x42 x");
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+TEST_F(TextModelTest, TheScanOnATextFileKeepsItsCharactersEncodingAndLineEnds) {
+  const struct {
+    std::string file;
+    std::string saved;
+  } cases[] = {
+      // Windows-1252 with CR LF.
+      {"One \xe9\r\n#Two\r\n<#>\r\n", "One \xe9\r\nTwo\r\n"},
+      // UTF-8 with LF, and a character no single-byte code page holds with é.
+      {"One \xce\xa9 \xc3\xa9\n#Two\n<#>\n", "One \xce\xa9 \xc3\xa9\nTwo\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto window = OpenTextFile(c.file);
+    ASSERT_EQ(window->CurrentDoc()->Bookmarks.size(), 1u);
+    EXPECT_EQ(window->CurrentDoc()->Bookmarks[0].Name, "Two");
+    Area(*window)->SetModified(true);
+    prompter_.ExpectSaveFile(Q(Path("text.txt")));
+    prompter_.ExpectConfirm(TConfirmAnswer::Yes);  // replace the file
+    window->Save1Click();
+    EXPECT_EQ(ReadBytes(Path("text.txt")), c.saved);
+    window->Close1Click();
+  }
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+// A bookmark in a double-byte book is kept in the book's bytes; the scan cuts names there.
+TEST_F(TextModelTest, BookmarkPlacesAndNamesAreTheBooksBytes) {
+  // 日本 CR LF #アイウエオカキクケ CR LF <#>: the name is 18 bytes, 16 of them fit.
+  const std::string marked =
+      "\x93\xfa\x96\x7b\r\n#\x83\x41\x83\x43\x83\x45\x83\x47\x83\x49\x83\x4a\x83\x4c\x83\x4e"
+      "\x83\x50\r\n<#>";
+  auto window = OpenBook(932, marked);
+  ASSERT_EQ(window->CurrentDoc()->Bookmarks.size(), 1u);
+  const qm::TBookmark& scanned = window->CurrentDoc()->Bookmarks[0];
+  EXPECT_EQ(scanned.Name, marked.substr(7, 16));
+  EXPECT_EQ(scanned.Position, 6);  // after 日本 CR LF: six bytes
+  EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"日本\nアイウエオカキクケ\n"));
+
+  // A bookmark added after 日本 stands at byte 4, and jumps back to the character.
+  AddBookmark(*window, QStringLiteral("Here"), 2);
+  EXPECT_EQ(window->CurrentDoc()->Bookmarks[1].Position, 4);
+  Area(*window)->SetSelStart(0);
+  window->BookmarkOpenClick(1);
+  EXPECT_EQ(Area(*window)->SelStart(), 2);
+  window->BookmarkOpenClick(0);
+  EXPECT_EQ(Area(*window)->SelStart(), 4);
+
+  // A typed name of nine katakana is 18 bytes: cut to eight, whole, with the message.
+  prompter_.ExpectInput(QString::fromUtf16(u"アイウエオカキクケ"));
+  prompter_.ExpectMessage();
+  window->Add1Click();
+  EXPECT_EQ(window->CurrentDoc()->Bookmarks[2].Name, marked.substr(7, 16));
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  window->Close1Click();
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+TEST_F(TextModelTest, ANameTheCodePageCannotHoldIsAskedAbout) {
+  auto window = OpenBook(1252, "Text");
+  // No keeps the bookmark list as it was.
+  prompter_.ExpectInput(QString::fromUtf16(u"Глава"));
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  window->Add1Click();
+  EXPECT_TRUE(window->CurrentDoc()->Bookmarks.empty());
+  prompter_.ExpectInput(QString::fromUtf16(u"Глава 1"));
+  prompter_.ExpectConfirm(TConfirmAnswer::Yes);
+  window->Add1Click();
+  ASSERT_EQ(window->CurrentDoc()->Bookmarks.size(), 1u);
+  EXPECT_EQ(window->CurrentDoc()->Bookmarks[0].Name, "????? 1");
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  window->Close1Click();
+
+  // A new book's title in the code page it is made in.
+  window->AppSettings().CodePage = 1251;
+  prompter_.ExpectInput(QString::fromUtf16(u"Война и мир"));
+  window->New1Click();
+  EXPECT_EQ(window->CurrentDoc()->Header.Name, "\xc2\xee\xe9\xed\xe0 \xe8 \xec\xe8\xf0");
+  EXPECT_EQ(ShownTitle(*window), QString::fromUtf16(u"Quillmere - Война и мир"));
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+TEST_F(TextModelTest, SplitterAndHeadingKeepTheSelectionsCharacters) {
+  auto window = OpenTextFile("Omega \xce\xa9 here\n");
+  Area(*window)->SetSelStart(0);
+  Area(*window)->SetSelLength(12);
+  window->mnuSplitterClick();
+  EXPECT_EQ(Area(*window)->toPlainText(),
+            QString::fromUtf16(u"==========\nOmega Ω here\n==========\n\n"));
+  Area(*window)->SetModified(false);
+}
+
+TEST_F(TextModelTest, APropertiesChangeIsAnUnsavedChange) {
+  auto window = OpenBook(1252, "Text");
+  TDialogHooks hooks;
+  hooks.ShowDatabaseInfo = [](qm::TDocFile& doc, bool editable, const qm::TCodePage&) {
+    EXPECT_TRUE(editable);
+    doc.Header.Name = "Renamed";
+    return true;
+  };
+  window->SetDialogHooks(hooks);
+  EXPECT_FALSE(window->isWindowModified());
+  window->Properties1Click();
+  EXPECT_TRUE(window->isWindowModified());
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Renamed*");
+  EXPECT_TRUE(Item(*window, "Save1")->isEnabled());
+  // Close asks, and Yes writes the new name.
+  prompter_.ExpectConfirm(TConfirmAnswer::Yes);
+  window->Close1Click();
+  EXPECT_EQ(window->CurrentDoc(), nullptr);
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("book.pdb"))->Header.Name, "Renamed");
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+// A title from a file name the code page cannot hold is shown whole and asked about before a
+// book stores it; a code page that holds it takes it.
+TEST_F(TextModelTest, ATitleFromAFileNameIsAskedAboutBeforeABookStoresIt) {
+  auto window = OpenTextFile("text\n", 1252, "\xd0\x92\xd0\xbe\xd0\xb9\xd0\xbd\xd0\xb0.txt");
+  EXPECT_EQ(ShownTitle(*window), QString::fromUtf16(u"Quillmere - Война.txt"));
+  prompter_.ExpectSaveFile(Q(Path("war.pdb")));
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  window->Save1Click();
+  EXPECT_FALSE(std::filesystem::exists(Path("war.pdb")));
+  EXPECT_TRUE(prompter_.LastAsked().Text.startsWith(QStringLiteral("The name holds characters")));
+
+  window->CodePageClick(1251);
+  prompter_.ExpectSaveFile(Q(Path("war.pdb")));
+  window->Save1Click();
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("war.pdb"))->Header.Name, "\xc2\xee\xe9\xed\xe0.txt");
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+// The ini file keeps a reading position as an offset in the book's bytes.
+TEST_F(TextModelTest, AReadingPositionIsKeptInTheBooksBytes) {
+  const std::string bytes = "\x93\xfa\x96\x7b\r\n\x83\x41\x83\x43";  // 日本 CR LF アイ
+  auto window = OpenBook(932, bytes);
+  Area(*window)->SetSelStart(5);  // before イ
+  window->Close1Click();
+  EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 8);
+  window->LoadDocument(Path("book.pdb"), 0);
+  EXPECT_EQ(Area(*window)->SelStart(), 5);
+}

@@ -1,9 +1,13 @@
+#include "tools/FindText.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
-#include "tools/FindText.h"
+#include "util/Unicode.h"
+#include "util/Utf8.h"
 
 using namespace qm;
 
@@ -14,6 +18,25 @@ constexpr TFindOptions kCase{true, false};
 constexpr TFindOptions kWord{false, true};
 constexpr TFindOptions kCaseWord{true, true};
 
+// An occurrence as the tables give it: its start, and its length when that is not the search
+// text's.
+struct TExpected {
+  int start;
+  int length = -1;
+};
+
+void ExpectFound(const std::string& text, const std::string& what, int start, TFindOptions options,
+                 TExpected expected) {
+  const TFoundText found = FindText(text, what, start, options);
+  EXPECT_EQ(found.Start, expected.start)
+      << "'" << what << "' in '" << text << "' from " << start << " case " << options.MatchCase
+      << " word " << options.WholeWord;
+  if (expected.start >= 0 && found.Start == expected.start) {
+    const int length = expected.length >= 0 ? expected.length : static_cast<int>(what.size());
+    EXPECT_EQ(found.Length, length) << "'" << what << "' in '" << text << "'";
+  }
+}
+
 // ---- The find step ---------------------------------------------------------------------------
 
 TEST(FindText, SearchesForwardFromTheStartAndNeverWraps) {
@@ -21,46 +44,76 @@ TEST(FindText, SearchesForwardFromTheStartAndNeverWraps) {
     std::string text, what;
     int start;
     TFindOptions options;
-    int found;
+    TExpected found;
   } cases[] = {
       // Three find steps over 'abab', each behind the previous selection.
-      {"abab", "ab", 0, kAnyCase, 0},
-      {"abab", "ab", 2, kAnyCase, 2},
-      {"abab", "ab", 4, kAnyCase, -1},
-      {"abab", "ab", 1, kAnyCase, 2},
-      {"xyz", "z", 3, kAnyCase, -1},  // caret at the end
-      {"xyz", "z", 99, kAnyCase, -1},
-      {"xyz", "x", -5, kAnyCase, 0},
-      {"xyz", "", 0, kAnyCase, -1},  // an empty search text finds nothing
-      {"ab", "abc", 0, kAnyCase, -1},
-      {"one\r\ntwo", "e\r\nt", 0, kAnyCase, 2},  // line ends are two characters
-      {"one\r\ntwo", "two", 0, kAnyCase, 5},
+      {"abab", "ab", 0, kAnyCase, {0}},
+      {"abab", "ab", 2, kAnyCase, {2}},
+      {"abab", "ab", 4, kAnyCase, {-1}},
+      {"abab", "ab", 1, kAnyCase, {2}},
+      {"xyz", "z", 3, kAnyCase, {-1}},  // caret at the end
+      {"xyz", "z", 99, kAnyCase, {-1}},
+      {"xyz", "x", -5, kAnyCase, {0}},
+      {"xyz", "", 0, kAnyCase, {-1}},  // an empty search text finds nothing
+      {"ab", "abc", 0, kAnyCase, {-1}},
+      {"one\r\ntwo", "e\r\nt", 0, kAnyCase, {2}},  // line ends are two characters
+      {"one\r\ntwo", "two", 0, kAnyCase, {5}},
+      // Offsets count bytes; one inside a character moves on to the next one.
+      {"жук жук", "жук", 1, kAnyCase, {7}},
+      {"жук", "ук", 1, kAnyCase, {2}},
+      {"жук", "ук", 3, kAnyCase, {-1}},
+      {"a😀b", "b", 2, kAnyCase, {5}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FindText(c.text, c.what, c.start, c.options), c.found)
-        << "'" << c.what << "' in '" << c.text << "' from " << c.start;
-  }
+  for (const Case& c : cases) ExpectFound(c.text, c.what, c.start, c.options, c.found);
 }
 
-TEST(FindText, WithoutMatchCaseLettersCompareAsTheCodePagesPairs) {
+TEST(FindText, WithoutMatchCaseLettersOfEveryScriptCompareByTheirFolding) {
   struct Case {
     std::string text, what;
     TFindOptions options;
-    int found;
+    TExpected found;
   } cases[] = {
-      {"The CAT", "cat", kAnyCase, 4},
-      {"The CAT", "cat", kCase, -1},
-      {"caf\xE9", "CAF\xC9", kAnyCase, 0},  // é and É
-      {"caf\xE9", "CAF\xC9", kCase, -1},
-      {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F", kAnyCase, 0},  // š œ ž ÿ and Š Œ Ž Ÿ
-      {"\xF7", "\xD7", kAnyCase, -1},                         // ÷ and × are no pair
-      {"\xDF", "SS", kAnyCase, -1},                           // ß has no capital here
-      {"[", "{", kAnyCase, -1},                               // only letters fold
+      {"The CAT", "cat", kAnyCase, {4}},
+      {"The CAT", "cat", kCase, {-1}},
+      {"café", "CAFÉ", kAnyCase, {0}},
+      {"café", "CAFÉ", kCase, {-1}},
+      {"šœžÿ", "ŠŒŽŸ", kAnyCase, {0}},
+      {"÷", "×", kAnyCase, {-1}},  // no pair
+      {"[", "{", kAnyCase, {-1}},  // only letters fold
+      {"Чай", "чай", kAnyCase, {0}},
+      {"Чай", "чай", kCase, {-1}},
+      {"в ЁЛКЕ", "ёлке", kAnyCase, {3}},
+      {"ŁÓDŹ", "łódź", kAnyCase, {0}},
+      {"ΟΔΟΣ", "οδος", kAnyCase, {0}},  // the final sigma
+      {"σ", "ς", kAnyCase, {0}},
+      {"STRAẞE", "straße", kAnyCase, {0, 8}},
+      {"Straße", "STRASSE", kAnyCase, {-1}},  // ß is one letter, not "ss"
+      {"ΆΘΩ", "άθω", kAnyCase, {0}},
+      {"I i", "i", kAnyCase, {0}},
+      {"İ ı", "i", kAnyCase, {-1}},  // the Turkic i's are letters of their own
+      {"ＡＢＣ", "ａｂｃ", kAnyCase, {0}},
+      {"𐐀𐐁", "𐐨𐐩", kAnyCase, {0}},  // above the BMP
+      // A match may be longer or shorter than the search text.
+      {"\u212A", "k", kAnyCase, {0, 3}},  // the Kelvin sign
+      {"k", "\u212A", kAnyCase, {0, 1}},
+      {"ſ", "S", kAnyCase, {0, 2}},  // the long s
+      {"x\u212Aſ", "ks", kAnyCase, {1, 5}},
+      {"\u212A", "k", kCase, {-1}},
+      // Japanese: a letter is never found inside another character.
+      {"ア", "A", kAnyCase, {-1}},
+      {"アA x", "a", kAnyCase, {3}},
+      {"アイ", "イ", kAnyCase, {3}},
+      {"😀😁", "😁", kAnyCase, {4}},
+      {"😀", "😁", kAnyCase, {-1}},
+      // A character is a code point: an accent written apart follows the letter.
+      {"e\u0301", "e", kAnyCase, {0}},
+      {"é", "e", kAnyCase, {-1}},
+      // Bytes that are not UTF-8 stand for themselves, and never for part of a character.
+      {"caf\xE9 \xC9", "\xC9", kAnyCase, {5}},
+      {"é", "\xC3", kCase, {-1}},
+      {"é", "\xA9", kCase, {-1}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FindText(c.text, c.what, 0, c.options), c.found)
-        << "'" << c.what << "' in '" << c.text << "'";
-  }
+  for (const Case& c : cases) ExpectFound(c.text, c.what, 0, c.options, c.found);
 }
 
 TEST(FindText, WholeWordNeedsNoWordCharacterOnEitherSide) {
@@ -72,59 +125,93 @@ TEST(FindText, WholeWordNeedsNoWordCharacterOnEitherSide) {
       {"there the", "the", kWord, 6},
       {"bathe the", "the", kWord, 6},
       {"the, then", "the", kWord, 0},
-      {"the_x the", "the", kWord, 6},    // the underscore is a word character
-      {"the1 the", "the", kWord, 5},     // and so are digits
-      {"caf\xE9 caf", "caf", kWord, 5},  // and letters with diacritics
-      {"\xB5m m", "m", kWord, 3},        // µ is a letter
+      {"the_x the", "the", kWord, 6},  // the underscore is a word character
+      {"the1 the", "the", kWord, 5},   // and so are digits
+      {"café caf", "caf", kWord, 6},   // and letters with diacritics
+      {"µm m", "m", kWord, 4},         // µ is a letter
       {"a-b", "b", kWord, 2},
       {"The THE", "the", kCaseWord, -1},
       {"the", "the", kWord, 0},  // the text's ends count as boundaries
+      {"Чай ай", "ай", kWord, 7},
+      {"Чай", "ай", kWord, -1},
+      {"łódź łódźka ŁÓDŹ", "łódź", kWord, 0},
+      {"łódźka ŁÓDŹ", "łódź", kWord, 10},
+      {"アア ア", "ア", kWord, 7},   // kana are letters
+      {"e\u0301 e", "e", kWord, 4},  // and so are combining marks
+      {"a\u0663 a", "a", kWord, 4},  // and digits of other scripts
+      {"😀a😀", "a", kWord, 4},        // but not emoji
+      {"«ай»", "ай", kWord, 2},
+      {"_ж ж", "ж", kWord, 4},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FindText(c.text, c.what, 0, c.options), c.found)
-        << "'" << c.what << "' in '" << c.text << "'";
-  }
+  for (const Case& c : cases) ExpectFound(c.text, c.what, 0, c.options, {c.found});
 }
 
-// A search that compares every position, for checking the skipping one.
-int NaiveFind(const std::string& text, const std::string& what, int start, TFindOptions o) {
-  const TCharTable& chars = Windows1252Chars();
-  auto fold = [&](char c) {
-    const auto b = static_cast<uint8_t>(c);
-    return o.MatchCase ? b : chars.Lower[b];
+// ---- A model: every character folded and compared at every place -----------------------------
+
+struct TChar {
+  size_t at, length;
+  char32_t c;
+};
+
+std::vector<TChar> Characters(const std::string& text) {
+  std::vector<TChar> out;
+  for (size_t at = 0, length = 0; at < text.size(); at += length) {
+    const char32_t c = CodePointAt(text, at, &length);
+    out.push_back({at, length, c});
+  }
+  return out;
+}
+
+TFoundText NaiveFind(const std::string& text, const std::string& what, int start, TFindOptions o) {
+  const std::vector<TChar> t = Characters(text), w = Characters(what);
+  auto same = [&](char32_t a, char32_t b) {
+    return o.MatchCase ? a == b : FoldCase(a) == FoldCase(b);
   };
-  if (what.empty()) return -1;
-  for (size_t i = static_cast<size_t>(std::max(start, 0)); i + what.size() <= text.size(); ++i) {
-    bool same = true;
-    for (size_t k = 0; k < what.size() && same; ++k) same = fold(text[i + k]) == fold(what[k]);
-    if (!same) continue;
-    const size_t end = i + what.size();
-    if (o.WholeWord && ((i > 0 && chars.IsWord[static_cast<uint8_t>(text[i - 1])]) ||
-                        (end < text.size() && chars.IsWord[static_cast<uint8_t>(text[end])])))
+  if (w.empty()) return {};
+  for (size_t i = 0; i + w.size() <= t.size(); ++i) {
+    if (static_cast<int>(t[i].at) < start) continue;
+    bool match = true;
+    for (size_t k = 0; k < w.size() && match; ++k) match = same(t[i + k].c, w[k].c);
+    if (!match) continue;
+    const size_t after = i + w.size();
+    if (o.WholeWord && ((i > 0 && IsWordCharacter(t[i - 1].c)) ||
+                        (after < t.size() && IsWordCharacter(t[after].c))))
       continue;
-    return static_cast<int>(i);
+    const size_t end = after < t.size() ? t[after].at : text.size();
+    return {static_cast<int>(t[i].at), static_cast<int>(end - t[i].at)};
   }
-  return -1;
+  return {};
 }
 
+// Letters with cases of other lengths, cases that look alike, marks and letters without cases;
+// the plain letters come often, so that searches find something.
 std::string RandomText(std::mt19937& random, size_t length) {
-  static const std::string alphabet = "aAb\xE9\xC9_ -";
+  static const std::vector<std::string> alphabet = {
+      "a", "A", "a", "s", "S", "ſ", "k",  "K", "\u212A", "ß", "ẞ",
+      "σ", "ς", "Σ", "ч", "Ч", "ч", "ア", "é", "É",      "e", "\u0301",
+      "😀", "𐐀", "𐐨", "İ", "i", "I", "ı",  "_", " ",      " ", "-"};
   std::string s;
   for (size_t i = 0; i < length; ++i) s += alphabet[random() % alphabet.size()];
   return s;
 }
 
-TEST(FindText, AgreesWithAPositionByPositionSearch) {
+std::string Describe(const std::string& what, const std::string& text, int start, TFindOptions o) {
+  return "'" + what + "' in '" + text + "' from " + std::to_string(start) + " case " +
+         std::to_string(o.MatchCase) + " word " + std::to_string(o.WholeWord);
+}
+
+TEST(FindText, AgreesWithACharacterByCharacterSearch) {
   std::mt19937 random(7);
   for (int round = 0; round < 5000; ++round) {
     // Short texts and ones of several 16-byte blocks, so both ways of searching are met.
-    const std::string text = RandomText(random, random() % (round % 2 ? 40 : 120));
-    const std::string what = RandomText(random, 1 + random() % 4);
+    const std::string text = RandomText(random, random() % (round % 2 ? 15 : 60));
+    const std::string what = RandomText(random, 1 + random() % 3);
     const int start = static_cast<int>(random() % (text.size() + 2));
-    const TFindOptions options{random() % 2 == 0, random() % 2 == 0};
-    ASSERT_EQ(FindText(text, what, start, options), NaiveFind(text, what, start, options))
-        << "'" << what << "' in '" << text << "' from " << start << " case " << options.MatchCase
-        << " word " << options.WholeWord;
+    const TFindOptions options{random() % 3 == 0, random() % 2 == 0};
+    const TFoundText found = FindText(text, what, start, options);
+    const TFoundText naive = NaiveFind(text, what, start, options);
+    ASSERT_EQ(found.Start, naive.Start) << Describe(what, text, start, options);
+    ASSERT_EQ(found.Length, naive.Length) << Describe(what, text, start, options);
   }
 }
 
@@ -132,16 +219,16 @@ TEST(FindText, AgreesWithAPositionByPositionSearch) {
 
 // The loop as the replace dialog runs it: find from the start, replace, go on behind the
 // inserted text.
-TReplaceAllResult ReplaceLoop(std::string& text, const std::string& what, const std::string& with,
-                              int start, TFindOptions options) {
-  TReplaceAllResult r;
-  for (int at = FindText(text, what, start, options); at >= 0;
+int ReplaceLoop(std::string& text, const std::string& what, const std::string& with, int start,
+                TFindOptions options) {
+  int count = 0;
+  for (TFoundText at = FindText(text, what, start, options); at.Start >= 0;
        at = FindText(text, what, start, options)) {
-    text.replace(static_cast<size_t>(at), what.size(), with);
-    start = at + static_cast<int>(with.size());
-    ++r.Count;
+    text.replace(static_cast<size_t>(at.Start), static_cast<size_t>(at.Length), with);
+    start = at.Start + static_cast<int>(with.size());
+    ++count;
   }
-  return r;
+  return count;
 }
 
 TEST(ReplaceAll, GivesTheTextAndCountOfTheReplaceLoop) {
@@ -163,6 +250,13 @@ TEST(ReplaceAll, GivesTheTextAndCountOfTheReplaceLoop) {
       {" .a.a", ".a", "", 0, kWord, " ", 2},
       {"the then the", "the", "THE", 0, kWord, "THE then THE", 2},
       {"x\r\ny", "\r\n", " ", 0, kAnyCase, "x y", 1},
+      {"アA x", "A", "B", 0, kAnyCase, "アB x", 1},
+      {"Чай чай ЧАЙ", "чай", "кофе", 0, kAnyCase, "кофе кофе кофе", 3},
+      {"Чай ай", "ай", "ой", 0, kWord, "Чай ой", 1},
+      {".ж.ж", ".ж", "я", 0, kWord, "я.ж", 1},
+      {".ж.ж", ".ж", "—", 0, kWord, "——", 2},
+      {"\u212A k ſ", "K", "x", 0, kAnyCase, "x x ſ", 2},  // the whole Kelvin sign goes
+      {"жж", "ж", "x", 1, kAnyCase, "жx", 1},             // from inside a character
   };
   for (const Case& c : cases) {
     const TReplaceAllResult r = ReplaceAll(c.text, c.what, c.with, c.start, c.options);
@@ -171,11 +265,15 @@ TEST(ReplaceAll, GivesTheTextAndCountOfTheReplaceLoop) {
   }
 }
 
-TEST(ReplaceAll, TheEditCoversFirstToLastOccurrenceOnly) {
+TEST(ReplaceAll, TheEditCoversFirstToLastOccurrenceOnlyInBytes) {
   const TReplaceAllResult r = ReplaceAll("xx cat y cat zz", "cat", "dog", 0, kAnyCase);
   EXPECT_EQ(r.Start, 3);
   EXPECT_EQ(r.Length, 9);
   EXPECT_EQ(r.Text, "dog y dog");
+  const TReplaceAllResult cyrillic = ReplaceAll("ёж КОТ и кот.", "кот", "пёс", 0, kAnyCase);
+  EXPECT_EQ(cyrillic.Start, 5);
+  EXPECT_EQ(cyrillic.Length, 16);
+  EXPECT_EQ(cyrillic.Text, "пёс и пёс");
   const TReplaceAllResult none = ReplaceAll("xx", "cat", "dog", 0, kAnyCase);
   EXPECT_EQ(none.Count, 0);
   EXPECT_EQ(none.Length, 0);
@@ -189,12 +287,12 @@ TEST(ReplaceAll, AgreesWithTheReplaceLoopOnRandomTexts) {
     const std::string what = RandomText(random, 1 + random() % 3);
     const std::string with = RandomText(random, random() % 4);
     const int start = static_cast<int>(random() % (text.size() + 1));
-    const TFindOptions options{random() % 2 == 0, random() % 2 == 0};
+    const TFindOptions options{random() % 3 == 0, random() % 2 == 0};
     std::string looped = text;
-    const int count = ReplaceLoop(looped, what, with, start, options).Count;
+    const int count = ReplaceLoop(looped, what, with, start, options);
     const TReplaceAllResult r = ReplaceAll(text, what, with, start, options);
     ASSERT_EQ(ApplyEdit(text, r), looped)
-        << "'" << what << "' by '" << with << "' in '" << text << "' from " << start;
+        << "'" << with << "' for " << Describe(what, text, start, options);
     ASSERT_EQ(r.Count, count);
   }
 }

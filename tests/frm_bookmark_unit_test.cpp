@@ -116,7 +116,8 @@ TEST_F(BookmarkListTest, ChooseBookmarksGivesTheSelectionOnOkAndNothingOnCancel)
       for (int row : c.rows) shown.lbBookmarks->item(row)->setSelected(true);
       return c.ok ? QDialog::Accepted : QDialog::Rejected;
     };
-    EXPECT_EQ(dialog.ChooseBookmarks(QStringLiteral("Delete Bookmark"), bookmarks, c.multiple),
+    EXPECT_EQ(dialog.ChooseBookmarks(QStringLiteral("Delete Bookmark"), bookmarks,
+                                     qm::TCodePage::Get(1252), c.multiple),
               c.chosen);
     EXPECT_EQ(multi_while_shown, c.multiple);
     EXPECT_EQ(dialog.lbBookmarks->selectionMode(), QAbstractItemView::SingleSelection);

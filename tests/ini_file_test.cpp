@@ -125,7 +125,8 @@ TEST(IniFileFloat, WritesTheShortestFormWithFifteenDigits) {
   for (const Case& c : cases) EXPECT_EQ(FormatLocaleFloat(c.value), c.text) << c.text;
 }
 
-TEST(IniFileFloat, ReadsOnlyPlainDecimalNumbers) {
+// A value written under a decimal-comma locale reads back under a decimal point, and the reverse.
+TEST(IniFileFloat, ReadsPlainDecimalNumbersWithEitherSeparator) {
   struct Case {
     const char* text;
     std::optional<double> expected;
@@ -146,9 +147,17 @@ TEST(IniFileFloat, ReadsOnlyPlainDecimalNumbers) {
       {"inf", std::nullopt},
       {"nan", std::nullopt},
       {"1e999", std::nullopt},
-      {"0,5", std::nullopt},
+      {"0,5", 0.5},
+      {"-1,25", -1.25},
+      {",5", 0.5},
+      {"1,5e3", 1500},
+      {",", std::nullopt},
+      {"1.000,5", std::nullopt},
+      {"1,000.5", std::nullopt},
+      {"1,2,3", std::nullopt},
+      {"1;5", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseLocaleFloat(c.text), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ParseIniFloat(c.text), c.expected) << c.text;
 }
 
 TEST(IniFileWrite, ChangesOnlyWhatItWritesAndKeepsEveryOtherByte) {

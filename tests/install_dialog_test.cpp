@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CodePage.h"
 #include "dialogs/frmUserUnit.h"
 #include "support/FakeWineServer.h"
 #include "support/PalmDesktopPrefix.h"
@@ -72,6 +73,20 @@ TEST_F(InstallDialog, AnUnknownLastUserSelectsTheFirst) {
   auto dialog = Create();
   dialog->FormShow();
   EXPECT_EQ(dialog->cbUsers->currentIndex(), 0);
+}
+
+// users.dat is Windows-1252 whatever the code page of the open book; the converter's users
+// command shows these names alike.
+TEST_F(InstallDialog, NamesAreWindows1252AndATypedNameFindsItsUser) {
+  prefix_.SetUsers({{3, "Ann", "AnnF"}, {5, "Jos\xe9 \x80", "JoseF"}}, "Ann");
+  auto dialog = Create();
+  dialog->FormShow();
+  EXPECT_EQ(Names(*dialog),
+            (std::vector<QString>{QStringLiteral("Ann"), QString::fromUtf16(u"José €")}));
+  dialog->cbUsers->lineEdit()->setText(QString::fromUtf16(u"José €"));
+  dialog->pbOKClick();
+  EXPECT_EQ(Installed("JoseF"), TPalmDesktopPrefix::BookBytes("first edition"));
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 TEST_F(InstallDialog, QueuesForTheChosenUserAndAgainLeavesOneCopy) {

@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, FirstStartUsesTheDesignedWindowAndShowsNothingOpen) {
   auto window = Start();
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(12, 11));
   EXPECT_EQ(window->frameGeometry().size(), QSize(498, 432));
-  EXPECT_EQ(window->windowTitle(), "Quillmere");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere");
   EXPECT_EQ(Area(*window)->Text(), kNoDocument);
   EXPECT_TRUE(Item(*window, "WordWrap1")->isChecked());
   EXPECT_FALSE(Item(*window, "EditMode1")->isChecked());
@@ -108,20 +108,20 @@ TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
             "Doc files (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
             "Text files (*.TXT) (*.[tT][xX][tT]);;All files (*)");
-  EXPECT_EQ(window->windowTitle(), "Quillmere - Sample Book");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Sample Book");
   EXPECT_EQ(Status(*window)->PanelText(0), Q(Path("book.pdb")));
   EXPECT_EQ(Status(*window)->PanelText(1), "Read");
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
   EXPECT_TRUE(Area(*window)->isReadOnly());
   EXPECT_FALSE(Area(*window)->Modified());
   EXPECT_EQ(OpenDialogStart(*window), dir_.path());
 
-  // Every byte of a text file arrives as it is; opening one turns edit mode on.
+  // Every byte of a text file arrives as its character; opening one turns edit mode on.
   const std::string bytes = "caf\xE9\tna\xEFve\r\n\x81\x9D end";
   prompter_.ExpectOpenFile(Q(MakeTextFile("notes.txt", bytes)));
   window->Open1Click();
-  EXPECT_EQ(Area(*window)->Text(), bytes);
-  EXPECT_EQ(window->windowTitle(), "Quillmere - notes.txt");
+  EXPECT_EQ(Area(*window)->Text(), qm::TCodePage::Get(1252).ToUtf8(bytes));
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - notes.txt");
   EXPECT_TRUE(window->CurrentDoc()->FileName.empty());
   EXPECT_TRUE(Item(*window, "EditMode1")->isChecked());
   EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, KindFollowsTheExtensionInAnyCase) {
     EXPECT_EQ(Area(*window)->Text(), c.opens_as_text ? "plain words\r\n" : kNoDocument);
     if (!c.opens_as_text) {
       EXPECT_FALSE(prompter_.LastAsked().Text.isEmpty());
-      EXPECT_EQ(window->windowTitle(), "Quillmere");
+      EXPECT_EQ(ShownTitle(*window), "Quillmere");
     }
     window->Close1Click();
   }
@@ -176,10 +176,10 @@ TEST_F(MainWindowTest, SaveQuestionAnswers) {
     EXPECT_EQ(ReadBytes(Path("book.pdb")) != original, c.file_changed);
     if (c.stays_open) {
       EXPECT_TRUE(Area(*window)->Modified());
-      EXPECT_EQ(Area(*window)->Text(), std::string(kBookText) + "More.\r\n");
+      EXPECT_EQ(Area(*window)->Text(), std::string(kBookTextUtf8) + "More.\r\n");
     } else {
       EXPECT_EQ(Area(*window)->Text(), kNoDocument);
-      EXPECT_EQ(window->windowTitle(), "Quillmere");
+      EXPECT_EQ(ShownTitle(*window), "Quillmere");
     }
     if (c.file_changed) {
       EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("book.pdb"))->ReadText(),
@@ -223,7 +223,7 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     auto window = Start();
     prompter_.ExpectInput(QStringLiteral("A title longer than thirty-one characters"));
     window->New1Click();
-    EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one characters");
+    EXPECT_EQ(ShownTitle(*window), "Quillmere - A title longer than thirty-one characters");
     EXPECT_EQ(Status(*window)->PanelText(0), "New Document");
     EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
     Type(*window, "One\r\nTwo\r\n");
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     EXPECT_EQ(saved(), lines("One\r\nTwo\r\n"));
     EXPECT_FALSE(Area(*window)->Modified());
     EXPECT_EQ(Status(*window)->PanelText(0), Q(Path(name)));
-    EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one characters");
+    EXPECT_EQ(ShownTitle(*window), "Quillmere - A title longer than thirty-one characters");
     EXPECT_EQ(SaveDialogStart(*window), dir_.path());
 
     Type(*window, "Three\r\n");
@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     EXPECT_EQ(RecentFileCaptions(*window).front(), name);
     // Properties shows the name the document keeps: 31 characters.
     window->Properties1Click();
-    EXPECT_EQ(window->windowTitle(), "Quillmere - A title longer than thirty-one ");
+    EXPECT_EQ(ShownTitle(*window), "Quillmere - A title longer than thirty-one ");
     EXPECT_TRUE(prompter_.Finished());
 
     // The saved document is the list's first entry: its caret is remembered there.
@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, UnreadableTextClosesTheBookSoThePlaceholderIsNeverSaved) 
       "from 8 bytes back points before the start of the record's text (0 bytes decoded so "
       "far)");
   EXPECT_EQ(window->CurrentDoc(), nullptr);
-  EXPECT_EQ(window->windowTitle(), "Quillmere");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere");
   EXPECT_FALSE(Item(*window, "Save1")->isEnabled());
   window->Save1Click();
   EXPECT_EQ(ReadBytes(Path("book.pdb")), bytes);
@@ -318,7 +318,7 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   EXPECT_EQ(prompter_.LastAsked().Caption, "Quillmere");
   EXPECT_EQ(prompter_.LastAsked().Text, "No space left on device.");
   window->LoadDocument(MakeBook("book.pdb"), 0);
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
 
   // A path that cannot be read says why and leaves the open document as it was.
   std::filesystem::create_directories(Path("folder.txt"));
@@ -326,11 +326,11 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   window->LoadDocument(Path("folder.txt"), 0);
   EXPECT_EQ(prompter_.LastAsked().Text,
             "Cannot open file \"" + Q(Path("folder.txt")) + "\": Is a directory");
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
   window->Close1Click();
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(Area(*window)->Text(), kNoDocument);
-  EXPECT_EQ(window->windowTitle(), "Quillmere");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere");
 }
 
 TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
@@ -427,7 +427,7 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
   const QList<QAction*> items = Find<QMenu>(*window, "File1")->actions();
   const qsizetype separator = items.indexOf(Item(*window, "MRUSeparator"));
   items[separator + 1]->trigger();  // E, at its remembered place
-  EXPECT_EQ(window->windowTitle(), "Quillmere - Sample Book");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Sample Book");
   EXPECT_EQ(Status(*window)->PanelText(0), Q(Path("E.pdb")));
   EXPECT_EQ(Area(*window)->SelStart(), 12);
 
@@ -487,9 +487,9 @@ TEST_F(MainWindowTest, DropOnTheTextAreaOpensTheFirstFileOnly) {
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent event(QPointF(5, 5), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &event);
-  EXPECT_EQ(window->windowTitle(), "Quillmere - Second");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Second");
   // Opened, not pasted in as text.
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
 }
 
 TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
@@ -512,7 +512,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   EXPECT_EQ(Status(*window)->PanelText(1), "Read");
   // Read mode: Ctrl+V's item is disabled by the Edit menu's rule, and the key is used up.
   press(Qt::CTRL | Qt::Key_V);
-  EXPECT_EQ(Area(*window)->Text(), kBookText);
+  EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
   // F8 reaches Splitter although the Insert menu is hidden: the item itself stays enabled.
   QSignalSpy splitter(Item(*window, "mnuSplitter"), &QAction::triggered);
   press(Qt::Key_F8);
@@ -598,7 +598,7 @@ TEST_F(MainWindowTest, AMobipocketBookOpensAsItsTextUnderItsTitle) {
   window->LoadDocument(std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/mobi.mobi", 0);
   EXPECT_EQ(prompter_.LastAsked().Text,
             "Note: All formatting and images are removed from Mobipocket books.");
-  EXPECT_EQ(window->windowTitle(), "Quillmere - The First Book");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - The First Book");
   EXPECT_EQ(Area(*window)->Text().substr(0, 9), "Genesis\r\n");
   EXPECT_TRUE(prompter_.Finished());
 }
@@ -751,7 +751,7 @@ TEST_F(MainWindowTest, LinuxKeysUndoRedoAndTheUserGuide) {
   std::filesystem::create_directories(Path("share"));
   MakeBook("share/user-guide.pdb", "Quillmere User Guide");
   press(Qt::Key_F1);
-  EXPECT_EQ(window->windowTitle(), "Quillmere - Quillmere User Guide");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Quillmere User Guide");
 }
 
 TEST_F(MainWindowTest, RecentFilesTellNamesThatDifferInCaseApartButNotLinks) {
@@ -807,10 +807,14 @@ TEST_F(MainWindowTest, ViewMenuReadsTheBookInAnotherCodePageWithoutChangingItsBy
   EXPECT_TRUE(Item(*window, "mnuCodePage1251")->isChecked());
   EXPECT_FALSE(Item(*window, "mnuCodePage1252")->isChecked());
   EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf8("\xD0\x90\xD0\xB1\n"));
-  EXPECT_EQ(window->windowTitle(),
+  EXPECT_EQ(ShownTitle(*window),
             QString::fromUtf8("Quillmere - \xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0"));
-  EXPECT_EQ(Area(*window)->Text(), "\xC0\xE1\r\n");
+  EXPECT_EQ(Area(*window)->Text(), "\xD0\x90\xD0\xB1\r\n");
   EXPECT_FALSE(Area(*window)->Modified());
+  // Saved, the bytes are the book's own.
+  window->SetEditMode(true);
+  window->Save1Click();
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(book)->ReadText(), "\xC0\xE1\r\n");
   // The next book opens in the code page of the settings again.
   window->LoadDocument(book, 0);
   EXPECT_TRUE(Item(*window, "mnuCodePage1252")->isChecked());

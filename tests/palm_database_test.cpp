@@ -161,7 +161,8 @@ TEST(PalmHeader, WriterComposesAFreshHeader) {
   const uint32_t after = DateTimeToPalmDate(NowAsDateTime());
 
   ASSERT_EQ(out.size(), 78u);
-  EXPECT_EQ(out.substr(0, 32), h.Name);  // no terminating zero
+  // Readers stop at the zero byte, which is always written: a 32-byte name keeps 31.
+  EXPECT_EQ(out.substr(0, 32), h.Name.substr(0, 31) + std::string(1, '\0'));
   EXPECT_EQ(PeekU16(out, 32), 0x0048);
   EXPECT_EQ(PeekU16(out, 34), 0);  // version
   for (size_t at : {36u, 40u}) {
@@ -330,7 +331,7 @@ TEST(PalmFile, AWrittenDatabaseReadsBack) {
   db.WriteToFile();
 
   TPalmPDB again(dir / "x.pdb", true);
-  EXPECT_EQ(again.Header.Name, std::string(32, 'q'));
+  EXPECT_EQ(again.Header.Name, std::string(31, 'q'));
   EXPECT_EQ(again.Header.Type, "TEXt");
   EXPECT_EQ(again.Header.Creator, "REAd");
   EXPECT_EQ(HeaderAttributes(again.Header), 0x0024);

@@ -197,6 +197,22 @@ TEST_F(PrintToPdf, TheJobIsTitledWithTheDocumentsName) {
   EXPECT_TRUE(std::regex_search(info, std::regex("(^|\n)Title:\\s+Story\n"))) << info;
 }
 
+// The text and the title print as the window shows them, in any script.
+TEST_F(PrintToPdf, EveryCharacterIsPrintedAsItIs) {
+  auto printer = Printer("omega.pdf");
+  TTextPrinter text_printer;
+  text_printer.Print(*printer, "Omega \xce\xa9 here\r\n\xd0\xa7\xd0\xb0\xd0\xb9",
+                     QFont(QStringLiteral("DejaVu Sans"), 10), QString::fromUtf16(u"Книга Ω"),
+                     {1, 1, 1, 1});
+  std::vector<std::string> got;
+  for (const TWord& w : Words(dir_ / "omega.pdf")) got.push_back(w.Text);
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"Omega", "\xce\xa9", "here", "\xd0\xa7\xd0\xb0\xd0\xb9"}));
+  const std::string info = RunTool("pdfinfo '" + (dir_ / "omega.pdf") + "'");
+  EXPECT_NE(info.find("\xd0\x9a\xd0\xbd\xd0\xb8\xd0\xb3\xd0\xb0 \xce\xa9"), std::string::npos)
+      << info;
+}
+
 TEST_F(PrintToPdf, MarginsThatGiveNoRectangleKeepTheLastOne) {
   TTextPrinter text_printer;
   auto printer = Printer("first.pdf");

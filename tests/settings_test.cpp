@@ -370,20 +370,28 @@ TEST_F(SettingsTest, SaveCreatesTheIniFilesFolder) {
   EXPECT_EQ(TIniFile::Load(nested).Find("General", "Width"), "498");
 }
 
-TEST_F(SettingsTest, MarginsFollowTheUsersDecimalSeparator) {
+// Margins are written with the user's decimal separator and read with either, so that a change
+// of locale between two runs loses none of them.
+TEST_F(SettingsTest, MarginsSurviveAChangeOfDecimalSeparator) {
   WriteIni("[Margins]\nTop=0.5\nLeft=0,25\n");
-  TCommaLocale locale;
-  if (!locale.active())
-    GTEST_SKIP() << "no decimal-comma locale is installed and none could be built with "
-                    "localedef (Debian package 'locales')";
-  EXPECT_EQ(FormatLocaleFloat(0.5), "0,5");
-  EXPECT_EQ(ParseLocaleFloat("0.5"), std::nullopt);
-  TSettings s(Ini());
-  EXPECT_EQ(s.MarginTop, 0);  // written under a decimal point
-  EXPECT_EQ(s.MarginLeft, 0.25);
-  s.MarginBottom = 1.5;
+  {
+    TCommaLocale locale;
+    if (!locale.active())
+      GTEST_SKIP() << "no decimal-comma locale is installed and none could be built with "
+                      "localedef (Debian package 'locales')";
+    TSettings s(Ini());
+    EXPECT_EQ(s.MarginTop, 0.5);  // written under a decimal point
+    EXPECT_EQ(s.MarginLeft, 0.25);
+    s.MarginBottom = 1.5;
+    s.Save();
+    EXPECT_EQ(TIniFile::Load(Ini()).Find("Margins", "Bottom"), "1,5");
+    EXPECT_EQ(TIniFile::Load(Ini()).Find("Margins", "Top"), "0,5");
+  }
+  TSettings s(Ini());  // back under the "C" locale's point
+  EXPECT_EQ(s.MarginTop, 0.5);
+  EXPECT_EQ(s.MarginBottom, 1.5);
   s.Save();
-  EXPECT_EQ(TIniFile::Load(Ini()).Find("Margins", "Bottom"), "1,5");
+  EXPECT_EQ(TIniFile::Load(Ini()).Find("Margins", "Bottom"), "1.5");
 }
 
 TEST_F(SettingsTest, RecentFileSlotsCountFromOneToFour) {
@@ -437,10 +445,15 @@ class TScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(IniFilePath, PicksTheExecutablesFolderTheUsersConfigOrTheNamedFile) {
+// The executable's folder holds the settings only as a portable copy that is there already; a
+// folder that is merely writable (root's view of /usr/bin) is never written into.
+TEST(IniFilePath, PicksAPortableCopyTheUsersConfigOrTheNamedFile) {
   TTempDir dir;
-  const std::string exe = dir.path();
-  const std::string gone = dir / "no/such/bin";  // cannot be written, even by root
+  const std::string exe = dir / "bin";
+  const std::string portable = dir / "portable";
+  fs::create_directories(exe);
+  fs::create_directories(portable);
+  WriteFileAtomically(portable + "/quillmere.ini", "[General]\n");
   struct Case {
     const char* what;
     std::string executable_dir;
@@ -449,18 +462,18 @@ TEST(IniFilePath, PicksTheExecutablesFolderTheUsersConfigOrTheNamedFile) {
     const char* home;
     std::string expected;
   } cases[] = {
-      {"writable executable folder", exe, nullptr, "/cfg", "/home/ann", exe + "/quillmere.ini"},
-      {"trailing slash", exe + "/", nullptr, "/cfg", "/home/ann", exe + "/quillmere.ini"},
-      {"named outright", exe, "/etc/q.ini", "/cfg", "/home/ann", "/etc/q.ini"},
-      {"empty name is no name", exe, "", "/cfg", "/home/ann", exe + "/quillmere.ini"},
-      {"unwritable: XDG", gone, nullptr, "/cfg", "/home/ann", "/cfg/quillmere/quillmere.ini"},
-      {"unwritable: XDG slash", gone, nullptr, "/cfg/", "/home/ann",
+      {"writable folder, no ini", exe, nullptr, "/cfg", "/home/ann",
        "/cfg/quillmere/quillmere.ini"},
-      {"unwritable: HOME", gone, nullptr, nullptr, "/home/ann",
+      {"portable copy", portable, nullptr, "/cfg", "/home/ann", portable + "/quillmere.ini"},
+      {"portable, trailing slash", portable + "/", nullptr, "/cfg", "/home/ann",
+       portable + "/quillmere.ini"},
+      {"named outright", portable, "/etc/q.ini", "/cfg", "/home/ann", "/etc/q.ini"},
+      {"empty name is no name", exe, "", "/cfg", "/home/ann", "/cfg/quillmere/quillmere.ini"},
+      {"XDG slash", exe, nullptr, "/cfg/", "/home/ann", "/cfg/quillmere/quillmere.ini"},
+      {"HOME", exe, nullptr, nullptr, "/home/ann", "/home/ann/.config/quillmere/quillmere.ini"},
+      {"relative XDG ignored", exe, nullptr, "cfg", "/home/ann",
        "/home/ann/.config/quillmere/quillmere.ini"},
-      {"relative XDG ignored", gone, nullptr, "cfg", "/home/ann",
-       "/home/ann/.config/quillmere/quillmere.ini"},
-      {"named beats unwritable", gone, "/etc/q.ini", "/cfg", "/home/ann", "/etc/q.ini"},
+      {"no executable folder", "", nullptr, "/cfg", "/home/ann", "/cfg/quillmere/quillmere.ini"},
   };
   for (const Case& c : cases) {
     TScopedEnv named("QUILLMERE_INI", c.named);
@@ -468,6 +481,18 @@ TEST(IniFilePath, PicksTheExecutablesFolderTheUsersConfigOrTheNamedFile) {
     TScopedEnv home("HOME", c.home);
     EXPECT_EQ(IniFilePath(c.executable_dir), c.expected) << c.what;
   }
+  EXPECT_TRUE(fs::is_empty(exe));
+}
+
+// An empty name must not become a file in the working folder.
+TEST_F(SettingsTest, WithNoPlaceForTheIniFileNothingIsWritten) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  TSettings s("");
+  s.WordWrap = false;
+  s.Save();
+  fs::current_path(before);
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
 }
 
 }  // namespace

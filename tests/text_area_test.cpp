@@ -15,6 +15,7 @@
 #include "tests/support/TempDir.h"
 #include "util/Exception.h"
 #include "util/SafeFile.h"
+#include "util/Utf8.h"
 
 using qm::testing::TTempDir;
 
@@ -42,33 +43,25 @@ std::string AllBytesButLineEnds() {
 // ---------------------------------------------------------------------------------------------
 // Code page
 
-TEST(CodePage, EveryByteSurvivesARoundTripAndDecodesToADistinctCharacter) {
+TEST(CodePage, EveryByteDecodesToADistinctCharacterThatEncodesBack) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  const QString text = qm::AnsiToQString(all);
-  ASSERT_EQ(text.size(), 256);
-  EXPECT_EQ(qm::QStringToAnsi(text), all);
-  EXPECT_EQ(std::set<char16_t>(text.utf16(), text.utf16() + text.size()).size(), 256u);
+  for (const int number : {1252, 1251}) {
+    const qm::TCodePage& code_page = qm::TCodePage::Get(number);
+    const QString text = qm::DecodeBytes(all, code_page);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(qm::EncodeText(text, code_page), all);
+    EXPECT_EQ(std::set<char16_t>(text.utf16(), text.utf16() + text.size()).size(), 256u);
+  }
 }
 
-// The window's code page is one for the process; each test that changes it puts 1252 back.
-struct TActiveCodePage {
-  explicit TActiveCodePage(int number) { qm::SetActiveCodePage(number); }
-  ~TActiveCodePage() { qm::SetActiveCodePage(qm::kDefaultCodePage); }
-};
-
-TEST(CodePage, TheActiveCodePageReadsAndWritesTheBytes) {
-  EXPECT_EQ(qm::AnsiToQString("caf\xe9 \x80"), QString::fromUtf16(u"café €"));
-  {
-    const TActiveCodePage cp1251(1251);
-    EXPECT_EQ(qm::AnsiToQString("\xc6\xf3\xea"), QString::fromUtf16(u"Жук"));
-    EXPECT_EQ(qm::QStringToAnsi(QString::fromUtf16(u"Жук")), "\xc6\xf3\xea");
-    EXPECT_THROW(qm::SetActiveCodePage(65001), qm::ECodePageError);
-    EXPECT_EQ(qm::ActiveCodePage().Number(), 1251);  // unchanged by the refusal
-    const TActiveCodePage cp932(932);
-    EXPECT_EQ(qm::AnsiToQString("\x93\xfa\x81"), QString::fromUtf16(u"日\u0081"));
-  }
-  EXPECT_EQ(qm::ActiveCodePage().Number(), 1252);
+TEST(CodePage, BytesAreReadInTheCodePageHandedOver) {
+  EXPECT_EQ(qm::DecodeBytes("caf\xe9 \x80", qm::TCodePage::Get(1252)),
+            QString::fromUtf16(u"café €"));
+  EXPECT_EQ(qm::DecodeBytes("\xc6\xf3\xea", qm::TCodePage::Get(1251)), QString::fromUtf16(u"Жук"));
+  EXPECT_EQ(qm::EncodeText(QString::fromUtf16(u"Жук"), qm::TCodePage::Get(1251)), "\xc6\xf3\xea");
+  EXPECT_EQ(qm::DecodeBytes("\x93\xfa\x81", qm::TCodePage::Get(932)),
+            QString::fromUtf16(u"日\u0081"));
 }
 
 TEST(CodePage, MessagesNamingPathsAreReadAsUtf8) {
@@ -89,42 +82,26 @@ TEST(CodePage, TheSaveQuestionNamesCountFirstCharacterAndPosition) {
                                          u"cannot hold, the first \"\U0001F600\" (U+1F600)")));
 }
 
-// One byte for each UTF-16 unit, so that text positions count the bytes of Text().
-TEST(CodePage, EachUnitOutsideTheCodePageBecomesOneQuestionMark) {
-  const struct {
-    std::u16string text;
-    std::string bytes;
-  } cases[] = {
-      {u"\u0080", "?"},                // C1 control whose byte is the euro sign
-      {u"\u0151x", "?x"},              // Hungarian o with double acute
-      {u"\u2029", "?"},                // a paragraph separator is no byte of the code page
-      {u"a\U0001F600b", "a??b"},       // a surrogate pair is two units
-      {u"\xD83D", "?"},                // lone high surrogate at the end
-      {u"\xDE00z", "?z"},              // lone low surrogate
-      {u"\xD83D\xD83D\xDE00", "???"},  // a lone high surrogate before a pair
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(qm::QStringToAnsi(QStringView(c.text.data(), c.text.size())), c.bytes);
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Text and line ends
 
-TEST_F(TextAreaTest, EveryByteButTheLineEndsSurvivesTextAndSelection) {
-  const std::string bytes = AllBytesButLineEnds() + "\r\n" + AllBytesButLineEnds();
-  area.SetText(bytes);
-  EXPECT_EQ(area.Text(), bytes);
-  EXPECT_EQ(area.TextLength(), static_cast<int>(bytes.size()));
+TEST_F(TextAreaTest, EveryCharacterSurvivesTextAndSelection) {
+  // Every byte of 1252 as its character, and characters of other scripts and planes.
+  std::string utf8 = qm::TCodePage::Get(1252).ToUtf8(AllBytesButLineEnds());
+  utf8 +=
+      "\r\n\xD0\xA7\xD0\xB0\xD0\xB9 \xE3\x82\xA2 \xF0\x9F\x98\x80 \xC5\x81\xC3\xB3"
+      "d\xC5\xBA";
+  area.SetText(utf8);
+  EXPECT_EQ(area.Text(), utf8);
+  EXPECT_EQ(area.TextLength(), static_cast<int>(qm::CountCodePoints(utf8)));
 
   area.SetSelStart(0);
   area.SetSelLength(area.TextLength());
-  EXPECT_EQ(area.SelText(), bytes);
+  EXPECT_EQ(area.SelText(), utf8);
 
   area.Clear();
-  area.SetSelText(bytes);
-  EXPECT_EQ(area.Text(), bytes);
+  area.SetSelText(utf8);
+  EXPECT_EQ(area.Text(), utf8);
 }
 
 TEST_F(TextAreaTest, AnyLineEndBecomesCrLf) {
@@ -409,16 +386,19 @@ TEST_F(TextAreaTest, LineIndexOutsideTheLinesRaisesAListError) {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-TEST_F(TextAreaTest, LoadsAndSavesTextFilesAsBytes) {
+TEST_F(TextAreaTest, LoadsAndSavesTextFilesInTheirEncoding) {
   TTempDir dir;
   const std::string bytes = "caf\xE9 \x80\r\nunix\nmac\rend";
   qm::WriteFileAtomically(dir / "in.txt", bytes);
-  area.LoadFromFile(dir / "in.txt");
-  EXPECT_EQ(area.Text(), "caf\xE9 \x80\r\nunix\r\nmac\r\nend");
+  const qm::TCodePage& cp1252 = qm::TCodePage::Get(1252);
+  const qm::TTextFileFormat format = area.LoadFromFile(dir / "in.txt", cp1252);
+  EXPECT_EQ(format.Encoding, qm::TTextEncoding::CodePage);
+  EXPECT_EQ(area.Text(), "caf\xC3\xA9 \xE2\x82\xAC\r\nunix\r\nmac\r\nend");
   EXPECT_FALSE(area.Modified());
 
-  area.SaveToFile(dir / "out.txt");
-  EXPECT_EQ(qm::ReadFileBytes(dir / "out.txt"), area.Text());
+  area.SaveToFile(dir / "out.txt", {qm::TTextEncoding::CodePage, false, qm::TFileLineEnd::CRLF},
+                  cp1252);
+  EXPECT_EQ(qm::ReadFileBytes(dir / "out.txt"), "caf\xE9 \x80\r\nunix\r\nmac\r\nend");
 }
 
 // Each file comes back byte for byte: its encoding, byte-order mark and line ends are kept.
@@ -426,118 +406,134 @@ TEST_F(TextAreaTest, TextFilesAreSavedAsTheyWereRead) {
   const struct {
     std::string bytes;
     std::u16string shown;
+    int code_page;
   } cases[] = {
-      {"caf\xc3\xa9 na\xc3\xafve \xc3\x86r\xc3\xb8\n\xe6\x97\xa5\n", u"café naïve Ærø\n日\n"},
+      {"caf\xc3\xa9 na\xc3\xafve \xc3\x86r\xc3\xb8\n\xe6\x97\xa5\n", u"café naïve Ærø\n日\n", 1252},
       {"\xef\xbb\xbf"
        "caf\xc3\xa9\r\nend",
-       u"café\nend"},
-      {"caf\xe9\rna\xefve\r", u"café\nnaïve\n"},  // Windows-1252, old Mac line ends
+       u"café\nend", 1252},
+      {"caf\xe9\rna\xefve\r", u"café\nnaïve\n", 1252},  // Windows-1252, old Mac line ends
+      {"\xc6\xf3\xea\r\n", u"Жук\n", 1251},
+      {"\x93\xfa\x96\x7b\r\n", u"日本\n", 932},
   };
   TTempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     qm::WriteFileAtomically(dir / "in.txt", c.bytes);
-    area.LoadFromFile(dir / "in.txt");
+    const qm::TCodePage& code_page = qm::TCodePage::Get(c.code_page);
+    const qm::TTextFileFormat format = area.LoadFromFile(dir / "in.txt", code_page);
     EXPECT_EQ(area.toPlainText(), QString::fromStdU16String(c.shown));
-    area.SaveToFile(dir / "out.txt");
+    area.SaveToFile(dir / "out.txt", format, code_page);
     EXPECT_EQ(qm::ReadFileBytes(dir / "out.txt"), c.bytes);
   }
 }
 
-TEST_F(TextAreaTest, AUtf8FileKeepsWhatTheCodePageCannotHoldAndANewTextIsUtf8WithLF) {
+TEST_F(TextAreaTest, AUtf8FileKeepsWhatTheCodePageCannotHold) {
   TTempDir dir;
   qm::WriteFileAtomically(dir / "in.txt", "x\r\n");
-  area.LoadFromFile(dir / "in.txt");
+  const qm::TCodePage& cp1252 = qm::TCodePage::Get(1252);
+  const qm::TTextFileFormat format = area.LoadFromFile(dir / "in.txt", cp1252);
   area.SetSelStart(1);
   area.insertPlainText(QString::fromUtf16(u"ñ€Ω日"));
-  EXPECT_EQ(area.FindUnencodable().Count, 2u);
-  area.SaveToFile(dir / "out.txt");
+  const qm::TUnencodable found = area.FindUnencodable(cp1252);
+  EXPECT_EQ(found.Count, 2u);
+  EXPECT_EQ(found.First, U'Ω');
+  EXPECT_EQ(found.FirstAt, 3u);                                        // a text position
+  EXPECT_EQ(area.FindUnencodable(qm::TCodePage::Get(932)).Count, 2u);  // ñ and €
+  area.SaveToFile(dir / "out.txt", format, cp1252);
   EXPECT_EQ(qm::ReadFileBytes(dir / "out.txt"), "x\xc3\xb1\xe2\x82\xac\xce\xa9\xe6\x97\xa5\r\n");
-
-  // A book's text saved as a text file: the file is new, so UTF-8 with LF.
-  area.SetText("caf\xe9\r\nline\r\n");
-  area.SaveToFile(dir / "book.txt");
-  EXPECT_EQ(qm::ReadFileBytes(dir / "book.txt"), "caf\xc3\xa9\nline\n");
 }
 
-TEST_F(TextAreaTest, ADoubleByteBookKeepsItsBytes) {
-  const TActiveCodePage cp932(932);
+TEST_F(TextAreaTest, ABookIsShownFromItsBytesInItsCodePage) {
   const std::string bytes = "\x93\xfa\x96\x7b\r\n\x81\r\n\xb1\x81";
-  area.SetText(bytes);
+  area.SetTextInCodePage(bytes, qm::TCodePage::Get(932));
   EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"日本\n\u0081\nｱ\u0081"));
-  EXPECT_EQ(area.Text(), bytes);
-  EXPECT_EQ(area.Line(0), "\x93\xfa\x96\x7b");
-  EXPECT_EQ(area.FindUnencodable().Count, 0u);
+  EXPECT_EQ(area.Line(0), "\xe6\x97\xa5\xe6\x9c\xac");
+  EXPECT_EQ(area.TextLength(), 9);
+  area.SetTextInCodePage("\xc6\xf3\xea\r\nx", qm::TCodePage::Get(1251));
+  EXPECT_EQ(area.Text(), "\xd0\x96\xd1\x83\xd0\xba\r\nx");
+  EXPECT_FALSE(area.Modified());
 }
 
-// Positions count bytes, as bookmarks and the text search do: a two-byte character is two.
-TEST_F(TextAreaTest, PositionsInADoubleByteBookCountItsBytes) {
-  const TActiveCodePage cp932(932);
+// Positions count characters; a book's and the ini file's positions count its bytes.
+TEST_F(TextAreaTest, PositionsCountCharactersAndConvertToTheBooksBytes) {
+  const qm::TCodePage& cp932 = qm::TCodePage::Get(932);
+  // a 日本 CR LF ｱ 日 CR LF CR LF z: bytes 1 2 2 2 1 2 2 2 1
   const std::string bytes = "a\x93\xfa\x96\x7b\r\n\xb1\x93\xfa\r\n\r\nz";
-  area.SetText(bytes);
-  ASSERT_EQ(area.TextLength(), static_cast<int>(bytes.size()));
-  // Every position at the start of a character selects what follows it.
-  for (const int start : {0, 1, 3, 5, 7, 8, 10, 12, 14}) {
+  area.SetTextInCodePage(bytes, cp932);
+  ASSERT_EQ(area.TextLength(), 12);
+  const struct {
+    int position;
+    int book_offset;
+  } cases[] = {{0, 0}, {1, 1},  {2, 3},  {3, 5},   {5, 7},
+               {6, 8}, {7, 10}, {9, 12}, {11, 14}, {12, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    EXPECT_EQ(area.CodePageOffsetOf(c.position, cp932), c.book_offset);
+    EXPECT_EQ(area.PositionOfCodePageOffset(c.book_offset, cp932), c.position);
+    // In a single-byte code page they are the same numbers.
+    EXPECT_EQ(area.CodePageOffsetOf(c.position, qm::TCodePage::Get(1252)), c.position);
+  }
+  // An offset inside a two-byte character means the character.
+  EXPECT_EQ(area.PositionOfCodePageOffset(2, cp932), 1);
+  EXPECT_EQ(area.PositionOfCodePageOffset(99, cp932), 12);
+
+  // Every position selects from there, and a typed character counts one.
+  for (const int start : {0, 1, 2, 3, 5, 6, 7, 9, 11}) {
     SCOPED_TRACE(start);
     area.SetSelStart(start);
     EXPECT_EQ(area.SelStart(), start);
-    area.SetSelLength(3);
-    EXPECT_EQ(area.SelText(), bytes.substr(start, area.SelLength()));
   }
-  area.SetSelStart(2);  // inside a character: at its start
-  EXPECT_EQ(area.SelStart(), 1);
-
-  // Edits keep the count: a two-byte character typed in the first line moves the rest by two.
   area.SetReadOnly(false);
   area.SetSelStart(1);
   area.insertPlainText(QString::fromUtf16(u"本"));
-  EXPECT_EQ(area.Text(), "a\x96\x7b\x93\xfa\x96\x7b\r\n\xb1\x93\xfa\r\n\r\nz");
-  EXPECT_EQ(area.TextLength(), static_cast<int>(bytes.size()) + 2);
-  EXPECT_EQ(area.SelStart(), 3);
-  area.SetSelStart(9);
-  area.SetSelLength(3);
-  EXPECT_EQ(area.SelText(), "\xb1\x93\xfa");
+  EXPECT_EQ(area.TextLength(), 13);
+  EXPECT_EQ(area.SelStart(), 2);
+  EXPECT_EQ(area.CodePageOffsetOf(2, cp932), 3);
   area.undo();
-  EXPECT_EQ(area.Text(), bytes);
-  EXPECT_EQ(area.TextLength(), static_cast<int>(bytes.size()));
-  EXPECT_EQ(area.FindUnencodable().Count, 0u);
+  EXPECT_EQ(area.TextLength(), 12);
 }
 
-TEST_F(TextAreaTest, ChangingTheCodePageReadsTheSameBytesAgain) {
-  const TActiveCodePage restore(1252);
-  area.SetText("\xc6\xf3\xea\r\nx");
-  area.SetSelStart(3);
-  area.SetModified(true);
-  area.ChangeCodePage(1251);
-  EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"Жук\nx"));
-  EXPECT_EQ(area.Text(), "\xc6\xf3\xea\r\nx");
-  EXPECT_EQ(area.SelStart(), 3);
-  EXPECT_TRUE(area.Modified());
-  EXPECT_THROW(area.ChangeCodePage(437), qm::ECodePageError);
-  EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"Жук\nx"));
+// A character beyond U+FFFF is one character, though Qt holds it in two units.
+TEST_F(TextAreaTest, ACharacterBeyondTheBasicPlaneCountsOne) {
+  area.SetText("\xF0\x9F\x98\x80x\r\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80y");  // 😀x CR LF 😀😀y
+  EXPECT_EQ(area.TextLength(), 7);
+  area.SetSelStart(1);
+  area.SetSelLength(1);
+  EXPECT_EQ(area.SelText(), "x");
+  area.SetSelStart(6);
+  area.SetSelLength(1);
+  EXPECT_EQ(area.SelText(), "y");
+  EXPECT_EQ(area.Utf8OffsetOf(6), 15);
+  EXPECT_EQ(area.PositionOfUtf8(15), 6);
 
-  // A UTF-8 file's characters are its own: only the code page changes.
-  TTempDir dir;
-  qm::WriteFileAtomically(dir / "in.txt", "\xc3\xa9");
-  area.LoadFromFile(dir / "in.txt");
-  EXPECT_EQ(area.Text(), "?");  // no é in 1251
-  area.ChangeCodePage(1250);
-  EXPECT_EQ(area.Text(), "\xe9");
-  EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"é"));
-  EXPECT_EQ(qm::ActiveCodePage().Number(), 1250);
-  area.insertPlainText(QString::fromUtf16(u"ř"));
-  EXPECT_EQ(area.Text(), "\xf8\xe9");  // ř in 1250
+  // Typed into a text that had none, and taken back.
+  area.SetText("ab\r\ncd");
+  area.SetReadOnly(false);
+  area.SetSelStart(1);
+  area.insertPlainText(QString::fromUtf16(u"\U0001F600"));
+  EXPECT_EQ(area.TextLength(), 7);
+  EXPECT_EQ(area.SelStart(), 2);
+  area.SetSelStart(5);
+  area.SetSelLength(2);
+  EXPECT_EQ(area.SelText(), "cd");
+  area.undo();
+  EXPECT_EQ(area.TextLength(), 6);
+  area.SetSelStart(4);
+  area.SetSelLength(2);
+  EXPECT_EQ(area.SelText(), "cd");
 }
 
 TEST_F(TextAreaTest, FileFailuresRaiseInOutErrorAndChangeNothing) {
   TTempDir dir;
   area.SetText("kept");
   area.SetModified(true);
-  EXPECT_THROW(area.LoadFromFile(dir / "missing.txt"), qm::EInOutError);
+  EXPECT_THROW(area.LoadFromFile(dir / "missing.txt", qm::TCodePage::Get(1252)), qm::EInOutError);
   EXPECT_EQ(area.Text(), "kept");
   EXPECT_TRUE(area.Modified());
 
-  EXPECT_THROW(area.SaveToFile(dir / "no-such-folder/out.txt"), qm::EInOutError);
+  EXPECT_THROW(area.SaveToFile(dir / "no-such-folder/out.txt", {}, qm::TCodePage::Get(1252)),
+               qm::EInOutError);
   EXPECT_EQ(area.Text(), "kept");
 }
 
@@ -587,17 +583,17 @@ TEST_F(TextAreaTest, ColoursApplyToTheWholeText) {
             area.palette().color(QPalette::Active, QPalette::Highlight));
 }
 
-// Kept, so that a save can ask about them; positions still count the bytes of Text().
-TEST_F(TextAreaTest, PastedTextKeepsItsCharactersAndPositionsMatchTheText) {
+// Kept, so that a save can ask about them; positions count the characters.
+TEST_F(TextAreaTest, PastedTextKeepsItsCharactersAndPositionsCountThem) {
   area.SetText("[]");
   area.SetSelStart(1);
   QApplication::clipboard()->setText(QString::fromUtf16(u"\u20AC\u0151\U0001F600\r\nx\ry"));
   area.paste();
   EXPECT_EQ(area.toPlainText(), QString::fromUtf16(u"[\u20AC\u0151\U0001F600\nx\ny]"));
-  EXPECT_EQ(area.Text(), "[\x80???\r\nx\r\ny]");
-  EXPECT_EQ(area.TextLength(), static_cast<int>(area.Text().size()));
-  EXPECT_EQ(area.SelStart(), 11);
-  const qm::TUnencodable found = area.FindUnencodable();
+  EXPECT_EQ(area.Text(), "[\xE2\x82\xAC\xC5\x91\xF0\x9F\x98\x80\r\nx\r\ny]");
+  EXPECT_EQ(area.TextLength(), 11);
+  EXPECT_EQ(area.SelStart(), 10);
+  const qm::TUnencodable found = area.FindUnencodable(qm::TCodePage::Get(1252));
   EXPECT_EQ(found.Count, 2u);
   EXPECT_EQ(found.First, U'\u0151');
   EXPECT_EQ(found.FirstAt, 2u);

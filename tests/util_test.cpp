@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,9 +9,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <random>
 #include <thread>
 
 #include "tests/support/FileSizeLimit.h"
@@ -19,10 +23,13 @@
 #include "util/Ascii.h"
 #include "util/ByteReader.h"
 #include "util/Calendar.h"
+#include "util/CodePage.h"
 #include "util/Exception.h"
+#include "util/Iconv.h"
 #include "util/OrderedWork.h"
 #include "util/PathNames.h"
 #include "util/SafeFile.h"
+#include "util/Utf8.h"
 
 using qm::testing::TTempDir;
 
@@ -284,11 +291,96 @@ TEST(SafeFile, ASignalInTheMiddleOfASaveLeavesTheOldFile) {
       ASSERT_EQ(::waitpid(child, &status, 0), child);
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
       EXPECT_EQ(ReadFileBytes(path), "old book") << signal_number << " " << hard_linked;
-      if (signal_number == SIGKILL) continue;
       EXPECT_EQ(EntriesIn(dir / ""), hard_linked ? 2u : 1u)
           << signal_number << ": a temporary file or backup was left behind";
     }
   }
+}
+
+// A second writer to the same file waits for the first to finish, whether the first replaces
+// the file by renaming (the lock follows to the new file) or writes it in place; each result is
+// one writer's bytes whole.
+TEST(SafeFile, WritersToOneFileTakeTurns) {
+  for (const bool hard_linked : {false, true}) {
+    TTempDir dir;
+    TTempFolderOverride tmp(dir / "");
+    const std::string path = dir / "book.pdb";
+    WriteFileAtomically(path, "old book");
+    if (hard_linked) fs::create_hard_link(path, dir / "second-name");
+    std::atomic<bool> second_started = false, second_done = false;
+    std::optional<TAtomicFileWriter> first(std::in_place, path);
+    first->Write(std::string(5000, '1'));
+    std::thread second([&] {
+      second_started = true;
+      TAtomicFileWriter writer(path);
+      writer.Write(std::string(3000, '2'));
+      writer.Commit();
+      second_done = true;
+    });
+    while (!second_started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(second_done) << "the second writer did not wait";
+    first->Write(std::string(5000, '1'));
+    first->Commit();
+    first.reset();
+    second.join();
+    EXPECT_EQ(ReadFileBytes(path), std::string(3000, '2')) << hard_linked;
+    if (hard_linked) {
+      EXPECT_EQ(ReadFileBytes(dir / "second-name"), std::string(3000, '2'));
+    }
+    EXPECT_EQ(EntriesIn(dir / ""), hard_linked ? 2u : 1u);
+  }
+}
+
+TEST(SafeFile, AWriterThatWaitsTooLongGivesUpAndTouchesNothing) {
+  TTempDir dir;
+  const std::string path = dir / "book.pdb";
+  WriteFileAtomically(path, "old book");
+  const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);  // as another program writing the book
+  try {
+    TAtomicFileWriter writer(path, true, std::chrono::milliseconds(100));
+    ADD_FAILURE() << "the writer did not wait for the lock";
+  } catch (const EInOutError& error) {
+    EXPECT_STREQ(error.what(), ("Cannot write file \"" + path +
+                                "\": another program has been writing it for 0 seconds; try "
+                                "again once it is done")
+                                   .c_str());
+  }
+  ::close(holder);
+  EXPECT_EQ(ReadFileBytes(path), "old book");
+  EXPECT_EQ(EntriesIn(dir / ""), 1u);
+  WriteFileAtomically(path, "new book");  // the failed writer holds no lock
+  EXPECT_EQ(ReadFileBytes(path), "new book");
+}
+
+// While a new file is written it has no name at all, so no kill can leave one behind.
+TEST(SafeFile, AFileBeingWrittenHasNoNameUntilItIsCommitted) {
+  TTempDir dir;
+  for (const bool exists : {false, true}) {
+    const std::string path = dir / "book.pdb";
+    if (exists) WriteFileAtomically(path, "old");
+    TAtomicFileWriter writer(path, false);
+    writer.Write("new");
+    EXPECT_EQ(EntriesIn(dir / ""), exists ? 1u : 0u);
+    writer.Commit();
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(EntriesIn(dir / ""), 1u);
+  }
+}
+
+TEST(SafeFile, ADescriptorIsTheSameFileAsAnyPathToIt) {
+  TTempDir dir;
+  const std::string path = dir / "book.pdb";
+  WriteFileAtomically(path, "book");
+  WriteFileAtomically(dir / "other", "book");
+  fs::create_hard_link(path, dir / "hard");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_TRUE(IsSameFile(fd, dir / "hard"));
+  EXPECT_FALSE(IsSameFile(fd, dir / "other"));
+  EXPECT_FALSE(IsSameFile(fd, dir / "absent"));
+  ::close(fd);
+  EXPECT_FALSE(IsSameFile(fd, path)) << "a closed descriptor";
 }
 
 TEST(SafeFile, SameFileIsFoundThroughAnyPathOrLink) {
@@ -495,6 +587,231 @@ TEST(OrderedWork, AFailedUseStopsTheWorkAndNoWorkerOutlivesTheCall) {
   EXPECT_THROW(run(), EInOutError);
   EXPECT_EQ(running, 0);
   EXPECT_LE(produced, 3u + 8u) << "jobs ran past the window";
+}
+
+// ---- UTF-8 ----
+
+struct TDecodeCase {
+  std::string bytes;
+  size_t length;  // 0: not valid UTF-8
+  char32_t code_point;
+};
+
+TEST(Utf8, DecodesTheSmallestAndLargestOfEachLengthAndRefusesWhatRfc3629Forbids) {
+  const TDecodeCase cases[] = {
+      {"A", 1, U'A'},
+      {std::string(1, '\0'), 1, 0},
+      {"\x7f", 1, 0x7F},
+      {"\xc2\x80", 2, 0x80},
+      {"\xdf\xbf", 2, 0x7FF},
+      {"\xe0\xa0\x80", 3, 0x800},
+      {"\xed\x9f\xbf", 3, 0xD7FF},
+      {"\xee\x80\x80", 3, 0xE000},
+      {"\xef\xbf\xbf", 3, 0xFFFF},
+      {"\xf0\x90\x80\x80", 4, 0x10000},
+      {"\xf4\x8f\xbf\xbf", 4, 0x10FFFF},
+      {"\xc3\xa9z", 2, U'é'},  // what follows is not read
+      // Overlong forms.
+      {"\xc0\x80", 0, 0},
+      {"\xc1\xbf", 0, 0},
+      {"\xe0\x80\x80", 0, 0},
+      {"\xe0\x9f\xbf", 0, 0},
+      {"\xf0\x80\x80\x80", 0, 0},
+      {"\xf0\x8f\xbf\xbf", 0, 0},
+      // Surrogates.
+      {"\xed\xa0\x80", 0, 0},
+      {"\xed\xbf\xbf", 0, 0},
+      // Above U+10FFFF, and bytes that never start a character.
+      {"\xf4\x90\x80\x80", 0, 0},
+      {"\xf5\x80\x80\x80", 0, 0},
+      {"\xf7\xbf\xbf\xbf", 0, 0},
+      {"\xfe", 0, 0},
+      {"\xff", 0, 0},
+      {"\x80", 0, 0},
+      {"\xbf\x80", 0, 0},
+      // Cut short, at the end or by a byte that is no continuation.
+      {"", 0, 0},
+      {"\xc3", 0, 0},
+      {"\xe2\x82", 0, 0},
+      {"\xf0\x9f\x98", 0, 0},
+      {"\xc3z", 0, 0},
+      {"\xe2z\xac", 0, 0},
+      {"\xf0\x9f\x98z", 0, 0},
+      {"\xe2\x82\xc3\xa9", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    char32_t code_point = 0x12345;
+    EXPECT_EQ(DecodeUtf8(c.bytes, 0, code_point), c.length);
+    if (c.length) {
+      EXPECT_EQ(code_point, c.code_point);
+    }
+    // The byte view sees no further than it is told: the string's own terminating zero is
+    // no continuation, and a limit inside a sequence cuts it.
+    if (c.length > 1) {
+      EXPECT_EQ(DecodeUtf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.length - 1,
+                           code_point),
+                0u);
+    }
+  }
+  char32_t code_point = 0;
+  EXPECT_EQ(DecodeUtf8("ab\xe2\x82\xac", 2, code_point), 3u);
+  EXPECT_EQ(code_point, U'€');
+}
+
+// Every code point there is, and the C library's decoder on every first two bytes completed
+// with continuation bytes.
+TEST(Utf8, AgreesWithTheEncoderAndTheCLibraryEverywhere) {
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c == 0xD800) c = 0xE000;
+    std::string bytes;
+    AppendUtf8(c, bytes);
+    char32_t decoded = 0;
+    ASSERT_EQ(DecodeUtf8(bytes, 0, decoded), bytes.size()) << static_cast<uint32_t>(c);
+    ASSERT_EQ(decoded, c);
+  }
+  std::optional<TIconv> judge = TIconv::Open("UTF-32LE", "UTF-8");
+  ASSERT_TRUE(judge);
+  for (int first = 0x80; first < 0x100; ++first) {
+    for (int second = 0; second < 0x100; ++second) {
+      for (const std::string& rest :
+           {std::string(), std::string("\x80"), std::string("\x80\xbf")}) {
+        std::string bytes{static_cast<char>(first), static_cast<char>(second)};
+        bytes += rest;
+        const std::optional<std::string> wide = judge->Convert(bytes);
+        char32_t decoded = 0;
+        const size_t length = DecodeUtf8(bytes, 0, decoded);
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        ASSERT_EQ(length == bytes.size(), wide && wide->size() == 4);
+        if (length == bytes.size()) {
+          ASSERT_EQ(std::memcmp(wide->data(), &decoded, 4), 0);
+        }
+      }
+    }
+  }
+}
+
+TEST(Utf8, ACutCharacterIsAValidStartThatEndsEarly) {
+  const std::pair<std::string, bool> cases[] = {
+      {"\xc3", true},
+      {"\xe0", true},
+      {"\xe2\x82", true},
+      {"\xe0\xa0", true},
+      {"\xed\x9f", true},
+      {"\xf0", true},
+      {"\xf0\x90", true},
+      {"\xf4\x8f\xbf", true},
+      {"\xf0\x9f\x98", true},
+      {"", false},
+      {"a", false},
+      {"\xc3\xa9", false},  // whole
+      {"\xe2\x82\xac", false},
+      {"\x80", false},
+      {"\xc1", false},
+      {"\xf5", false},
+      {"\xe0\x9f", false},
+      {"\xed\xa0", false},  // overlong, surrogate
+      {"\xf0\x8f", false},
+      {"\xf4\x90", false},
+      {"\xe2z", false},
+      {"\xf0\x9f\x98z", false},
+  };
+  for (const auto& [bytes, cut] : cases) {
+    EXPECT_EQ(IsCutUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), cut)
+        << ::testing::PrintToString(bytes);
+  }
+}
+
+TEST(Utf8, StepsAndCountsOverValidText) {
+  const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80z";  // a é € 😀 z
+  const struct {
+    size_t at;
+    char32_t at_here;
+    size_t length;
+  } steps[] = {{0, U'a', 1}, {1, U'é', 2}, {3, U'€', 3}, {6, U'😀', 4}, {10, U'z', 1}};
+  char32_t before = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.at);
+    size_t length = 0;
+    EXPECT_EQ(CodePointAt(text, step.at, &length), step.at_here);
+    EXPECT_EQ(length, step.length);
+    if (before) {
+      EXPECT_EQ(CodePointBefore(text, step.at), before);
+    }
+    EXPECT_EQ(CodePointBefore(text, step.at + step.length), step.at_here);
+    before = step.at_here;
+    for (size_t k = 1; k < step.length; ++k) EXPECT_TRUE(IsUtf8Continuation(text[step.at + k]));
+    EXPECT_FALSE(IsUtf8Continuation(text[step.at]));
+  }
+  // Bytes that break the promise still move on, one replacement character a byte.
+  size_t length = 0;
+  EXPECT_EQ(CodePointAt("\xe2\x82z", 0, &length), U'\uFFFD');
+  EXPECT_EQ(length, 1u);
+  EXPECT_EQ(CountCodePoints(text), 5u);
+}
+
+TEST(Utf8, CountsCharactersAsANaiveCountDoes) {
+  const std::string pieces[] = {
+      "a", " ", "\xc3\xa9", "\xd0\x96", "\xe2\x82\xac", "\xe6\x97\xa5", "\xf0\x9f\x98\x80"};
+  std::mt19937 random(3);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    size_t characters = 0;
+    // Long runs of one kind too, so that the eight-byte steps meet every mix and every tail.
+    const size_t count = random() % 60;
+    const bool runs = random() % 2;
+    const std::string& run = pieces[random() % std::size(pieces)];
+    for (; characters < count; ++characters)
+      text += runs ? run : pieces[random() % std::size(pieces)];
+    ASSERT_EQ(CountCodePoints(text), characters) << ::testing::PrintToString(text);
+    // The same text started at every offset of the first word.
+    for (size_t skip = 1; skip < 8 && skip < text.size(); ++skip) {
+      const std::string_view rest = std::string_view(text).substr(skip);
+      size_t naive = 0;
+      for (const char c : rest) naive += !IsUtf8Continuation(c);
+      ASSERT_EQ(CountCodePoints(rest), naive);
+    }
+  }
+}
+
+// ---- iconv ----
+
+TEST(Iconv, ConvertsWholeTextsAndRefusesWhatDoesNotConvert) {
+  EXPECT_FALSE(TIconv::Open("UTF-8", "NO-SUCH-SET"));
+  EXPECT_FALSE(TIconv::Open("NO-SUCH-SET", "UTF-8"));
+
+  std::optional<TIconv> to_1252 = TIconv::Open("WINDOWS-1252", "UTF-8");
+  ASSERT_TRUE(to_1252);
+  const struct {
+    std::string in;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xe9 \x80"},
+      {"", ""},
+      {"\xe6\x97\xa5", std::nullopt},  // not in Windows-1252
+      {"ab\xe2\x82", std::nullopt},    // cut short
+      {"ab\xff", std::nullopt},        // not UTF-8
+      {"after a refusal", "after a refusal"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(to_1252->Convert(c.in), c.out) << c.in;
+
+  // A result many times the input's size.
+  std::optional<TIconv> to_utf32 = TIconv::Open("UTF-32LE", "WINDOWS-1252");
+  ASSERT_TRUE(to_utf32);
+  const std::optional<std::string> wide = to_utf32->Convert(std::string(5000, '\x80'));
+  ASSERT_TRUE(wide);
+  ASSERT_EQ(wide->size(), 20000u);
+  EXPECT_EQ(wide->substr(19996), std::string("\xac\x20\0\0", 4));
+}
+
+TEST(Iconv, AStatefulSetEndsEachTextBackInItsInitialState) {
+  std::optional<TIconv> to_jis = TIconv::Open("ISO-2022-JP", "UTF-8");
+  ASSERT_TRUE(to_jis);
+  for (int twice = 0; twice < 2; ++twice)
+    EXPECT_EQ(to_jis->Convert("\xe6\x97\xa5"), "\x1b$BF|\x1b(B");
+  std::optional<TIconv> moved(std::move(*to_jis));
+  to_jis.reset();  // the moved-from one closes nothing
+  EXPECT_EQ(moved->Convert("a"), "a");
 }
 
 }  // namespace

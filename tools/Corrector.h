@@ -1,7 +1,9 @@
 #pragma once
-// The corrector's two searches over the display text (CR LF line ends): words with a hyphen
-// left inside them, and text matching an expression, by default a page number between
-// paragraphs. Positions are text positions.
+// The corrector's two searches over the display text (UTF-8, CR LF line ends): words with a
+// hyphen left inside them, in any script, and text matching an expression, by default a page
+// number between paragraphs. Positions are byte offsets into that UTF-8 text; one inside a
+// character stands for the next character, and every range found begins and ends between
+// characters. The text is checked to be UTF-8 once per search, however many candidates it takes.
 #include <array>
 #include <optional>
 #include <string_view>

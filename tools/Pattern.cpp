@@ -3,6 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include "util/CodePage.h"
+#include "util/Utf8.h"
+
 namespace qm {
 namespace {
 
@@ -17,6 +20,12 @@ std::string EngineMessage(int code) {
 constexpr size_t kJitStackStart = 32 << 10;
 constexpr size_t kJitStackMax = 1 << 20;
 
+// Where the character that `at` stands in, or the next one, starts.
+size_t CharacterStartFrom(std::string_view text, size_t at) {
+  while (at < text.size() && IsUtf8Continuation(text[at])) ++at;
+  return at;
+}
+
 }  // namespace
 
 struct TPattern::TEngine {
@@ -24,6 +33,10 @@ struct TPattern::TEngine {
   pcre2_match_data* Data = nullptr;
   pcre2_match_context* Context = nullptr;
   pcre2_jit_stack* JitStack = nullptr;
+  // The text the last search checked from CheckedFrom on, so that the next one in it need not.
+  const char* CheckedData = nullptr;
+  size_t CheckedSize = 0;
+  size_t CheckedFrom = 0;
 
   ~TEngine() {
     pcre2_jit_stack_free(JitStack);
@@ -34,10 +47,9 @@ struct TPattern::TEngine {
 };
 
 TPattern::TPattern(std::string_view pattern) : engine_(std::make_unique<TEngine>()) {
-  // (*UTF) and (*UCP) inside a pattern are refused: the text is bytes of the code page, and
-  // the classes stay ASCII.
+  // \C takes one byte, even inside a character: a match could end inside one.
   constexpr uint32_t kOptions =
-      PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
+      PCRE2_UTF | PCRE2_UCP | PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_BACKSLASH_C;
   int error = 0;
   PCRE2_SIZE offset = 0;
   engine_->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
@@ -58,9 +70,41 @@ TPattern::TPattern(std::string_view pattern) : engine_(std::make_unique<TEngine>
 TPattern::~TPattern() = default;
 
 std::optional<TPatternMatch> TPattern::Search(std::string_view text, size_t start) const {
+  return Match(text, start, false);
+}
+
+std::optional<TPatternMatch> TPattern::SearchNext(std::string_view text,
+                                                  const TPatternMatch& previous) const {
+  size_t from = previous.End();
+  if (previous.Length == 0 && from < text.size()) {
+    size_t length = 1;
+    CodePointAt(text, from, &length);
+    from += length;
+  }
+  // Another text than the last one searched gets its check all the same.
+  const bool checked = text.data() == engine_->CheckedData && text.size() == engine_->CheckedSize &&
+                       from >= engine_->CheckedFrom;
+  return Match(text, from, checked);
+}
+
+std::optional<TPatternMatch> TPattern::Match(std::string_view text, size_t start,
+                                             bool checked) const {
   if (start > text.size()) return std::nullopt;
-  const int rc = pcre2_match(engine_->Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
-                             start, 0, engine_->Data, engine_->Context);
+  // The engine refuses a start inside a character when it checks, and must never be given one
+  // when it does not.
+  start = CharacterStartFrom(text, start);
+  // ASCII, as most books are, is told apart several times faster than the engine checks UTF-8.
+  const bool trusted = checked || IsAscii(text);
+  const int rc =
+      pcre2_match(engine_->Code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start,
+                  trusted ? PCRE2_NO_UTF_CHECK : 0, engine_->Data, engine_->Context);
+  // The check is passed once the engine went on to match, whatever the outcome.
+  if (!checked) {
+    const bool utf_error = rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21;
+    engine_->CheckedData = utf_error ? nullptr : text.data();
+    engine_->CheckedSize = utf_error ? 0 : text.size();
+    engine_->CheckedFrom = start;
+  }
   if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
   if (rc < 0) throw EPatternError(EngineMessage(rc));
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(engine_->Data);
@@ -72,11 +116,6 @@ std::optional<TPatternMatch> TPattern::Search(std::string_view text, size_t star
     match.Group1Length = ovector[3] - ovector[2];
   }
   return match;
-}
-
-std::optional<TPatternMatch> TPattern::SearchNext(std::string_view text,
-                                                  const TPatternMatch& previous) const {
-  return Search(text, previous.End() + (previous.Length == 0 ? 1 : 0));
 }
 
 bool PatternMatches(std::string_view pattern, std::string_view text) {

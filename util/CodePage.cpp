@@ -1,8 +1,10 @@
 #include "util/CodePage.h"
 
-#include <iconv.h>
+#include "util/Iconv.h"
+#include "util/Utf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -29,44 +31,21 @@ char16_t EscapeOf(unsigned char byte) {
   return byte < 0xA0 ? static_cast<char16_t>(byte) : static_cast<char16_t>(0xEF00 + byte);
 }
 
-// One iconv conversion descriptor, closed with its owner.
-class TIconv {
- public:
-  TIconv(const std::string& to, const std::string& from, int number)
-      : cd_(iconv_open(to.c_str(), from.c_str())) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw ECodePageError("Code page " + std::to_string(number) +
-                           " is not available: the C library's iconv has no table for it");
-    }
+TIconv OpenIconv(const std::string& to, const std::string& from, int number) {
+  std::optional<TIconv> cd = TIconv::Open(to, from);
+  if (!cd) {
+    throw ECodePageError("Code page " + std::to_string(number) +
+                         " is not available: the C library's iconv has no table for it");
   }
-  ~TIconv() { iconv_close(cd_); }
-  TIconv(const TIconv&) = delete;
-  TIconv& operator=(const TIconv&) = delete;
-
-  // The whole input converted, or an empty result when iconv refuses any of it.
-  std::string Convert(std::string_view input) const {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char buffer[16];
-    char* in = const_cast<char*>(input.data());
-    size_t in_left = input.size();
-    char* out = buffer;
-    size_t out_left = sizeof buffer;
-    if (iconv(cd_, &in, &in_left, &out, &out_left) == static_cast<size_t>(-1) || in_left != 0)
-      return {};
-    if (iconv(cd_, nullptr, nullptr, &out, &out_left) == static_cast<size_t>(-1)) return {};
-    return std::string(buffer, sizeof buffer - out_left);
-  }
-
- private:
-  iconv_t cd_;
-};
+  return std::move(*cd);
+}
 
 // The one UTF-16 unit that iconv makes of `bytes`, or 0 when it makes anything else.
-char16_t OneUnit(const TIconv& to_utf16, std::string_view bytes) {
-  const std::string out = to_utf16.Convert(bytes);
-  if (out.size() != 2) return 0;
-  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                               static_cast<unsigned char>(out[1]) << 8);
+char16_t OneUnit(TIconv& to_utf16, std::string_view bytes) {
+  const std::optional<std::string> out = to_utf16.Convert(bytes);
+  if (!out || out->size() != 2) return 0;
+  return static_cast<char16_t>(static_cast<unsigned char>((*out)[0]) |
+                               static_cast<unsigned char>((*out)[1]) << 8);
 }
 
 uint32_t PackUtf8(char16_t unit) {
@@ -90,6 +69,19 @@ size_t CopyAscii(const unsigned char* in, size_t size, char* out) {
   return i;
 }
 
+// How many of the eight bytes at `in` are ASCII before the first that is not.
+size_t LeadingAsciiOfEight(const unsigned char* in) {
+  uint64_t word;
+  std::memcpy(&word, in, 8);
+  const uint64_t high = word & kHighBits;
+  if (high == 0) return 8;
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(__builtin_ctzll(high)) / 8;
+  } else {
+    return static_cast<size_t>(__builtin_clzll(high)) / 8;
+  }
+}
+
 // The length of the run of ASCII bytes at `in`, found eight bytes at a time.
 size_t AsciiPrefix(const unsigned char* in, size_t size) {
   size_t i = 0;
@@ -106,116 +98,6 @@ size_t AsciiPrefix(const unsigned char* in, size_t size) {
   }
   while (i < size && in[i] < 0x80) ++i;
   return i;
-}
-
-// UTF-8 as a table-driven automaton (RFC 3629: no overlong forms, no surrogates, nothing above
-// U+10FFFF). Each byte falls in a class; a state and a class give the next state.
-enum TUtf8Class : uint8_t {
-  kAscii,
-  kCont80,  // continuation 80-8F
-  kCont90,  // 90-9F
-  kContA0,  // A0-BF
-  kNever,   // C0, C1, F5-FF
-  kLead2,   // C2-DF
-  kLeadE0,
-  kLead3,  // E1-EC, EE, EF
-  kLeadED,
-  kLeadF0,
-  kLead4,  // F1-F3
-  kLeadF4,
-  kClassCount
-};
-enum TUtf8State : uint8_t {
-  kAccept,
-  kReject,
-  kNeed1,
-  kNeed2,
-  kNeed3,
-  kAfterE0,  // then A0-BF
-  kAfterED,  // then 80-9F
-  kAfterF0,  // then 90-BF
-  kAfterF4,  // then 80-8F
-  kStateCount
-};
-
-constexpr uint8_t Utf8ClassOf(int byte) {
-  if (byte < 0x80) return kAscii;
-  if (byte < 0x90) return kCont80;
-  if (byte < 0xA0) return kCont90;
-  if (byte < 0xC0) return kContA0;
-  if (byte < 0xC2) return kNever;
-  if (byte < 0xE0) return kLead2;
-  if (byte == 0xE0) return kLeadE0;
-  if (byte == 0xED) return kLeadED;
-  if (byte < 0xF0) return kLead3;
-  if (byte == 0xF0) return kLeadF0;
-  if (byte < 0xF4) return kLead4;
-  if (byte == 0xF4) return kLeadF4;
-  return kNever;
-}
-
-constexpr std::array<uint8_t, 256> kUtf8Classes = [] {
-  std::array<uint8_t, 256> classes{};
-  for (int byte = 0; byte < 256; ++byte) classes[byte] = Utf8ClassOf(byte);
-  return classes;
-}();
-
-constexpr std::array<std::array<uint8_t, kClassCount>, kStateCount> kUtf8Next = [] {
-  std::array<std::array<uint8_t, kClassCount>, kStateCount> next{};
-  for (auto& row : next) row.fill(kReject);
-  next[kAccept][kAscii] = kAccept;
-  next[kAccept][kLead2] = kNeed1;
-  next[kAccept][kLeadE0] = kAfterE0;
-  next[kAccept][kLead3] = kNeed2;
-  next[kAccept][kLeadED] = kAfterED;
-  next[kAccept][kLeadF0] = kAfterF0;
-  next[kAccept][kLead4] = kNeed3;
-  next[kAccept][kLeadF4] = kAfterF4;
-  for (const uint8_t c : {kCont80, kCont90, kContA0}) {
-    next[kNeed1][c] = kAccept;
-    next[kNeed2][c] = kNeed1;
-    next[kNeed3][c] = kNeed2;
-  }
-  next[kAfterE0][kContA0] = kNeed1;
-  next[kAfterED][kCont80] = next[kAfterED][kCont90] = kNeed1;
-  next[kAfterF0][kCont90] = next[kAfterF0][kContA0] = kNeed2;
-  next[kAfterF4][kCont80] = kNeed2;
-  return next;
-}();
-
-// The bits of a first byte that belong to the code point, by class.
-constexpr std::array<uint8_t, kClassCount> kUtf8LeadBits = {0x7F, 0,    0,    0,    0,    0x1F,
-                                                            0x0F, 0x0F, 0x0F, 0x07, 0x07, 0x07};
-
-// The code point of the valid UTF-8 sequence at `in` (whose first byte is 0x80 or above) and
-// its length; 0 when the bytes are not valid UTF-8.
-size_t DecodeUtf8Sequence(const unsigned char* in, size_t left, char32_t& code_point) {
-  const unsigned char c = in[0];
-  const auto continuation = [&](size_t k, unsigned char low = 0x80, unsigned char high = 0xBF) {
-    return k < left && in[k] >= low && in[k] <= high;
-  };
-  if (c < 0xC2) return 0;
-  if (c < 0xE0) {
-    if (!continuation(1)) return 0;
-    code_point = static_cast<char32_t>((c & 0x1F) << 6 | (in[1] & 0x3F));
-    return 2;
-  }
-  if (c < 0xF0) {
-    const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = c == 0xED ? 0x9F : 0xBF;  // no surrogates
-    if (!continuation(1, low, high) || !continuation(2)) return 0;
-    code_point = static_cast<char32_t>((c & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-    return 3;
-  }
-  if (c < 0xF5) {
-    const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
-    if (!continuation(1, low, high) || !continuation(2) || !continuation(3)) return 0;
-    code_point = static_cast<char32_t>((c & 0x07) << 18 | (in[1] & 0x3F) << 12 |
-                                       (in[2] & 0x3F) << 6 | (in[3] & 0x3F));
-    return 4;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -244,7 +126,7 @@ TCodePage::~TCodePage() = default;
 
 TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uint16_t[]>(0x10000)) {
   const std::string name = "CP" + std::to_string(number);
-  const TIconv to_utf16("UTF-16LE", name, number);
+  TIconv to_utf16 = OpenIconv("UTF-16LE", name, number);
 
   std::array<bool, 256> defined{};
   for (int byte = 0; byte < 256; ++byte) {
@@ -259,7 +141,7 @@ TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uin
   // page at start, so the single-byte ones skip that search.
   const bool has_pairs = number < 1000;
   std::optional<TIconv> from_utf16;
-  if (has_pairs) from_utf16.emplace(name, "UTF-16LE", number);
+  if (has_pairs) from_utf16.emplace(OpenIconv(name, "UTF-16LE", number));
   for (int lead = 0x81; has_pairs && lead < 0x100; ++lead) {
     if (defined[lead]) continue;
     for (int trail = 0; trail < 0x100; ++trail) {
@@ -275,10 +157,9 @@ TCodePage::TCodePage(int number) : number_(number), encode_(std::make_unique<uin
       } else {
         // Two pairs for one character: keep the one iconv itself writes.
         const char16_t units[1] = {unit};
-        const std::string written = from_utf16->Convert(
+        const std::optional<std::string> written = from_utf16->Convert(
             std::string_view(reinterpret_cast<const char*>(units), sizeof units));
-        if (written.size() == 2 && written[0] == pair[0] && written[1] == pair[1])
-          encode_[unit] = code;
+        if (written && *written == std::string_view(pair, 2)) encode_[unit] = code;
       }
     }
   }
@@ -330,8 +211,7 @@ std::u16string TCodePage::ToUtf16(std::string_view bytes) const {
   return text;
 }
 
-void TCodePage::AppendEncoded(std::u16string_view text, std::string& out,
-                              TQuestionMarks marks) const {
+void TCodePage::AppendEncoded(std::u16string_view text, std::string& out) const {
   const size_t old_size = out.size();
   out.resize(old_size + text.size() * (double_byte_ ? 2 : 1));
   char* p = out.data() + old_size;
@@ -346,8 +226,7 @@ void TCodePage::AppendEncoded(std::u16string_view text, std::string& out,
       *p++ = static_cast<char>(code & 0xFF);
     } else {
       *p++ = '?';
-      if (marks == kQuestionMarkPerCharacter && IsHighSurrogate(*unit) && unit + 1 != end &&
-          IsLowSurrogate(unit[1]))
+      if (IsHighSurrogate(*unit) && unit + 1 != end && IsLowSurrogate(unit[1]))
         ++unit;
     }
   }
@@ -358,35 +237,6 @@ std::string TCodePage::FromUtf16(std::u16string_view text) const {
   std::string out;
   AppendEncoded(text, out);
   return out;
-}
-
-size_t TCodePage::EncodedSize(std::u16string_view text, TQuestionMarks marks) const {
-  size_t bytes = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint16_t code = encode_[text[i]];
-    bytes += code >= kFirstPair ? 2 : 1;
-    if (code == 0 && marks == kQuestionMarkPerCharacter && IsHighSurrogate(text[i]) &&
-        i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-      ++i;
-  }
-  return bytes;
-}
-
-size_t TCodePage::UnitsWithin(std::u16string_view text, size_t bytes, TQuestionMarks marks) const {
-  size_t used = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    const uint16_t code = encode_[text[i]];
-    size_t units = 1;
-    if (code == 0 && marks == kQuestionMarkPerCharacter && IsHighSurrogate(text[i]) &&
-        i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
-      units = 2;
-    const size_t size = code >= kFirstPair ? 2 : 1;
-    if (used + size > bytes) break;
-    used += size;
-    i += units;
-  }
-  return i;
 }
 
 TUnencodable TCodePage::FindUnencodable(std::u16string_view text) const {
@@ -473,35 +323,23 @@ bool TCodePage::FromUtf8(std::string_view utf8, std::string& out, TUnencodable& 
   out.resize(size);
   auto* const begin = reinterpret_cast<unsigned char*>(out.data());
   unsigned char* p = begin;
-  uint8_t state = kAccept;
-  char32_t code_point = 0;
-  size_t start = 0;  // where the character being read began
-  for (size_t i = 0; i < size; ++i) {
-    if (state == kAccept && i + 8 <= size) {
-      uint64_t word;
-      std::memcpy(&word, in + i, 8);
-      if ((word & kHighBits) == 0) {
-        std::memcpy(p, &word, 8);
-        p += 8;
-        i += 7;
+  size_t i = 0;
+  while (i < size) {
+    if (in[i] < 0x80) {
+      if (i + 8 > size) {
+        *p++ = in[i++];
         continue;
       }
-    }
-    const unsigned char byte = in[i];
-    const uint8_t type = kUtf8Classes[byte];
-    if (state == kAccept) {
-      code_point = byte & kUtf8LeadBits[type];
-      start = i;
-    } else {
-      code_point = code_point << 6 | (byte & 0x3F);
-    }
-    state = kUtf8Next[state][type];
-    if (state == kReject) return false;
-    if (state != kAccept) continue;
-    if (code_point < 0x80) {
-      *p++ = static_cast<unsigned char>(code_point);
+      // Eight bytes copied and as many kept as are ASCII; the output is never ahead of the input.
+      std::memcpy(p, in + i, 8);
+      const size_t ascii = LeadingAsciiOfEight(in + i);
+      p += ascii;
+      i += ascii;
       continue;
     }
+    char32_t code_point = 0;
+    const size_t length = DecodeUtf8(in + i, size - i, code_point);
+    if (length == 0) return false;
     const uint16_t code = code_point < 0x10000 ? encode_[code_point] : 0;
     if (code >= kFirstPair) {
       *p++ = static_cast<unsigned char>(code >> 8);
@@ -512,13 +350,61 @@ bool TCodePage::FromUtf8(std::string_view utf8, std::string& out, TUnencodable& 
       *p++ = '?';
       if (unencodable.Count++ == 0) {
         unencodable.First = code_point;
-        unencodable.FirstAt = start;
+        unencodable.FirstAt = i;
       }
     }
+    i += length;
   }
-  if (state != kAccept) return false;  // cut short at the end
   out.resize(static_cast<size_t>(p - begin));
   return true;
+}
+
+size_t TCodePage::EncodedLength(char32_t code_point) const {
+  if (code_point < 0x80) return 1;
+  const uint16_t code = code_point < 0x10000 ? encode_[code_point] : 0;
+  return code >= kFirstPair ? 2 : 1;
+}
+
+size_t TCodePage::EncodedSizeOfUtf8(std::string_view utf8) const {
+  if (!double_byte_) return CountCodePoints(utf8);
+  size_t bytes = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t length = 1;
+    bytes += EncodedLength(CodePointAt(utf8, i, &length));
+    i += length;
+  }
+  return bytes;
+}
+
+size_t TCodePage::Utf8PrefixWithin(std::string_view utf8, size_t max_bytes) const {
+  size_t used = 0;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t length = 1;
+    const size_t size = EncodedLength(CodePointAt(utf8, i, &length));
+    if (used + size > max_bytes) break;
+    used += size;
+    i += length;
+  }
+  return i;
+}
+
+TUnencodable TCodePage::FindUnencodableUtf8(std::string_view utf8) const {
+  TUnencodable found;
+  for (size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 1;
+    const char32_t code_point = CodePointAt(utf8, i, &length);
+    if (!CanEncode(code_point) && found.Count++ == 0) {
+      found.First = code_point;
+      found.FirstAt = i;
+    }
+    i += length;
+  }
+  return found;
 }
 
 bool TCodePage::FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const {
@@ -572,18 +458,53 @@ bool IsAscii(std::string_view text) {
 }
 
 void TUtf8Check::Append(std::string_view piece) {
+  if (invalid_) return;
   const auto* in = reinterpret_cast<const unsigned char*>(piece.data());
   const size_t size = piece.size();
-  uint8_t state = state_;
-  for (size_t i = 0; i < size && state != kReject; ++i) {
-    if (state == kAccept) {
-      i += AsciiPrefix(in + i, size - i);
-      if (i == size) break;
+  size_t i = 0;
+  char32_t ignored;
+  if (held_size_ != 0) {
+    // The character the last piece cut, completed from this one.
+    unsigned char joined[4];
+    std::memcpy(joined, held_, held_size_);
+    const size_t taken = std::min<size_t>(sizeof joined - held_size_, size);
+    std::memcpy(joined + held_size_, in, taken);
+    const size_t length = DecodeUtf8(joined, held_size_ + taken, ignored);
+    if (length == 0) {
+      if (IsCutUtf8(joined, held_size_ + taken)) {
+        std::memcpy(held_, joined, held_size_ + taken);
+        held_size_ = static_cast<uint8_t>(held_size_ + taken);
+      } else {
+        invalid_ = true;
+      }
+      return;
     }
-    if (in[i] >= 0x80) ascii_ = false;
-    state = kUtf8Next[state][kUtf8Classes[in[i]]];
+    i = length - held_size_;
+    held_size_ = 0;
   }
-  state_ = state;
+  while (i < size) {
+    if (in[i] < 0x80) {
+      if (i + 8 > size) {
+        ++i;
+        continue;
+      }
+      const size_t ascii = LeadingAsciiOfEight(in + i);
+      i += ascii == 8 ? 8 + AsciiPrefix(in + i + 8, size - i - 8) : ascii;
+      continue;
+    }
+    ascii_ = false;
+    const size_t length = DecodeUtf8(in + i, size - i, ignored);
+    if (length != 0) {
+      i += length;
+    } else if (IsCutUtf8(in + i, size - i)) {
+      held_size_ = static_cast<uint8_t>(size - i);
+      std::memcpy(held_, in + i, held_size_);
+      return;
+    } else {
+      invalid_ = true;
+      return;
+    }
+  }
 }
 
 void AppendUtf8(char32_t cp, std::string& out) {
@@ -632,7 +553,7 @@ std::u16string Utf16FromValidUtf8(std::string_view text) {
       continue;
     }
     char32_t cp = 0xFFFD;
-    size_t length = DecodeUtf8Sequence(in + i, size - i, cp);
+    size_t length = DecodeUtf8(in + i, size - i, cp);
     if (length == 0) length = 1;  // not the promised UTF-8: one U+FFFD a byte
     if (cp >= 0x10000) {
       *p++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));

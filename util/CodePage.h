@@ -69,16 +69,9 @@ class TCodePage {
   std::u16string ToUtf16(std::string_view bytes) const;
 
   // UTF-16 to bytes, one '?' for each character the code page cannot hold (a surrogate pair or
-  // a lone surrogate being one character); with kQuestionMarkPerUnit one for each UTF-16 unit,
-  // so that in a single-byte code page every unit is one byte, as text positions need.
-  enum TQuestionMarks { kQuestionMarkPerCharacter, kQuestionMarkPerUnit };
-  void AppendEncoded(std::u16string_view text, std::string& out,
-                     TQuestionMarks marks = kQuestionMarkPerCharacter) const;
+  // a lone surrogate being one character).
+  void AppendEncoded(std::u16string_view text, std::string& out) const;
   std::string FromUtf16(std::u16string_view text) const;
-  // The bytes AppendEncoded writes for `text`, and how many of its leading units fit within
-  // `bytes` of them (a character that would be cut is left out).
-  size_t EncodedSize(std::u16string_view text, TQuestionMarks marks) const;
-  size_t UnitsWithin(std::u16string_view text, size_t bytes, TQuestionMarks marks) const;
   // The characters of `text` the code page cannot hold; U+2029 counts as a line break, which it
   // can.
   TUnencodable FindUnencodable(std::u16string_view text) const;
@@ -90,6 +83,13 @@ class TCodePage {
   // `unencodable` counts. False, with `out` in an unspecified state, when `utf8` is not valid
   // UTF-8.
   bool FromUtf8(std::string_view utf8, std::string& out, TUnencodable& unencodable) const;
+  // UTF-8 text (valid, as the window hands it out) measured in the code page: the bytes its
+  // encoding takes, a character it cannot hold counting as its one '?'; the longest start of
+  // it, in whole characters, that takes at most `max_bytes`; and the characters it cannot hold,
+  // FirstAt a byte offset in `utf8`.
+  size_t EncodedSizeOfUtf8(std::string_view utf8) const;
+  size_t Utf8PrefixWithin(std::string_view utf8, size_t max_bytes) const;
+  TUnencodable FindUnencodableUtf8(std::string_view utf8) const;
   // The same into the text's own string, which is left as it was when it is not UTF-8 and is
   // not copied when it is ASCII.
   bool FromUtf8InPlace(std::string& text, TUnencodable& unencodable) const;
@@ -118,6 +118,8 @@ class TCodePage {
   // What a character encodes to: 0 when it cannot, 0x8000 + the byte for one byte, the lead
   // byte * 256 + the trail byte for a pair (leads are 0x81 and above).
   uint16_t EncodingOf(char16_t unit) const { return encode_[unit]; }
+  // Bytes one character takes: 2 for a pair, else 1 (its '?' when it cannot be held).
+  size_t EncodedLength(char32_t code_point) const;
 
   int number_;
   bool double_byte_ = false;
@@ -140,11 +142,13 @@ class TUtf8Check {
  public:
   void Append(std::string_view piece);
   // The pieces so far are UTF-8 and end with a whole character.
-  bool Valid() const { return state_ == 0; }
+  bool Valid() const { return !invalid_ && held_size_ == 0; }
   bool Ascii() const { return ascii_; }
 
  private:
-  uint8_t state_ = 0;
+  unsigned char held_[3] = {};  // the start of a character the last piece cut
+  uint8_t held_size_ = 0;
+  bool invalid_ = false;
   bool ascii_ = true;
 };
 // A code point as UTF-8; a surrogate or a value above U+10FFFF gives U+FFFD.

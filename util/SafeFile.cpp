@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "util/Exception.h"
 #include "util/PathNames.h"
@@ -101,6 +104,41 @@ std::string ResolveLinks(const std::string& path) {
     at = link.front() == '/' ? link : FolderOrCurrent(at) + "/" + link;
   }
   ThrowFileError("Cannot write file", path, ELOOP);
+}
+
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Waits for an exclusive flock on `fd` until the deadline: 0 when held, else the errno (EWOULDBLOCK
+// once the time is up).
+int WaitForLock(int fd, std::chrono::steady_clock::time_point deadline) {
+  auto pause = std::chrono::milliseconds(2);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return errno;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return EWOULDBLOCK;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+// Whether a nameless file can be given a name later: the link goes through /proc.
+bool CanLinkAnonymousFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+// A name for a temporary file in `folder` that nothing uses at the moment.
+std::string TemporaryName(const std::string& folder) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::minstd_rand random(std::random_device{}());
+  std::string name = folder + "/.quillmere-";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
 }
 
 // ---- What a signal handler cleans up ------------------------------------------------------------
@@ -255,7 +293,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, bool s
   writer.Commit();
 }
 
-TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync)
+TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync,
+                                     std::chrono::milliseconds lock_timeout)
     : requested_path_(path), path_(ResolveLinks(path)), sync_(sync) {
   // Renaming would replace a target the user has write-protected; writing in place could not.
   if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0)
@@ -263,13 +302,23 @@ TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync)
   // A device or a pipe (/dev/null, /dev/stdout) takes the bytes itself: renaming a file over
   // it would put a plain file in its place.
   struct stat existing {};
-  const bool exists = ::stat(path_.c_str(), &existing) == 0;
+  bool exists = ::stat(path_.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
     mode_ = TMode::Direct;
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, errno);
     return;
   }
+  if (exists) exists = LockTarget(existing, lock_timeout);
+  try {
+    Open(exists, existing);
+  } catch (...) {
+    ReleaseLock();
+    throw;
+  }
+}
+
+void TAtomicFileWriter::Open(bool exists, const struct stat& existing) {
   mode_bits_ = exists ? (existing.st_mode & 07777) : ModeForNewFile();
   replaces_ = exists;
   // Renaming a new file over one of several names would part it from the others.
@@ -277,23 +326,82 @@ TAtomicFileWriter::TAtomicFileWriter(const std::string& path, bool sync)
     StartInPlace();
     return;
   }
-  temp_ = FolderOrCurrent(path_) + "/.quillmere-XXXXXX";
-  // The file and its cleanup entry come into being together: a signal between the two would
-  // leave the file behind.
-  const TSignalsBlocked blocked;
-  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  const std::string folder = FolderOrCurrent(path_);
+  int err = 0;
+  if (CanLinkAnonymousFiles()) {
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    anonymous_ = fd_ >= 0;
+    err = errno;
+  }
+  // EISDIR: a kernel that knows no O_TMPFILE; EOPNOTSUPP: a file system without it.
+  if (!anonymous_ && (err == 0 || err == EISDIR || err == EOPNOTSUPP || err == EINVAL)) {
+    temp_ = folder + "/.quillmere-XXXXXX";
+    // The file and its cleanup entry come into being together: a signal between the two would
+    // leave the file behind.
+    const TSignalsBlocked blocked;
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    err = errno;
+    if (fd_ >= 0)
+      cleanup_slot_ = ClaimCleanup(temp_, "", "");
+    else
+      temp_.clear();
+  }
   if (fd_ < 0) {
-    const int err = errno;
-    temp_.clear();
     if (exists && (err == EACCES || err == EPERM)) {
       StartInPlace();
       return;
     }
     ThrowFileError("Cannot create file", requested_path_, err);
   }
-  cleanup_slot_ = ClaimCleanup(temp_, "", "");
   if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()))
     (void)::fchown(fd_, existing.st_uid, existing.st_gid);  // only root may give a file away
+}
+
+bool TAtomicFileWriter::LockTarget(struct stat& existing, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    // Opened for writing, which the target allows (checked above): NFS locks only such files.
+    int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT) fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) return false;
+      ThrowFileError("Cannot write file", requested_path_, errno);
+    }
+    const int err = WaitForLock(fd, deadline);
+    if (err == EWOULDBLOCK) {
+      ::close(fd);
+      throw EInOutError("Cannot write file \"" + requested_path_ +
+                        "\": another program has been writing it for " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                           timeout + std::chrono::milliseconds(500))
+                                           .count()) +
+                        " seconds; try again once it is done");
+    }
+    if (err != 0) {  // no locks on this file system: nothing to wait for
+      ::close(fd);
+      return true;
+    }
+    // The lock holder may have renamed a new file over the one locked: then that one counts.
+    struct stat locked {
+    }, now{};
+    if (::fstat(fd, &locked) == 0 && ::stat(path_.c_str(), &now) == 0 && SameInode(locked, now)) {
+      lock_fd_ = fd;
+      existing = now;
+      return true;
+    }
+    ::close(fd);
+    if (::stat(path_.c_str(), &now) != 0 && errno == ENOENT) return false;
+  }
+}
+
+void TAtomicFileWriter::ReleaseLock() {
+  if (lock_fd_ >= 0) ::close(lock_fd_);  // closing the last descriptor drops the lock
+  lock_fd_ = -1;
+}
+
+bool TAtomicFileWriter::LinkAnonymousFile(const std::string& name) const {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 void TAtomicFileWriter::StartInPlace() {
@@ -367,6 +475,7 @@ void TAtomicFileWriter::Discard() {
   ReleaseCleanup(cleanup_slot_);
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  ReleaseLock();
 }
 
 void TAtomicFileWriter::Fail(int error_number) {
@@ -401,13 +510,34 @@ void TAtomicFileWriter::Commit() {
       const bool flush = sync_ || replaces_;
       if (flush && ::fsync(fd_) != 0) Fail(errno);
       if (::fchmod(fd_, static_cast<mode_t>(mode_bits_)) != 0) Fail(errno);
+      if (anonymous_) {
+        // A new target gets its name in one step; one that is there, or that another writer
+        // made meanwhile, is replaced by renaming, as link cannot replace.
+        if (!replaces_ && LinkAnonymousFile(path_)) {
+          anonymous_ = false;
+        } else {
+          if (!replaces_ && errno != EEXIST) Fail(errno);
+          const TSignalsBlocked blocked;
+          for (;;) {
+            std::string name = TemporaryName(FolderOrCurrent(path_));
+            if (LinkAnonymousFile(name)) {
+              temp_ = std::move(name);
+              break;
+            }
+            if (errno != EEXIST) Fail(errno);
+          }
+          cleanup_slot_ = ClaimCleanup(temp_, "", "");
+          anonymous_ = false;
+        }
+      }
       const int fd = fd_;
       fd_ = -1;
       if (::close(fd) != 0) Fail(errno);
-      if (::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
+      if (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0) Fail(errno);
       temp_.clear();
       ReleaseCleanup(cleanup_slot_);
       if (flush) FlushFolder(FolderOrCurrent(path_));
+      ReleaseLock();
       return;
     }
     case TMode::InPlace: {
@@ -429,11 +559,41 @@ void TAtomicFileWriter::Commit() {
   }
 }
 
+bool IsSameFile(int fd, const std::string& path) {
+  struct stat sa {
+  }, sb{};
+  return ::fstat(fd, &sa) == 0 && ::stat(path.c_str(), &sb) == 0 && SameInode(sa, sb);
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
   struct stat sa {
   }, sb{};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// The file an input or output names: a path, or the standard stream `fd` for an empty name
+// when that is a regular file.
+bool StatOfEnd(const std::string& path, int fd, struct stat& st) {
+  if (!path.empty()) return ::stat(path.c_str(), &st) == 0;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+void RefuseOutputThatIsTheInput(const std::string& input, const std::string& output) {
+  struct stat in {
+  }, out{};
+  if (!StatOfEnd(input, STDIN_FILENO, in) || !StatOfEnd(output, STDOUT_FILENO, out) ||
+      !SameInode(in, out))
+    return;
+  const std::string written =
+      output.empty() ? "Cannot write to standard output" : "Cannot write \"" + output + "\"";
+  const std::string read =
+      input.empty() ? "the file standard input reads" : "the input file \"" + input + "\"";
+  throw Exception(written + ": it is " + read + ", which would be lost");
 }
 
 std::string FileReadProblem(const std::string& path) {

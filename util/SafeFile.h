@@ -1,5 +1,8 @@
 #pragma once
 // Whole-file reads and writes. A write never leaves a half-written target behind.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,25 +15,36 @@ std::string ReadFileBytes(const std::string& path);
 // Writes `bytes` to `path` through TAtomicFileWriter.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, bool sync = true);
 
+// How long a writer waits for another one that holds the same target.
+inline constexpr std::chrono::milliseconds kWriteLockTimeout{20000};
+
 // A file written piece by piece that takes the target's place only at Commit. Destroyed without
 // a Commit (a failure on the way, or a Commit that failed), it leaves the target as it was.
 //
-// The new bytes go to a temporary file beside the target, which is flushed to disk, given the
-// target's permission bits (the umask's default for a new file) and renamed over the target;
-// the folder is flushed after, so a crash at any moment leaves the old file or the new one.
-// `sync` false skips both flushes only for a target that does not exist yet: a copy that can be
-// made again. A symbolic link stays a link and the file it leads to is the one written.
+// Writers to one existing file exclude each other from construction to Commit or destruction
+// by an advisory lock (flock) on it; one that waits `lock_timeout` for it gives EInOutError.
+// A file system without such locks is written without them.
+//
+// The new bytes go to a file with no name in the target's folder (O_TMPFILE), or where the file
+// system lacks those to a named temporary file beside the target. It is flushed to disk, given
+// the target's permission bits (the umask's default for a new file) and linked in place of the
+// target; the folder is flushed after, so a crash at any moment leaves the old file or the new
+// one, and a killed process leaves no temporary file (a named one only between its link and the
+// rename over the target). `sync` false skips both flushes only for a target that does not exist
+// yet: a copy that can be made again. A symbolic link stays a link and the file it leads to is
+// the one written.
 //
 // Where renaming would lose something (the target has other hard links) or cannot be done (its
 // folder is not writable), the target is written in place, after a full copy of it was made in
 // a temporary folder; a failure puts the old bytes back, and when even that fails the error
 // names the copy. A target that exists and is no regular file (a device, a pipe) is written into
-// directly. SIGINT, SIGTERM and SIGHUP during the write remove the temporary file (or put the
-// old bytes back) before the process ends, unless the program handles those signals itself.
-// Errors are EInOutError with the system's reason.
+// directly, unlocked. SIGINT, SIGTERM and SIGHUP during the write remove the temporary file (or
+// put the old bytes back) before the process ends, unless the program handles those signals
+// itself. Errors are EInOutError with the system's reason.
 class TAtomicFileWriter {
  public:
-  explicit TAtomicFileWriter(const std::string& path, bool sync = true);
+  explicit TAtomicFileWriter(const std::string& path, bool sync = true,
+                             std::chrono::milliseconds lock_timeout = kWriteLockTimeout);
   ~TAtomicFileWriter();
   TAtomicFileWriter(const TAtomicFileWriter&) = delete;
   TAtomicFileWriter& operator=(const TAtomicFileWriter&) = delete;
@@ -48,7 +62,15 @@ class TAtomicFileWriter {
  private:
   enum class TMode { Replace, InPlace, Direct };
 
+  // Takes the target's lock, following it should another writer replace the file meanwhile;
+  // false when the target is gone. `existing` becomes the locked file's status.
+  bool LockTarget(struct stat& existing, std::chrono::milliseconds timeout);
+  void ReleaseLock();
+  // Opens what the bytes are written to, once the target's lock is held.
+  void Open(bool exists, const struct stat& existing);
   void StartInPlace();
+  // Gives the nameless file the name `name`; false with errno set when the system refuses.
+  bool LinkAnonymousFile(const std::string& name) const;
   [[noreturn]] void Fail(int error_number);
   // Puts the old bytes back from the backup; false when that failed.
   bool RestoreFromBackup();
@@ -56,10 +78,12 @@ class TAtomicFileWriter {
 
   std::string requested_path_;
   std::string path_;  // the target, symbolic links resolved
-  std::string temp_;  // the temporary file beside the target (TMode::Replace)
+  std::string temp_;  // the named temporary file beside the target (TMode::Replace)
   std::string backup_;
   int fd_ = -1;
-  int cleanup_slot_ = -1;  // the entry the signal handler works from
+  int lock_fd_ = -1;        // holds the target's lock
+  bool anonymous_ = false;  // fd_ is a file with no name yet (O_TMPFILE)
+  int cleanup_slot_ = -1;   // the entry the signal handler works from
   unsigned mode_bits_ = 0;
   TMode mode_ = TMode::Replace;
   bool sync_ = true;
@@ -74,6 +98,13 @@ bool WriteAll(int fd, std::string_view bytes);
 
 // Whether both paths name one existing file (same device and inode), through any link.
 bool IsSameFile(const std::string& a, const std::string& b);
+// Whether the open descriptor (standard input, say) is the existing file `path` names.
+bool IsSameFile(int fd, const std::string& path);
+
+// Checked before anything is read or written, since writing would lose the input: refuses with
+// an Exception naming both when `output` is the input file through any path or link. An empty
+// name is the standard stream (input, output); one of those counts when it is a regular file.
+void RefuseOutputThatIsTheInput(const std::string& input, const std::string& output);
 
 // Why `path` cannot be read as a file, in the system's words ("No such file or directory",
 // "Is a directory", "Permission denied", "Too many levels of symbolic links", or "Is a named

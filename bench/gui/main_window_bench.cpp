@@ -22,6 +22,7 @@
 #include "app/QuillmereUnit.h"
 #include "app/TextArea.h"
 #include "bench/BookText.h"
+#include "bench/gui/RunWithApplication.h"
 #include "dialogs/FindReplaceDialogs.h"
 #include "ebook/DocFile.h"
 #include "ebook/TextConvert.h"
@@ -82,12 +83,8 @@ class TNoQuestions : public IPrompter {
 
 struct TBench {
   TBench() {
-    static int argc = 1;
-    static char name[] = "quillmere-gui-bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-    if (const char* code_page = std::getenv("QUILLMERE_CODE_PAGE"))
-      qm::SetActiveCodePage(std::atoi(code_page));
+    // The same bytes read as another script: QUILLMERE_CODE_PAGE=1251.
+    if (const char* code_page = std::getenv("QUILLMERE_CODE_PAGE")) CodePage = std::atoi(code_page);
     DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
     BookPath = folder.path().toStdString() + "/bible.pdb";
     qm::TDocFile::CreateNew(BookPath, "King James Bible", true)->SaveText(DisplayText);
@@ -102,12 +99,13 @@ struct TBench {
     start.ExecutableDir = start.CurrentDir = start.DocumentsDir = folder.path().toStdString();
     window = std::make_unique<TfrmQuillmere>(prompter, start);
     window->AppSettings().BookmarkScan = false;
+    window->AppSettings().CodePage = CodePage;
     window->show();
     QApplication::processEvents();
   }
 
-  std::unique_ptr<QApplication> application;
   QTemporaryDir folder;
+  int CodePage = qm::kDefaultCodePage;
   std::string DisplayText;
   std::string BookPath;
   std::string MarkedBookPath;
@@ -117,9 +115,12 @@ struct TBench {
   std::unique_ptr<TfrmQuillmere> window;
 };
 
+// Made by the first benchmark that runs; main destroys it.
+std::unique_ptr<TBench> bench_fixture;
+
 TBench& Bench() {
-  static TBench bench;
-  return bench;
+  if (!bench_fixture) bench_fixture = std::make_unique<TBench>();
+  return *bench_fixture;
 }
 
 TTextArea* Area() {
@@ -128,7 +129,7 @@ TTextArea* Area() {
 
 void Context(benchmark::State& state) {
   state.SetLabel(qm::bench::BookSource() + ", " + std::to_string(Bench().DisplayText.size()) +
-                 " bytes, code page " + std::to_string(qm::ActiveCodePage().Number()));
+                 " bytes, code page " + std::to_string(Bench().CodePage));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Bench().DisplayText.size()));
 }
 
@@ -346,7 +347,8 @@ void BM_BarePlainTextEditSetPlainText(benchmark::State& state) {
   edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit.resize(Area()->size());
   edit.show();
-  QString text = QString::fromLatin1(bench.DisplayText);
+  QString text =
+      QString::fromStdU16String(qm::TCodePage::Get(bench.CodePage).ToUtf16(bench.DisplayText));
   text.remove(QLatin1Char('\r'));
   for (auto _ : state) {
     QElapsedTimer timer;
@@ -377,7 +379,7 @@ void BM_TextAreaSetText(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    area.SetText(bench.DisplayText);
+    area.SetTextInCodePage(bench.DisplayText, qm::TCodePage::Get(bench.CodePage));
     QApplication::processEvents();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     area.Clear();
@@ -403,3 +405,7 @@ void BM_SaveBook(benchmark::State& state) {
 BENCHMARK(BM_SaveBook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qm::bench::RunWithApplication(argc, argv, [] { bench_fixture.reset(); });
+}

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -16,6 +15,7 @@
 #include "app/CodePage.h"
 #include "app/Printing.h"
 #include "bench/BookText.h"
+#include "bench/gui/RunWithApplication.h"
 #include "ebook/TextConvert.h"
 
 namespace {
@@ -26,13 +26,7 @@ QFont WindowDefaultFont() {
 }
 
 struct TBench {
-  TBench() {
-    static int argc = 1;
-    static char name[] = "quillmere-print-bench";
-    static char* argv[] = {name, nullptr};
-    application = std::make_unique<QApplication>(argc, argv);
-    DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText());
-  }
+  TBench() { DisplayText = qm::text::ExpandLineBreaks(qm::bench::BookText()); }
 
   // Letter paper without unprintable edges; `margins` in inches.
   std::unique_ptr<QPrinter> PdfPrinter(const char* name, double margins) {
@@ -44,14 +38,16 @@ struct TBench {
     return printer;
   }
 
-  std::unique_ptr<QApplication> application;
   QTemporaryDir folder;
   std::string DisplayText;
 };
 
+// Made by the first benchmark that runs; main destroys it.
+std::unique_ptr<TBench> bench_fixture;
+
 TBench& Bench() {
-  static TBench bench;
-  return bench;
+  if (!bench_fixture) bench_fixture = std::make_unique<TBench>();
+  return *bench_fixture;
 }
 
 void BM_PrintText(benchmark::State& state) {
@@ -74,7 +70,7 @@ void BM_QTextDocumentPrint(benchmark::State& state) {
   QTextDocument document;
   document.setDefaultFont(WindowDefaultFont());
   document.setDocumentMargin(0);
-  document.setPlainText(qm::AnsiToQString(bench.DisplayText));
+  document.setPlainText(QString::fromStdString(bench.DisplayText));
   // 6.5 by 9 inches in the document's own units, 96 to the inch; the printer's margins put the
   // page an inch from every edge.
   document.setPageSize(QSizeF(6.5 * 96, 9 * 96));
@@ -87,3 +83,7 @@ void BM_QTextDocumentPrint(benchmark::State& state) {
 BENCHMARK(BM_QTextDocumentPrint)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qm::bench::RunWithApplication(argc, argv, [] { bench_fixture.reset(); });
+}

@@ -31,6 +31,8 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 inline constexpr char kNoDocument[] = "No document loaded\r\n";
 inline constexpr char kBookText[] = "First line\r\nSecond line, caf\xE9\r\nThird\r\n";
+// The same as the window hands it out.
+inline constexpr char kBookTextUtf8[] = "First line\r\nSecond line, caf\xC3\xA9\r\nThird\r\n";
 
 inline std::string ReadBytes(const std::string& path) {
   return qm::ReadFileBytes(path);
@@ -59,6 +61,13 @@ inline TTextArea* Area(const TfrmQuillmere& window) {
 }
 inline TStatusBar* Status(const TfrmQuillmere& window) {
   return Find<TStatusBar>(window, "sbStatus");
+}
+
+// The title bar as the user reads it: the mark of unsaved changes is a star.
+inline QString ShownTitle(const TfrmQuillmere& window) {
+  QString title = window.windowTitle();
+  return title.replace(QStringLiteral("[*]"),
+                       window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 // The captions of the recent-file entries the File menu shows, in menu order.
