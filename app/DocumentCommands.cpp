@@ -97,6 +97,10 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
     LoadTextFile(file_name);
   } else if (!OpenDocFile(file_name)) {
     return;
+  } else if (const int number = document_->Doc().TextCodePage; number != 0) {
+    // A book whose kind put its text in a code page (a Mobipocket book's) is read in that one.
+    document_->SetCodePage(number);
+    ShowCodePage();
   }
 
   ShowDocumentCaption();

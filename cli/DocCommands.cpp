@@ -108,6 +108,13 @@ const TCodePage& ChosenCodePage(const TArguments& a) {
   return TCodePage::Get(number);
 }
 
+// The code page a book is read in: the one asked for, else the one its kind put its text in
+// (a Mobipocket book's), else the default.
+const TCodePage& BookCodePage(const TArguments& a, const TDocFile& doc, const TCodePage& asked) {
+  if (a.Values.contains("--code-page") || doc.TextCodePage == 0) return asked;
+  return TCodePage::Get(doc.TextCodePage);
+}
+
 // E-book bytes for the terminal or a file: UTF-8 unless --raw.
 std::string OutOfCodePage(const std::string& bytes, const TCodePage* code_page) {
   return code_page ? code_page->ToUtf8(bytes) : bytes;
@@ -210,11 +217,12 @@ int RunTextCommand(const std::vector<std::string>& args) {
     const TArguments a =
         ParseArguments(args, {Joined({"--peanut-codes"}, kCodePageFlags), kCodePageValues}, 1, 2);
     if (a.Has("--help")) return PrintHelp("text");
-    const TCodePage& code_page = ChosenCodePage(a);
+    const TCodePage& asked = ChosenCodePage(a);
     RefuseOutputThatIsTheInput(StreamOrPath(a.Operands[0]),
                                a.Operands.size() == 2 ? StreamOrPath(a.Operands[1]) : "");
     std::optional<TScratchFolder> scratch;
     auto doc = OpenBook(a.Operands[0], scratch);
+    const TCodePage& code_page = BookCodePage(a, *doc, asked);
     doc->ShowPeanutCodes = a.Has("--peanut-codes");
     const bool to_file = a.Operands.size() == 2 && !IsStandardStream(a.Operands[1]);
     std::function<void(std::string_view)> write = WriteStandardOutput;
@@ -247,9 +255,10 @@ int RunInfoCommand(const std::vector<std::string>& args) {
   return Guarded(kInfoSynopsis, [&] {
     const TArguments a = ParseArguments(args, {kCodePageFlags, kCodePageValues}, 1, 1);
     if (a.Has("--help")) return PrintHelp("info");
-    const TCodePage& code_page = ChosenCodePage(a);
+    const TCodePage& asked = ChosenCodePage(a);
     std::optional<TScratchFolder> scratch;
     auto doc = OpenBook(a.Operands[0], scratch);
+    const TCodePage& code_page = BookCodePage(a, *doc, asked);
     doc->ReadText();  // bookmark positions become display positions
     WriteStandardOutput(DescribeDocFile(*doc, code_page, a.Has("--raw")));
     return 0;

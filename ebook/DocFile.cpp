@@ -208,6 +208,7 @@ void TDocFile::OpenMobi() {
   in.Seek(8);
   TextRecordCount = in.U16BE();
   if (!book.Title.empty()) Header.Name = std::move(book.Title);
+  TextCodePage = book.CodePage;
   RecordSize = static_cast<int32_t>(kDocRecordSize);
   coding_ = TTextCoding::Held;
   held_text_ = std::move(book.Text);

@@ -114,6 +114,9 @@ class TDocFile : public TPalmPDB {
   std::string FormattingNote() const;
 
   TDocKind Kind = TDocKind::Doc;
+  // The code page the book's kind puts its text in, 0 when the kind says none (Doc books):
+  // a Mobipocket book's text is converted into one.
+  int TextCodePage = 0;
   bool Compressed = false;
   int32_t TextRecordCount = 0;
   int32_t RecordSize = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "ebook/DocFile.h"
 #include "util/Ascii.h"
@@ -253,15 +254,33 @@ TMobiBook ReadLoaded(MOBIData* m, MOBI_RET loaded) {
   if (status != MOBI_SUCCESS) Refuse(LoadError(status));
   if (markup.empty()) Refuse("it holds no text");
 
-  const TCodePage& code_page = TCodePage::Get(kDefaultCodePage);
+  const TCodePage& western = TCodePage::Get(kDefaultCodePage);
   const bool utf8 = m->mh && m->mh->text_encoding && *m->mh->text_encoding == MOBI_UTF8;
-  if (!utf8) markup = code_page.ToUtf8(markup);
+  if (!utf8) markup = western.ToUtf8(markup);
+  const std::string text = MobiMarkupText(markup);
+  // A UTF-8 book's text goes into the first code page that holds all of it, 1252 first, or
+  // else the one that holds most; a book in 1252 stays in it.
   TMobiBook book;
-  TUnencodable unencodable;
-  if (!code_page.FromUtf8(MobiMarkupText(markup), book.Text, unencodable))
-    Refuse("its text is not valid UTF-8");
-  book.Unencodable = unencodable.Count;
+  bool chosen = false;
+  std::vector<int> order = {kDefaultCodePage};
+  if (utf8)
+    for (const int number : SupportedCodePages())
+      if (number != kDefaultCodePage) order.push_back(number);
+  for (const int number : order) {
+    const TCodePage& code_page = TCodePage::Get(number);
+    std::string bytes;
+    TUnencodable unencodable;
+    if (!code_page.FromUtf8(text, bytes, unencodable)) Refuse("its text is not valid UTF-8");
+    if (!chosen || unencodable.Count < book.Unencodable) {
+      book.Text = std::move(bytes);
+      book.Unencodable = unencodable.Count;
+      book.CodePage = number;
+      chosen = true;
+    }
+    if (book.Unencodable == 0) break;
+  }
 
+  const TCodePage& code_page = TCodePage::Get(book.CodePage);
   std::string title;
   if (char* t = mobi_meta_get_title(m)) {
     title = t;
@@ -269,7 +288,7 @@ TMobiBook ReadLoaded(MOBIData* m, MOBI_RET loaded) {
   }
   TUnencodable ignored;
   if (!code_page.FromUtf8(title, book.Title, ignored)) book.Title = title;
-  book.Title.resize(std::min(book.Title.size(), kTitleLength));
+  book.Title.resize(code_page.WholeCharactersWithin(book.Title, kTitleLength));
   return book;
 }
 

@@ -7,9 +7,12 @@
 namespace qm {
 
 struct TMobiBook {
-  std::string Title;  // in the book's code page (1252), as a Palm database name
-  std::string Text;   // stored text: code page 1252, LF line breaks
-  // Characters of a UTF-8 book that code page 1252 cannot hold, each stored as '?'.
+  std::string Title;  // in CodePage, as a Palm database name
+  std::string Text;   // stored text in CodePage, LF line breaks
+  // 1252 for a book in it; for a UTF-8 book the first code page that holds all its text (1252
+  // first), else the one that holds most.
+  int CodePage = 1252;
+  // Characters of a UTF-8 book that CodePage cannot hold, each stored as '?'.
   size_t Unencodable = 0;
 };
 

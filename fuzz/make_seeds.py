@@ -88,7 +88,7 @@ for book in sorted(books.iterdir()):
 for name in ("ereader-zlib.pdb", "ztxt-random.pdb", "ztxt-stream.pdb"):
     for i, record in enumerate(records_of((books / name).read_bytes())[1:3]):
         (corpus / "inflate" / f"{name[:-4]}-record{i + 1}").write_bytes(record)
-for name in ("mobi.mobi", "mobi-cp1252.mobi", "mobi-drm.mobi"):
+for name in ("mobi.mobi", "mobi-cp1252.mobi", "mobi-cyrillic.mobi", "mobi-drm.mobi"):
     (corpus / "mobi_book" / name).write_bytes((books / name).read_bytes())
 (corpus / "mobi_book" / "markup.html").write_bytes(
     b"<html><head><style>p{}</style></head><body><p>One &amp; <b>two</b><br/>three</p>"

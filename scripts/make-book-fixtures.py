@@ -170,4 +170,7 @@ write("mobi.mobi", mobi(page, b"The First Book"))
 write("mobi-drm.mobi", mobi(page, b"The First Book", encryption=2))
 # Cut inside its text record, as by a broken transfer.
 write("mobi-truncated.mobi", mobi(page, b"The First Book")[:400])
+# A UTF-8 book whose text only a Cyrillic code page holds.
+write("mobi-cyrillic.mobi", mobi("<p>Вначале сотворил Бог небо и землю.</p><p>Земля же была "
+                                 "безвидна и пуста.</p>".encode("utf-8"), "Бытие".encode("utf-8")))
 write("mobi-cp1252.mobi", mobi(page.replace(b"&eacute;", b"\xe9"), b"Old Book", encoding=1252))

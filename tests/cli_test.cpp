@@ -1092,7 +1092,6 @@ TEST(CliPeer, ReadsABookWrittenByCalibre) {
   EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
 }
 
-
 // Every kind that opens is named by info, written by text, and checked; a refused one fails
 // with its reason, never with an empty text and exit 0.
 TEST(CliKinds, InfoNamesTheKindAndTextAndCheckAgreeWithIt) {
@@ -1118,8 +1117,8 @@ TEST(CliKinds, InfoNamesTheKindAndTextAndCheckAgreeWithIt) {
     EXPECT_EQ(text.out.substr(0, text.out.find('\r')), c.first_line);
     EXPECT_EQ(Doc(dir, {"check", books + c.file}).exit_code, 0);
   }
-  for (const char* file : {"ereader-drm.pdb", "ereader-count-negative.pdb", "ztxt-truncated.pdb",
-                           "mobi-drm.mobi"}) {
+  for (const char* file :
+       {"ereader-drm.pdb", "ereader-count-negative.pdb", "ztxt-truncated.pdb", "mobi-drm.mobi"}) {
     SCOPED_TRACE(file);
     const TRunResult text = Doc(dir, {"text", books + file});
     EXPECT_EQ(text.exit_code, 1);
@@ -1128,6 +1127,13 @@ TEST(CliKinds, InfoNamesTheKindAndTextAndCheckAgreeWithIt) {
     EXPECT_EQ(Doc(dir, {"check", books + file}).exit_code, 1);
   }
   EXPECT_EQ(InfoValue(Doc(dir, {"info", books + "mobi.mobi"}).out, "name"), "The First Book");
+  // A Mobipocket book's text comes in the code page it was put in, unless one is asked for.
+  EXPECT_EQ(Doc(dir, {"text", books + "mobi-cyrillic.mobi"}).out,
+            "Вначале сотворил Бог небо и землю.\r\nЗемля же была безвидна и пуста.\r\n");
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", books + "mobi-cyrillic.mobi"}).out, "code-page"), "1251");
+  EXPECT_NE(
+      Doc(dir, {"text", "--code-page", "1252", books + "mobi-cyrillic.mobi"}).out.substr(0, 4),
+      "Вн");
   // A note is no problem: the book passes, and JSON names the note's kind.
   const TRunResult json = Doc(dir, {"check", "--json", books + "tealdoc.pdb"});
   EXPECT_EQ(json.exit_code, 0);

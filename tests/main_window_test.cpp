@@ -600,6 +600,11 @@ TEST_F(MainWindowTest, AMobipocketBookOpensAsItsTextUnderItsTitle) {
             "Note: All formatting and images are removed from Mobipocket books.");
   EXPECT_EQ(ShownTitle(*window), "Quillmere - The First Book");
   EXPECT_EQ(Area(*window)->Text().substr(0, 9), "Genesis\r\n");
+  // A book that only a Cyrillic code page holds is read in it.
+  window->Close1Click();
+  window->LoadDocument(std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/mobi-cyrillic.mobi", 0);
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Бытие");
+  EXPECT_EQ(Area(*window)->Text().substr(0, std::string("Вначале").size()), "Вначале");
   EXPECT_TRUE(prompter_.Finished());
 }
 

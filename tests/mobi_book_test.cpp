@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ebook/DocFile.h"
+#include "util/CodePage.h"
 #include "util/SafeFile.h"
 
 using namespace qm;
@@ -63,6 +64,18 @@ TEST(MobiBook, ReadsTheTextAndTitleOfUtf8AndCodePageBooks) {
     EXPECT_EQ(ReadMobiBytes(ReadFileBytes(Fixture(file))).Text, kText);
   }
   EXPECT_EQ(ReadMobiFile(Fixture("mobi.mobi")).Title, "The First Book");
+}
+
+TEST(MobiBook, AUtf8BookIsPutInTheFirstCodePageThatHoldsItsText) {
+  EXPECT_EQ(ReadMobiFile(Fixture("mobi.mobi")).CodePage, 1252);
+  const TMobiBook book = ReadMobiFile(Fixture("mobi-cyrillic.mobi"));
+  EXPECT_EQ(book.CodePage, 1251);
+  EXPECT_EQ(book.Unencodable, 0u);
+  const TCodePage& cyrillic = TCodePage::Get(1251);
+  EXPECT_EQ(cyrillic.ToUtf8(book.Text),
+            "Вначале сотворил Бог небо и землю.\nЗемля же была безвидна и пуста.\n");
+  EXPECT_EQ(cyrillic.ToUtf8(book.Title), "Бытие");
+  EXPECT_EQ(TDocFile::CreateFromFile(Fixture("mobi-cyrillic.mobi"))->TextCodePage, 1251);
 }
 
 TEST(MobiBook, OpensAsADocumentNamedByItsTitle) {
