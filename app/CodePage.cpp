@@ -1,5 +1,7 @@
 #include "app/CodePage.h"
 
+#include <QCoreApplication>
+
 #include "app/Prompter.h"
 #include "tools/BookmarkNames.h"
 
@@ -26,19 +28,21 @@ QString CodePageTitle(int number) {
     int Number;
     const char* Name;
   };
-  static constexpr TName kNames[] = {{1250, "Central European"},
-                                     {1251, "Cyrillic"},
-                                     {1252, "Western European"},
-                                     {1253, "Greek"},
-                                     {1254, "Turkish"},
-                                     {1257, "Baltic"},
-                                     {932, "Japanese"},
-                                     {936, "Chinese Simplified"},
-                                     {949, "Korean"},
-                                     {950, "Chinese Traditional"}};
+  static constexpr TName kNames[] = {{1250, QT_TRANSLATE_NOOP("CodePage", "Central European")},
+                                     {1251, QT_TRANSLATE_NOOP("CodePage", "Cyrillic")},
+                                     {1252, QT_TRANSLATE_NOOP("CodePage", "Western European")},
+                                     {1253, QT_TRANSLATE_NOOP("CodePage", "Greek")},
+                                     {1254, QT_TRANSLATE_NOOP("CodePage", "Turkish")},
+                                     {1257, QT_TRANSLATE_NOOP("CodePage", "Baltic")},
+                                     {932, QT_TRANSLATE_NOOP("CodePage", "Japanese")},
+                                     {936, QT_TRANSLATE_NOOP("CodePage", "Chinese Simplified")},
+                                     {949, QT_TRANSLATE_NOOP("CodePage", "Korean")},
+                                     {950, QT_TRANSLATE_NOOP("CodePage", "Chinese Traditional")}};
   for (const TName& name : kNames) {
     if (name.Number == number)
-      return QStringLiteral("%1 (Windows-%2)").arg(QLatin1String(name.Name)).arg(number);
+      return QStringLiteral("%1 (Windows-%2)")
+          .arg(QCoreApplication::translate("CodePage", name.Name))
+          .arg(number);
   }
   return QStringLiteral("Windows-%1").arg(number);
 }
@@ -57,17 +61,20 @@ QString CharacterAndCode(char32_t first) {
 }  // namespace
 
 QString UnencodableNameQuestion(const TUnencodable& unencodable, int code_page) {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "CodePage",
              "The name holds characters that code page %1 cannot hold, the first %2. The book "
              "stores \"?\" for each of them. Use the name anyway?")
       .arg(QString::number(code_page), CharacterAndCode(unencodable.First));
 }
 
 QString UnencodableQuestion(const TUnencodable& unencodable, int first_position, int code_page) {
-  const QString count = unencodable.Count == 1
-                            ? QStringLiteral("1 character")
-                            : QStringLiteral("%1 characters").arg(unencodable.Count);
-  return QStringLiteral(
+  // English says "1 character" where the plural form would give "1 characters".
+  const int n = static_cast<int>(unencodable.Count);
+  QString count = QCoreApplication::translate("CodePage", "%n characters", nullptr, n);
+  if (n == 1) count = QCoreApplication::translate("CodePage", "1 character");
+  return QCoreApplication::translate(
+             "CodePage",
              "The text holds %1 that code page %2 cannot hold, the first %3 at position %4. "
              "Saving writes \"?\" for each of them. Save anyway?")
       .arg(count, QString::number(code_page), CharacterAndCode(unencodable.First),

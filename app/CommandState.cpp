@@ -1,5 +1,7 @@
 #include "app/CommandState.h"
 
+#include <QCoreApplication>
+
 TCommandState CommandStateOf(const TCommandFacts& f) {
   const bool D = f.DocumentOpen;
   const bool E = f.EditMode;
@@ -15,7 +17,10 @@ TCommandState CommandStateOf(const TCommandFacts& f) {
   s.AddBookmark = D;
   s.ChangeBookmarks = E && D && f.HasBookmarks;
   s.TextReadOnly = !(E && D);
-  s.ModePanel = !D ? std::string_view() : E ? "Edit" : "Read";
+  // English, the source of the panel's translation.
+  s.ModePanel = !D  ? std::string_view()
+                : E ? QT_TRANSLATE_NOOP("TCommandState", "Edit")
+                    : QT_TRANSLATE_NOOP("TCommandState", "Read");
   s.SearchButtons = D;
   s.Corrector = D && E;
   s.InsertMenuVisible = E && D;

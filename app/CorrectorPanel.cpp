@@ -69,8 +69,8 @@ TCorrectorPanel::TCorrectorPanel(TTextArea& text, IPrompter& prompter, QWidget* 
   // The window keeps its width when the panel shows; a narrow one cuts the row short.
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
-  TabSheet1 = MakePage(this, "TabSheet1", QStringLiteral("Hyphenation"));
-  lblHSkip = new QLabel(QStringLiteral("Skip endings:"), TabSheet1);
+  TabSheet1 = MakePage(this, "TabSheet1", tr("Hyphenation"));
+  lblHSkip = new QLabel(tr("Skip endings:"), TabSheet1);
   lblHSkip->setObjectName(QStringLiteral("lblHSkip"));
   edtHSkip = MakeCombo(TabSheet1, "edtHSkip");
   edtHSkip->addItem(QString::fromLatin1(qm::kSkipEndingsPreset.data(),
@@ -78,28 +78,28 @@ TCorrectorPanel::TCorrectorPanel(TTextArea& text, IPrompter& prompter, QWidget* 
   edtHSkip->setCurrentIndex(-1);
   edtHSkip->setEditText(QString());
   lblHSkip->setBuddy(edtHSkip);
-  btnHFind = MakeButton(TabSheet1, "btnHFind", QStringLiteral("&Find"));
-  btnHNext = MakeButton(TabSheet1, "btnHNext", QStringLiteral("Remove and &Next"));
+  btnHFind = MakeButton(TabSheet1, "btnHFind", tr("&Find"));
+  btnHNext = MakeButton(TabSheet1, "btnHNext", tr("Remove and &Next"));
   auto* hyphenation = new QHBoxLayout(TabSheet1);
   hyphenation->addWidget(lblHSkip);
   hyphenation->addWidget(edtHSkip, 1);
   hyphenation->addWidget(btnHFind);
   hyphenation->addWidget(btnHNext);
 
-  TabSheet2 = MakePage(this, "TabSheet2", QStringLiteral("Regular expression"));
-  Label1 = new QLabel(QStringLiteral("E&xpression:"), TabSheet2);
+  TabSheet2 = MakePage(this, "TabSheet2", tr("Regular expression"));
+  Label1 = new QLabel(tr("E&xpression:"), TabSheet2);
   Label1->setObjectName(QStringLiteral("Label1"));
   cmbRegEx = MakeCombo(TabSheet2, "cmbRegEx");
   for (std::string_view preset : qm::kExpressionPresets)
     cmbRegEx->addItem(QString::fromLatin1(preset.data(), static_cast<qsizetype>(preset.size())));
   cmbRegEx->setCurrentIndex(0);
   Label1->setBuddy(cmbRegEx);
-  chbRSpace = new QCheckBox(QStringLiteral("Replace with &space char"), TabSheet2);
+  chbRSpace = new QCheckBox(tr("Replace with &space char"), TabSheet2);
   chbRSpace->setObjectName(QStringLiteral("chbRSpace"));
   chbRSpace->setChecked(true);
   chbRSpace->setFocusPolicy(Qt::NoFocus);
-  btnRFind = MakeButton(TabSheet2, "btnRFind", QStringLiteral("&Find"));
-  btnRNext = MakeButton(TabSheet2, "btnRNext", QStringLiteral("Remove and &Next"));
+  btnRFind = MakeButton(TabSheet2, "btnRFind", tr("&Find"));
+  btnRNext = MakeButton(TabSheet2, "btnRNext", tr("Remove and &Next"));
   auto* expression = new QHBoxLayout(TabSheet2);
   expression->addWidget(Label1);
   expression->addWidget(cmbRegEx, 1);
@@ -124,7 +124,7 @@ void TCorrectorPanel::RunGuarded(void (TCorrectorPanel::*handler)()) {
 
 void TCorrectorPanel::ShowFound(const std::optional<qm::TTextRange>& found) {
   if (!found) {
-    prompter_.ShowMessage(kEndOfTextReached);
+    prompter_.ShowMessage(SearchMessage(kEndOfTextReached));
     return;
   }
   // The tools' places are UTF-8 offsets.

@@ -24,6 +24,11 @@
 
 namespace {
 
+constexpr char kPeanutNote[] =
+    QT_TRANSLATE_NOOP("TfrmQuillmere", "Note: All formatting is removed from Peanut documents.");
+constexpr char kMobiNote[] = QT_TRANSLATE_NOOP(
+    "TfrmQuillmere", "Note: All formatting and images are removed from Mobipocket books.");
+
 // What is wrong with a book that does not open, as `quillmere-doc check` names it first.
 std::string WithFirstFinding(const std::string& message, const std::string& file_name) {
   const std::string finding = qm::FirstFindingLine(file_name);
@@ -84,8 +89,8 @@ bool TfrmQuillmere::CloseDocument() {
 void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
   // Asked before the open document is closed: a path that cannot be read changes nothing.
   if (const std::string problem = qm::FileReadProblem(file_name); !problem.empty()) {
-    prompter_.ShowMessage(
-        qm::MessageToQString("Cannot open file \"" + file_name + "\": " + problem));
+    prompter_.ShowMessage(tr("Cannot open file \"%1\": %2")
+                              .arg(qm::MessageToQString(file_name), qm::MessageToQString(problem)));
     return;
   }
   if (!CloseDocument()) return;
@@ -120,9 +125,13 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
   SetEditMode(document_->EditModeOn);
   ShowModified();
 
-  // Once per run, whichever kind of book drops its formatting.
-  if (const std::string note = doc.FormattingNote(); !note.empty() && !PeanutNoteShown) {
-    prompter_.Warning(qm::MessageToQString(note));
+  // Once per run, whichever kind of book drops its formatting: Peanut Press and eReader books
+  // their codes, Mobipocket books their markup and images.
+  const char* note = doc.Peanut                       ? kPeanutNote
+                     : doc.Kind == qm::TDocKind::Mobi ? kMobiNote
+                                                      : nullptr;
+  if (note && !PeanutNoteShown) {
+    prompter_.Warning(tr(note));
     PeanutNoteShown = true;
   }
 }
@@ -202,9 +211,8 @@ void TfrmQuillmere::WMDropFiles(const QMimeData& drop) {
 void TfrmQuillmere::New1Click() {
   if (!CloseDocument()) return;
   reText->Clear();
-  const auto title =
-      prompter_.Input(QStringLiteral("Enter Doc Title"),
-                      QStringLiteral("Please enter the title for the new document"), QString());
+  const auto title = prompter_.Input(tr("Enter Doc Title"),
+                                     tr("Please enter the title for the new document"), QString());
   if (!title) return;
   document_->SetCodePage(settings_->CodePage);
   ShowCodePage();
@@ -219,7 +227,7 @@ void TfrmQuillmere::New1Click() {
   // The title as typed, until the name is shown again from the book.
   setWindowTitle(QStringLiteral("Quillmere - ") + *title + QStringLiteral("[*]"));
   ShowModified();
-  sbStatus->SetPanelText(0, QStringLiteral("New Document"));
+  sbStatus->SetPanelText(0, tr("New Document"));
   ClearBookmarkMenu();
 }
 
@@ -295,7 +303,7 @@ std::optional<std::string> TfrmQuillmere::AskSaveFileName() {
   const std::string file_name = QStringToPath(chosen->Path);
   // Losing a file to a slip of the mouse is worse than one more question.
   if (FileExists(file_name) && !SameFile(file_name, current)) {
-    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+    const QString question = tr("%1 already exists.\nDo you want to replace it?")
                                  .arg(PathToQString(NameOnly(file_name)));
     if (prompter_.Confirm(question) != TConfirmAnswer::Yes) return std::nullopt;
   }

@@ -1,5 +1,6 @@
 // The window's editing tools: bookmarks and their menus, the bookmark scan of a load, and
 // the Insert menu. The logic is in tools/; these handlers apply it to the text area.
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "app/BookmarkMenu.h"
@@ -14,18 +15,20 @@
 
 namespace {
 
-const QString kBookmarkNameCaption = QStringLiteral("Enter Bookmark Name");
+constexpr char kBookmarkNameCaption[] = QT_TRANSLATE_NOOP("TfrmQuillmere", "Enter Bookmark Name");
 
 }  // namespace
 
 std::optional<std::string> TfrmQuillmere::AskBookmarkName(const QString& prompt) {
-  const auto typed = prompter_.Input(kBookmarkNameCaption, prompt, QString());
+  const auto typed = prompter_.Input(tr(kBookmarkNameCaption), prompt, QString());
   if (!typed) return std::nullopt;
   // Measured in the book's bytes, which its record holds sixteen of.
   const auto name =
       qm::AskNameBytes(prompter_, *typed, document_->CodePage(), qm::kBookmarkNameLimit);
   if (!name) return std::nullopt;
-  if (name->Truncated) prompter_.ShowMessage(QString::fromStdString(qm::kBookmarkNameTooLong));
+  if (name->Truncated)
+    prompter_.ShowMessage(tr("Bookmark names can be a maximum of %1 characters - truncating name.")
+                              .arg(qm::kBookmarkNameLimit));
   return name->Bytes;
 }
 
@@ -39,7 +42,7 @@ std::optional<int> TfrmQuillmere::ChooseOneBookmark(const QString& caption) {
 
 void TfrmQuillmere::Add1Click() {
   if (!document_->IsOpen()) return;
-  const auto name = AskBookmarkName(QStringLiteral("Please enter a name for the new bookmark"));
+  const auto name = AskBookmarkName(tr("Please enter a name for the new bookmark"));
   if (!name) return;
   document_->Doc().AddBookmark(*name, CaretInBookBytes());
   document_->MarkChanged();
@@ -48,7 +51,7 @@ void TfrmQuillmere::Add1Click() {
 
 void TfrmQuillmere::Update1Click() {
   if (!document_->IsOpen()) return;
-  const auto index = ChooseOneBookmark(QStringLiteral("Update Bookmark"));
+  const auto index = ChooseOneBookmark(tr("Update Bookmark"));
   if (!index) return;
   document_->Doc().SetBookmarkPosition(*index, CaretInBookBytes());
   document_->MarkChanged();
@@ -57,9 +60,9 @@ void TfrmQuillmere::Update1Click() {
 
 void TfrmQuillmere::Rename1Click() {
   if (!document_->IsOpen()) return;
-  const auto index = ChooseOneBookmark(QStringLiteral("Rename Bookmark"));
+  const auto index = ChooseOneBookmark(tr("Rename Bookmark"));
   if (!index) return;
-  const auto name = AskBookmarkName(QStringLiteral("Please enter the new name for this bookmark"));
+  const auto name = AskBookmarkName(tr("Please enter the new name for this bookmark"));
   if (!name) return;
   document_->Doc().RenameBookmark(*index, *name);
   document_->MarkChanged();
@@ -68,8 +71,8 @@ void TfrmQuillmere::Rename1Click() {
 
 void TfrmQuillmere::Delete1Click() {
   if (!document_->IsOpen() || !dialogs_.ChooseBookmarks) return;
-  const auto chosen = dialogs_.ChooseBookmarks(
-      QStringLiteral("Delete Bookmark"), document_->Doc().Bookmarks, document_->CodePage(), true);
+  const auto chosen = dialogs_.ChooseBookmarks(tr("Delete Bookmark"), document_->Doc().Bookmarks,
+                                               document_->CodePage(), true);
   if (!chosen) return;
   // From the last to the first, so the indexes still to come stay valid.
   std::vector<int> indexes = *chosen;
@@ -81,7 +84,7 @@ void TfrmQuillmere::Delete1Click() {
 
 void TfrmQuillmere::MoreBookmarks1Click() {
   if (!document_->IsOpen()) return;
-  const auto index = ChooseOneBookmark(QStringLiteral("Jump To Bookmark"));
+  const auto index = ChooseOneBookmark(tr("Jump To Bookmark"));
   if (index) BookmarkOpenClick(*index);
 }
 

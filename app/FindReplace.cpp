@@ -23,8 +23,12 @@ int SearchStartOffset(const TTextArea& text) {
 
 }  // namespace
 
+QString SearchMessage(const char* message) {
+  return QCoreApplication::translate("TFindReplace", message);
+}
+
 QString OccurrencesReplaced(int count) {
-  return QString::number(count) + QStringLiteral(" occurrences replaced.");
+  return QCoreApplication::translate("TFindReplace", "%n occurrences replaced.", nullptr, count);
 }
 
 TFindReplace::TFindReplace(TTextArea& text, IPrompter& prompter, QWidget* owner)
@@ -62,7 +66,7 @@ void TFindReplace::dlgFindFind() {
   const qm::TFoundText found =
       qm::FindText(text_.Text(), what, SearchStartOffset(text_), dlgFind->Options());
   if (found.Start < 0) {
-    prompter_.ShowMessage(kEndOfTextReached);
+    prompter_.ShowMessage(SearchMessage(kEndOfTextReached));
     return;
   }
   text_.setFocus();
@@ -79,7 +83,7 @@ void TFindReplace::dlgReplaceFind() {
 void TFindReplace::dlgReplaceReplace() {
   // Read mode keeps the text as it is; saying so beats a count of changes that did not happen.
   if (text_.isReadOnly()) {
-    prompter_.ShowMessage(kReplaceInReadMode);
+    prompter_.ShowMessage(SearchMessage(kReplaceInReadMode));
     return;
   }
   const std::string what = dlgReplace->FindText().toStdString();
@@ -99,7 +103,7 @@ void TFindReplace::dlgReplaceReplace() {
   }
   const qm::TFoundText found = qm::FindText(text_.Text(), what, start, dlgReplace->Options());
   if (found.Start < 0) {
-    prompter_.ShowMessage(kEndOfTextReached);
+    prompter_.ShowMessage(SearchMessage(kEndOfTextReached));
     return;
   }
   text_.setFocus();

@@ -2,6 +2,7 @@
 // Find, Find Next and Replace over the text area: the two modeless dialogs, the find step, and
 // Replace and Replace All. Every search runs forward from behind the selection (or from the
 // caret) to the end of the text and never wraps.
+#include <QCoreApplication>
 #include <QString>
 
 #include "tools/FindText.h"
@@ -13,9 +14,14 @@ class TFindDialog;
 class TReplaceDialog;
 class TTextArea;
 
-inline const QString kEndOfTextReached = QStringLiteral("End of text reached");
-inline const QString kReplaceInReadMode =
-    QStringLiteral("The text is read-only: switch on edit mode to replace text.");
+// The messages of a search, in English, the source of their translations.
+inline constexpr char kEndOfTextReached[] =
+    QT_TRANSLATE_NOOP("TFindReplace", "End of text reached");
+inline constexpr char kReplaceInReadMode[] = QT_TRANSLATE_NOOP(
+    "TFindReplace", "The text is read-only: switch on edit mode to replace text.");
+
+// One of the messages above in the user's language.
+QString SearchMessage(const char* message);
 
 // "3 occurrences replaced."
 QString OccurrencesReplaced(int count);

@@ -1,5 +1,7 @@
 #include "app/OpenDocument.h"
 
+#include <QCoreApplication>
+
 #include "app/Prompter.h"
 #include "app/TextArea.h"
 
@@ -39,7 +41,8 @@ void TOpenDocument::MarkSaved() {
 bool TOpenDocument::ConfirmClose(IPrompter& prompter, const std::function<void()>& save) {
   if (!doc_) return true;
   if (!Modified()) return true;
-  switch (prompter.Confirm(QStringLiteral("Do you want to save this Document?"))) {
+  switch (prompter.Confirm(
+      QCoreApplication::translate("TOpenDocument", "Do you want to save this Document?"))) {
     case TConfirmAnswer::Cancel:
       return false;
     case TConfirmAnswer::Yes:

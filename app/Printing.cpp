@@ -1,5 +1,6 @@
 #include "app/Printing.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
@@ -165,7 +166,8 @@ bool RunPrintCommand(IPrompter& prompter, QPrinter& printer, TTextPrinter& text_
                        request.Progress);
     return true;
   } catch (const std::exception&) {
-    prompter.Error(QStringLiteral("Error"), QStringLiteral("Error printing Document"));
+    prompter.Error(QCoreApplication::translate("Printing", "Error"),
+                   QCoreApplication::translate("Printing", "Error printing Document"));
     return false;
   }
 }

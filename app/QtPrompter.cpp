@@ -86,7 +86,8 @@ void TQtPrompter::ShowMessage(const QString& text) {
 }
 
 void TQtPrompter::Warning(const QString& text) {
-  ShowBox(Owner(), QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok);
+  ShowBox(Owner(), QMessageBox::Warning, QCoreApplication::translate("TQtPrompter", "Warning"),
+          text, QMessageBox::Ok);
 }
 
 void TQtPrompter::Error(const QString& caption, const QString& text) {
@@ -94,7 +95,8 @@ void TQtPrompter::Error(const QString& caption, const QString& text) {
 }
 
 TConfirmAnswer TQtPrompter::Confirm(const QString& text) {
-  switch (ShowBox(Owner(), QMessageBox::Question, QStringLiteral("Confirm"), text,
+  switch (ShowBox(Owner(), QMessageBox::Question,
+                  QCoreApplication::translate("TQtPrompter", "Confirm"), text,
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
       return TConfirmAnswer::Yes;
@@ -127,8 +129,8 @@ std::optional<TFontChoice> TQtPrompter::ChooseFont(const TFontChoice& current) {
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   QColor color = current.Color;
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-    QPushButton* color_button =
-        buttons->addButton(QStringLiteral("C&olor..."), QDialogButtonBox::ActionRole);
+    QPushButton* color_button = buttons->addButton(
+        QCoreApplication::translate("TQtPrompter", "C&olor..."), QDialogButtonBox::ActionRole);
     auto show_color = [color_button, &color] {
       QPixmap swatch(16, 16);
       swatch.fill(color);

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr char kNoDocumentText[] = "No document loaded\r\n";
+constexpr char kNoDocumentText[] = QT_TRANSLATE_NOOP("TfrmQuillmere", "No document loaded");
 
 // The window as designed; the settings fall back to these on a first start.
 constexpr int kDesignedTop = 11;
@@ -173,14 +173,15 @@ void TfrmQuillmere::CreateClientArea() {
 
 void TfrmQuillmere::CreateFileDialogs() {
   // File names are case-sensitive here, so each pattern spells out every case.
-  dlgOpen.Caption = QStringLiteral("Open");
-  dlgOpen.Filter = QStringLiteral(
-      "Doc files (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
-      "Text files (*.TXT) (*.[tT][xX][tT]);;All files (*)");
-  dlgSave.Caption = QStringLiteral("Save As");
-  dlgSave.Filter = QStringLiteral(
-      "Doc file (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
-      "Text file (*.TXT) (*.[tT][xX][tT]);;All files (*)");
+  // The patterns stay out of the translated names.
+  const QString filter =
+      QStringLiteral("%1 (*.[pP][dD][bB] *.[pP][rR][cC]);;%2 (*.[tT][xX][tT]);;%3 (*)");
+  dlgOpen.Caption = tr("Open");
+  dlgOpen.Filter =
+      filter.arg(tr("Doc files (*.PDB, *.PRC)"), tr("Text files (*.TXT)"), tr("All files"));
+  dlgSave.Caption = tr("Save As");
+  dlgSave.Filter =
+      filter.arg(tr("Doc file (*.PDB, *.PRC)"), tr("Text file (*.TXT)"), tr("All files"));
   dlgSave.DefaultSuffix = QStringLiteral("pdb");
 }
 
@@ -211,7 +212,7 @@ qm::TSettings& TfrmQuillmere::AppSettings() {
 
 void TfrmQuillmere::FormCreate() {
   reText->Clear();
-  reText->SetText(kNoDocumentText);
+  ShowNoDocumentText();
 
   qm::TSettingsDefaults defaults;
   defaults.FontName = reText->font().family().toStdString();
@@ -322,12 +323,16 @@ void TfrmQuillmere::ShowDocumentCaption() {
   ShowModified();
 }
 
+void TfrmQuillmere::ShowNoDocumentText() {
+  reText->SetText(tr(kNoDocumentText).toStdString() + "\r\n");
+}
+
 void TfrmQuillmere::ShowModified() {
   setWindowModified(document_->IsOpen() && document_->Modified());
 }
 
 void TfrmQuillmere::ShowNothingOpen() {
-  reText->SetText(kNoDocumentText);
+  ShowNoDocumentText();
   setWindowTitle(QStringLiteral("Quillmere"));
   setWindowModified(false);
   sbStatus->SetPanelText(0, QString());
@@ -400,7 +405,10 @@ void TfrmQuillmere::UpdateCommandState() {
   m.Add1->setEnabled(s.AddBookmark);
   for (QAction* item : {m.Update1, m.Rename1, m.Delete1}) item->setEnabled(s.ChangeBookmarks);
   reText->SetReadOnly(s.TextReadOnly);
-  sbStatus->SetPanelText(1, QString::fromLatin1(s.ModePanel.data(), s.ModePanel.size()));
+  sbStatus->SetPanelText(
+      1, s.ModePanel.empty()
+             ? QString()
+             : QCoreApplication::translate("TCommandState", std::string(s.ModePanel).c_str()));
   m.JvSpeedItem3->setEnabled(s.Save);
   for (QAction* item : {m.JvSpeedItem4, m.JvSpeedItem5, m.JvSpeedItem6})
     item->setEnabled(s.SearchButtons);
@@ -546,8 +554,8 @@ void TfrmQuillmere::JvSpeedItem7Click() {
 
 void TfrmQuillmere::UserGuide1Click() {
   if (!FileExists(start_.UserGuide)) {
-    prompter_.ShowMessage(QStringLiteral("The user guide is not installed: ") +
-                          PathToQString(start_.UserGuide));
+    prompter_.ShowMessage(
+        tr("The user guide is not installed: %1").arg(PathToQString(start_.UserGuide)));
     return;
   }
   LoadDocument(start_.UserGuide, 0);

@@ -165,6 +165,8 @@ class TfrmQuillmere : public QMainWindow {
   int CaretInBookBytes() const;
   // The title bar's mark of unsaved changes.
   void ShowModified();
+  // The placeholder line of the text area while nothing is open.
+  void ShowNoDocumentText();
   std::optional<std::string> AskBookmarkName(const QString& prompt);
   void ShowDocumentCaption();
   void ShowNothingOpen();

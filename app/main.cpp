@@ -16,6 +16,7 @@
 #include "app/QtPrompter.h"
 #include "app/QuillmereUnit.h"
 #include "app/RunCommand.h"
+#include "app/Translations.h"
 #include "desktop/DesktopIntegrate.h"
 #include "dialogs/AboutBoxUnit.h"
 #include "dialogs/DatabaseInfo.h"
@@ -61,22 +62,24 @@ const char kDesktopArgument[] = "-Desktop";
 // The command line as the program takes it: a file to open, "-Desktop" from the Palm Desktop
 // software (one dash, as it passes it), help and version.
 void DescribeCommandLine(QCommandLineParser& parser) {
-  parser.setApplicationDescription(
-      QStringLiteral("Reads and edits Palm Doc e-books (.pdb, .prc) and text files."));
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "main", "Reads and edits Palm Doc e-books (.pdb, .prc) and text files."));
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addOption(
-      QCommandLineOption(QStringLiteral("Desktop"),
-                         QStringLiteral("Started by the Palm Desktop software, as its add-on.")));
-  parser.addPositionalArgument(QStringLiteral("file"),
-                               QStringLiteral("The e-book or text file to open."),
-                               QStringLiteral("[FILE]"));
+  parser.addOption(QCommandLineOption(
+      QStringLiteral("Desktop"),
+      QCoreApplication::translate("main", "Started by the Palm Desktop software, as its add-on.")));
+  parser.addPositionalArgument(
+      QCoreApplication::translate("main", "file"),
+      QCoreApplication::translate("main", "The e-book or text file to open."),
+      QCoreApplication::translate("main", "[FILE]"));
 }
 
 // Help and version are answered before anything needs a display.
 void AnswerHelpOrVersion(int argc, char* argv[]) {
   QCoreApplication probe(argc, argv);
+  InstallTranslations(probe, QLocale::system());
   QCommandLineParser parser;
   DescribeCommandLine(parser);
   parser.parse(QCoreApplication::arguments());  // the rest is checked with the display's options
@@ -123,6 +126,8 @@ int main(int argc, char* argv[]) {
   AnswerHelpOrVersion(argc, argv);
   // Takes Qt's own options (-platform, -style and the like) out of argc and argv.
   QApplication application(argc, argv);
+  // Before any window or message exists: each takes its texts when it is made.
+  InstallTranslations(application, QLocale::system());
   {
     QCommandLineParser parser;
     DescribeCommandLine(parser);

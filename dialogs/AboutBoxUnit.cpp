@@ -24,7 +24,7 @@ QLabel* PlainLabel(const QString& text, QWidget* parent) {
 TAboutBox::TAboutBox(QString homepage, QWidget* parent, TOpenUrl open_url)
     : QDialog(parent), open_url_(std::move(open_url)) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("About"));
+  setWindowTitle(tr("About"));
   if (!open_url_) open_url_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   imgIcon = new QLabel(this);
@@ -39,15 +39,15 @@ TAboutBox::TAboutBox(QString homepage, QWidget* parent, TOpenUrl open_url)
   name_font.setPointSizeF(name_font.pointSizeF() * 1.5);
   lbName->setFont(name_font);
 
-  lbVersion = PlainLabel(QStringLiteral("version 2.0"), this);
+  lbVersion = PlainLabel(tr("version %1").arg(QStringLiteral("2.0")), this);
   lbVersion->setObjectName(QStringLiteral("lbVersion"));
 
   // One paragraph a sentence, wrapped by the label: hard breaks inside a sentence split it
   // wherever the font makes the line too long.
-  lbThanks = PlainLabel(QStringLiteral("A reader and editor for Palm Doc e-books.\n\n"
-                                       "Thanks to the authors of the PalmDOC format and its "
-                                       "compression, the Qt toolkit and the PCRE2 "
-                                       "regular-expression library."),
+  lbThanks = PlainLabel(tr("A reader and editor for Palm Doc e-books.\n\n"
+                           "Thanks to the authors of the PalmDOC format and its "
+                           "compression, the Qt toolkit and the PCRE2 "
+                           "regular-expression library."),
                         this);
   lbThanks->setObjectName(QStringLiteral("lbThanks"));
   lbThanks->setWordWrap(true);
@@ -61,7 +61,7 @@ TAboutBox::TAboutBox(QString homepage, QWidget* parent, TOpenUrl open_url)
   connect(JvLinkLabel1, &QLabel::linkActivated, this, [this] { JvLinkLabel1Click(); });
   SetHomepage(homepage);
 
-  pbOK = new QPushButton(QStringLiteral("OK"), this);
+  pbOK = new QPushButton(tr("OK"), this);
   pbOK->setObjectName(QStringLiteral("pbOK"));
   pbOK->setDefault(true);
   connect(pbOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -69,54 +69,53 @@ QString ShortDateText(qm::TDateTime value) {
 
 TfrmDatabaseInfo::TfrmDatabaseInfo(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmDatabaseInfo"));
-  setWindowTitle(QStringLiteral("Database Information"));
+  setWindowTitle(tr("Database Information"));
 
-  lbDBName = new QLabel(QStringLiteral("Database name:"), this);
+  lbDBName = new QLabel(tr("Database name:"), this);
   lbDBName->setObjectName(QStringLiteral("lbDBName"));
   edDBName = new QLineEdit(this);
   edDBName->setObjectName(QStringLiteral("edDBName"));
   edDBName->setValidator(new TTypedLengthValidator(kNameMaxTyped, code_page_, edDBName));
   lbDBName->setBuddy(edDBName);
-  lbDBFileSize = new QLabel(QStringLiteral("File size:"), this);
+  lbDBFileSize = new QLabel(tr("File size:"), this);
   lbDBFileSize->setObjectName(QStringLiteral("lbDBFileSize"));
   txDBFileSize = new QLabel(this);
   txDBFileSize->setObjectName(QStringLiteral("txDBFileSize"));
   txDBFileSize->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  cbCompressed = NewNamed<QCheckBox>("cbCompressed", QStringLiteral("Compressed"), this);
+  cbCompressed = NewNamed<QCheckBox>("cbCompressed", tr("Compressed"), this);
 
-  gbDBInfo = new QGroupBox(QStringLiteral("Database information"), this);
+  gbDBInfo = new QGroupBox(tr("Database information"), this);
   gbDBInfo->setObjectName(QStringLiteral("gbDBInfo"));
   sgMoreInfo = Grid("sgMoreInfo", 2, gbDBInfo);
   sgMoreInfo->horizontalHeader()->hide();
   sgMoreInfo->setRowCount(12);
   (new QVBoxLayout(gbDBInfo))->addWidget(sgMoreInfo);
 
-  gbDBFlags = new QGroupBox(QStringLiteral("Flags"), this);
+  gbDBFlags = new QGroupBox(tr("Flags"), this);
   gbDBFlags->setObjectName(QStringLiteral("gbDBFlags"));
-  cbReadOnly = NewNamed<QCheckBox>("cbReadOnly", QStringLiteral("Read only"), gbDBFlags);
-  cbDirty = NewNamed<QCheckBox>("cbDirty", QStringLiteral("Dirty"), gbDBFlags);
-  cbBackup = NewNamed<QCheckBox>("cbBackup", QStringLiteral("Backup"), gbDBFlags);
-  cbOverwrite = NewNamed<QCheckBox>("cbOverwrite", QStringLiteral("Overwrite"), gbDBFlags);
-  cbForceReset = NewNamed<QCheckBox>("cbForceReset", QStringLiteral("Force reset"), gbDBFlags);
-  cbNoBeam = NewNamed<QCheckBox>("cbNoBeam", QStringLiteral("No beaming"), gbDBFlags);
+  cbReadOnly = NewNamed<QCheckBox>("cbReadOnly", tr("Read only"), gbDBFlags);
+  cbDirty = NewNamed<QCheckBox>("cbDirty", tr("Dirty"), gbDBFlags);
+  cbBackup = NewNamed<QCheckBox>("cbBackup", tr("Backup"), gbDBFlags);
+  cbOverwrite = NewNamed<QCheckBox>("cbOverwrite", tr("Overwrite"), gbDBFlags);
+  cbForceReset = NewNamed<QCheckBox>("cbForceReset", tr("Force reset"), gbDBFlags);
+  cbNoBeam = NewNamed<QCheckBox>("cbNoBeam", tr("No beaming"), gbDBFlags);
   auto* flags = new QVBoxLayout(gbDBFlags);
   for (QCheckBox* box : {cbReadOnly, cbDirty, cbBackup, cbOverwrite, cbForceReset, cbNoBeam})
     flags->addWidget(box);
   flags->addStretch(1);
 
-  dbRecInfo = new QGroupBox(QStringLiteral("Record information"), this);
+  dbRecInfo = new QGroupBox(tr("Record information"), this);
   dbRecInfo->setObjectName(QStringLiteral("dbRecInfo"));
   sgRecInfo = Grid("sgRecInfo", 3, dbRecInfo);
   // The fixed heading row stays in view as the records scroll.
-  sgRecInfo->setHorizontalHeaderLabels(
-      {QStringLiteral("Record"), QStringLiteral("Offset"), QStringLiteral("Size")});
+  sgRecInfo->setHorizontalHeaderLabels({tr("Record"), tr("Offset"), tr("Size")});
   (new QVBoxLayout(dbRecInfo))->addWidget(sgRecInfo);
 
-  pbOK = new QPushButton(QStringLiteral("OK"), this);
+  pbOK = new QPushButton(tr("OK"), this);
   pbOK->setObjectName(QStringLiteral("pbOK"));
   pbOK->setDefault(true);
   connect(pbOK, &QPushButton::clicked, this, &TfrmDatabaseInfo::pbOKClick);
-  pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  pbCancel = new QPushButton(tr("Cancel"), this);
   pbCancel->setObjectName(QStringLiteral("pbCancel"));
   connect(pbCancel, &QPushButton::clicked, this, &TfrmDatabaseInfo::pbCancelClick);
 
@@ -148,7 +147,7 @@ void TfrmDatabaseInfo::Refresh(qm::TDocFile& doc, bool editable, const qm::TCode
   code_page_ = &code_page;
   const qm::TPDBHeader& header = doc.Header;
   edDBName->setText(qm::DecodeBytes(header.Name, code_page));
-  txDBFileSize->setText(QStringLiteral("%1 bytes").arg(doc.FileSize));
+  txDBFileSize->setText(tr("%n bytes", nullptr, doc.FileSize));
   cbReadOnly->setChecked(header.ReadOnly);
   cbDirty->setChecked(header.Dirty);
   cbBackup->setChecked(header.Backup);
@@ -163,18 +162,18 @@ void TfrmDatabaseInfo::Refresh(qm::TDocFile& doc, bool editable, const qm::TCode
 
 void TfrmDatabaseInfo::FillHeaderGrid(const qm::TPDBHeader& header) {
   const QString rows[12][2] = {
-      {QStringLiteral("Records"), QString::number(header.NumRecords)},
-      {QStringLiteral("Type"), FourChars(header.Type)},
-      {QStringLiteral("Creator"), FourChars(header.Creator)},
-      {QStringLiteral("Version"), QString::number(header.Version)},
-      {QStringLiteral("Created"), ShortDateText(header.CreationDate)},
-      {QStringLiteral("Modified"), ShortDateText(header.ModificationDate)},
-      {QStringLiteral("Backed up"), ShortDateText(header.BackupDate)},
-      {QStringLiteral("Mod number"), QString::number(header.ModificationNumber)},
-      {QStringLiteral("AppInfoArea"), QString::number(header.AppInfoID)},
-      {QStringLiteral("SortInfoArea"), QString::number(header.SortInfoID)},
-      {QStringLiteral("Next record list"), QString::number(header.NextRecordListID)},
-      {QStringLiteral("ID Seed"), QString::number(header.UniqueIDSeed)},
+      {tr("Records"), QString::number(header.NumRecords)},
+      {tr("Type"), FourChars(header.Type)},
+      {tr("Creator"), FourChars(header.Creator)},
+      {tr("Version"), QString::number(header.Version)},
+      {tr("Created"), ShortDateText(header.CreationDate)},
+      {tr("Modified"), ShortDateText(header.ModificationDate)},
+      {tr("Backed up"), ShortDateText(header.BackupDate)},
+      {tr("Mod number"), QString::number(header.ModificationNumber)},
+      {tr("AppInfoArea"), QString::number(header.AppInfoID)},
+      {tr("SortInfoArea"), QString::number(header.SortInfoID)},
+      {tr("Next record list"), QString::number(header.NextRecordListID)},
+      {tr("ID Seed"), QString::number(header.UniqueIDSeed)},
   };
   for (int row = 0; row < 12; ++row) {
     SetCell(*sgMoreInfo, row, 0, rows[row][0]);

@@ -27,7 +27,7 @@ TSearchDialog::TSearchDialog(const QString& caption, QWidget* parent) : QDialog(
   buttons_ = new QVBoxLayout;
   outer->addLayout(buttons_, 0, 1, Qt::AlignTop);
 
-  lbFindWhat = new QLabel(QStringLiteral("Fi&nd what:"), this);
+  lbFindWhat = new QLabel(tr("Fi&nd what:"), this);
   lbFindWhat->setObjectName(QStringLiteral("lbFindWhat"));
   edFindWhat = new QLineEdit(this);
   edFindWhat->setObjectName(QStringLiteral("edFindWhat"));
@@ -36,16 +36,16 @@ TSearchDialog::TSearchDialog(const QString& caption, QWidget* parent) : QDialog(
   grid_->addWidget(lbFindWhat, 0, 0);
   grid_->addWidget(edFindWhat, 0, 1);
 
-  cbWholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+  cbWholeWord = new QCheckBox(tr("Match &whole word only"), this);
   cbWholeWord->setObjectName(QStringLiteral("cbWholeWord"));
-  cbMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+  cbMatchCase = new QCheckBox(tr("Match &case"), this);
   cbMatchCase->setObjectName(QStringLiteral("cbMatchCase"));
   grid_->addWidget(cbWholeWord, 2, 0, 1, 2);
   grid_->addWidget(cbMatchCase, 3, 0, 1, 2);
 
-  pbFindNext = MakeButton(this, "pbFindNext", QStringLiteral("&Find Next"));
+  pbFindNext = MakeButton(this, "pbFindNext", tr("&Find Next"));
   pbFindNext->setDefault(true);
-  pbCancel = MakeButton(this, "pbCancel", QStringLiteral("Cancel"));
+  pbCancel = MakeButton(this, "pbCancel", tr("Cancel"));
   AddButton(pbFindNext);
 
   connect(pbFindNext, &QPushButton::clicked, this, [this] {
@@ -91,13 +91,13 @@ void TSearchDialog::Execute() {
   edFindWhat->selectAll();
 }
 
-TFindDialog::TFindDialog(QWidget* parent) : TSearchDialog(QStringLiteral("Find"), parent) {
+TFindDialog::TFindDialog(QWidget* parent) : TSearchDialog(tr("Find"), parent) {
   setObjectName(QStringLiteral("dlgFind"));
 }
 
-TReplaceDialog::TReplaceDialog(QWidget* parent) : TSearchDialog(QStringLiteral("Replace"), parent) {
+TReplaceDialog::TReplaceDialog(QWidget* parent) : TSearchDialog(tr("Replace"), parent) {
   setObjectName(QStringLiteral("dlgReplace"));
-  lbReplaceWith = new QLabel(QStringLiteral("Re&place with:"), this);
+  lbReplaceWith = new QLabel(tr("Re&place with:"), this);
   lbReplaceWith->setObjectName(QStringLiteral("lbReplaceWith"));
   edReplaceWith = new QLineEdit(this);
   edReplaceWith->setObjectName(QStringLiteral("edReplaceWith"));
@@ -105,8 +105,8 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TSearchDialog(QStringLiteral("
   Grid()->addWidget(lbReplaceWith, 1, 0);
   Grid()->addWidget(edReplaceWith, 1, 1);
 
-  pbReplace = MakeButton(this, "pbReplace", QStringLiteral("&Replace"));
-  pbReplaceAll = MakeButton(this, "pbReplaceAll", QStringLiteral("Replace &All"));
+  pbReplace = MakeButton(this, "pbReplace", tr("&Replace"));
+  pbReplaceAll = MakeButton(this, "pbReplaceAll", tr("Replace &All"));
   AddButton(pbReplace);
   AddButton(pbReplaceAll);
   const auto replace = [this](bool all) {

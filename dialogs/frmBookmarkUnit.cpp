@@ -34,7 +34,7 @@ class TBookmarkListBox : public QListWidget {
 
 TfrmBookmark::TfrmBookmark(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmBookmark"));
-  setWindowTitle(QStringLiteral("Bookmark"));
+  setWindowTitle(tr("Bookmark"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   const double scale = logicalDpiX() / kDesignDpi;
@@ -51,11 +51,11 @@ TfrmBookmark::TfrmBookmark(QWidget* parent) : QDialog(parent) {
   place(lbBookmarks, 8, 8, 241, 233);
   SetMultiSelect(false);
 
-  pbOK = new QPushButton(QStringLiteral("OK"), this);
+  pbOK = new QPushButton(tr("OK"), this);
   pbOK->setObjectName(QStringLiteral("pbOK"));
   pbOK->setDefault(true);
   place(pbOK, 48, 256, 75, 25);
-  pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  pbCancel = new QPushButton(tr("Cancel"), this);
   pbCancel->setObjectName(QStringLiteral("pbCancel"));
   place(pbCancel, 144, 256, 75, 25);
   connect(pbOK, &QPushButton::clicked, this, &QDialog::accept);

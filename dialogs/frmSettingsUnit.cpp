@@ -90,38 +90,36 @@ void TColorSwatch::mouseReleaseEvent(QMouseEvent* event) {
 TfrmSettings::TfrmSettings(IPrompter& prompter, TErrorBox error_box, QWidget* parent)
     : QDialog(parent), prompter_(prompter), error_box_(std::move(error_box)) {
   setObjectName(QStringLiteral("frmSettings"));
-  setWindowTitle(QStringLiteral("Settings"));
+  setWindowTitle(tr("Settings"));
 
-  lbDefaultDir = NewNamed<QLabel>("lbDefaultDir", QStringLiteral("Default doc directory:"), this);
+  lbDefaultDir = NewNamed<QLabel>("lbDefaultDir", tr("Default doc directory:"), this);
   edDefaultDir = NewNamed<QLineEdit>("edDefaultDir", this);
   lbDefaultDir->setBuddy(edDefaultDir);
-  pbSelectDir = NewNamed<QPushButton>("pbSelectDir", QStringLiteral("Select..."), this);
-  Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Default font:"), this);
+  pbSelectDir = NewNamed<QPushButton>("pbSelectDir", tr("Select..."), this);
+  Label1 = NewNamed<QLabel>("Label1", tr("Default font:"), this);
   lbDefaultFont = NewNamed<QLabel>("lbDefaultFont", QString(), this);
   lbDefaultFont->setTextFormat(Qt::PlainText);
-  pbSelectFont = NewNamed<QPushButton>("pbSelectFont", QStringLiteral("Select..."), this);
-  Label2 = NewNamed<QLabel>("Label2", QStringLiteral("Background color: "), this);
+  pbSelectFont = NewNamed<QPushButton>("pbSelectFont", tr("Select..."), this);
+  Label2 = NewNamed<QLabel>("Label2", tr("Background color: "), this);
   pnColor = new TColorSwatch(this);
   pnColor->setObjectName(QStringLiteral("pnColor"));
-  pbSelectColor = NewNamed<QPushButton>("pbSelectColor", QStringLiteral("Select..."), this);
-  cbEditMode = NewNamed<QCheckBox>("cbEditMode", QStringLiteral("Start in Edit mode"), this);
-  cbBookmarkScan =
-      NewNamed<QCheckBox>("cbBookmarkScan", QStringLiteral("Scan for Bookmarks on open"), this);
-  cbIntegrate =
-      NewNamed<QCheckBox>("cbIntegrate", QStringLiteral("Integrate with Palm Desktop"), this);
-  lbCodePage = NewNamed<QLabel>("lbCodePage", QStringLiteral("E-book code page:"), this);
+  pbSelectColor = NewNamed<QPushButton>("pbSelectColor", tr("Select..."), this);
+  cbEditMode = NewNamed<QCheckBox>("cbEditMode", tr("Start in Edit mode"), this);
+  cbBookmarkScan = NewNamed<QCheckBox>("cbBookmarkScan", tr("Scan for Bookmarks on open"), this);
+  cbIntegrate = NewNamed<QCheckBox>("cbIntegrate", tr("Integrate with Palm Desktop"), this);
+  lbCodePage = NewNamed<QLabel>("lbCodePage", tr("E-book code page:"), this);
   cmbCodePage = new QComboBox(this);
   cmbCodePage->setObjectName(QStringLiteral("cmbCodePage"));
   for (const int number : qm::SupportedCodePages())
     cmbCodePage->addItem(qm::CodePageTitle(number), number);
   lbCodePage->setBuddy(cmbCodePage);
 
-  gbMargins = new QGroupBox(QStringLiteral("Print margins (inches)"), this);
+  gbMargins = new QGroupBox(tr("Print margins (inches)"), this);
   gbMargins->setObjectName(QStringLiteral("gbMargins"));
-  Label3 = NewNamed<QLabel>("Label3", QStringLiteral("Top:"), gbMargins);
-  Label4 = NewNamed<QLabel>("Label4", QStringLiteral("Left:"), gbMargins);
-  Label5 = NewNamed<QLabel>("Label5", QStringLiteral("Bottom:"), gbMargins);
-  Label6 = NewNamed<QLabel>("Label6", QStringLiteral("Right:"), gbMargins);
+  Label3 = NewNamed<QLabel>("Label3", tr("Top:"), gbMargins);
+  Label4 = NewNamed<QLabel>("Label4", tr("Left:"), gbMargins);
+  Label5 = NewNamed<QLabel>("Label5", tr("Bottom:"), gbMargins);
+  Label6 = NewNamed<QLabel>("Label6", tr("Right:"), gbMargins);
   edTop = NewNamed<QLineEdit>("edTop", gbMargins);
   edLeft = NewNamed<QLineEdit>("edLeft", gbMargins);
   edBottom = NewNamed<QLineEdit>("edBottom", gbMargins);
@@ -135,9 +133,9 @@ TfrmSettings::TfrmSettings(IPrompter& prompter, TErrorBox error_box, QWidget* pa
     margins->addWidget(boxes[i].second, i / 2, (i % 2) * 2 + 1);
   }
 
-  pbOK = NewNamed<QPushButton>("pbOK", QStringLiteral("OK"), this);
+  pbOK = NewNamed<QPushButton>("pbOK", tr("OK"), this);
   pbOK->setDefault(true);
-  pbCancel = NewNamed<QPushButton>("pbCancel", QStringLiteral("Cancel"), this);
+  pbCancel = NewNamed<QPushButton>("pbCancel", tr("Cancel"), this);
 
   connect(pbSelectDir, &QPushButton::clicked, this, &TfrmSettings::pbSelectDirClick);
   connect(pbSelectFont, &QPushButton::clicked, this, &TfrmSettings::pbSelectFontClick);
@@ -239,8 +237,7 @@ void TfrmSettings::ShowColor() {
 void TfrmSettings::pbSelectDirClick() {
   const QString start =
       !last_folder_.isEmpty() && QDir(last_folder_).exists() ? last_folder_ : QString();
-  std::optional<QString> folder =
-      prompter_.ChooseFolder(QStringLiteral("Select default Doc directory"), start);
+  std::optional<QString> folder = prompter_.ChooseFolder(tr("Select default Doc directory"), start);
   if (!folder) return;
   if (!folder->endsWith(kSeparator)) folder->append(kSeparator);
   last_folder_ = *folder;
@@ -286,9 +283,8 @@ void TfrmSettings::pbOKClick() {
   for (int i = 0; i < 4; ++i) {
     const std::optional<double> value = ReadMargin(boxes[i]->text());
     if (!value) {
-      error_box_(QStringLiteral("'%1' is not a valid floating point value")
-                     .arg(boxes[i]->text())
-                     .toStdString());
+      error_box_(
+          tr("'%1' is not a valid floating point value").arg(boxes[i]->text()).toStdString());
       boxes[i]->setFocus(Qt::OtherFocusReason);
       boxes[i]->selectAll();
       return;

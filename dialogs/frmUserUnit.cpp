@@ -7,14 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/CodePage.h"
 #include "util/PathNames.h"
 
 TfrmUser::TfrmUser(TErrorBox error_box, QWidget* parent)
     : QDialog(parent), error_box_(std::move(error_box)) {
   setObjectName(QStringLiteral("frmUser"));
-  setWindowTitle(QStringLiteral("Install Doc"));
+  setWindowTitle(tr("Install Doc"));
 
-  Label1 = new QLabel(QStringLiteral("Select user:"), this);
+  Label1 = new QLabel(tr("Select user:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   cbUsers = new QComboBox(this);
   cbUsers->setObjectName(QStringLiteral("cbUsers"));
@@ -22,10 +23,10 @@ TfrmUser::TfrmUser(TErrorBox error_box, QWidget* parent)
   cbUsers->setInsertPolicy(QComboBox::NoInsert);
   cbUsers->setMinimumContentsLength(24);
   Label1->setBuddy(cbUsers);
-  pbOK = new QPushButton(QStringLiteral("OK"), this);
+  pbOK = new QPushButton(tr("OK"), this);
   pbOK->setObjectName(QStringLiteral("pbOK"));
   pbOK->setDefault(true);
-  pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  pbCancel = new QPushButton(tr("Cancel"), this);
   pbCancel->setObjectName(QStringLiteral("pbCancel"));
   connect(pbOK, &QPushButton::clicked, this, &TfrmUser::pbOKClick);
   connect(pbCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -87,9 +88,11 @@ int TfrmUser::ChosenIndex() const {
 }
 
 std::string TfrmUser::Refusal() const {
-  qm::TInstallResult none{qm::TInstallStatus::NoSuchUser, "there is no Palm Desktop user"};
-  if (!users_error_.empty()) none.Reason += " (" + users_error_ + ")";
-  return none.Message(qm::FileNameOf(file_name_));
+  QString refusal = tr("%1 was not queued: there is no Palm Desktop user")
+                        .arg(qm::MessageToQString(qm::FileNameOf(file_name_)));
+  if (!users_error_.empty())
+    refusal += QStringLiteral(" (%1)").arg(qm::MessageToQString(users_error_));
+  return refusal.toStdString();
 }
 
 void TfrmUser::pbOKClick() {

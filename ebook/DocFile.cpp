@@ -22,8 +22,6 @@ constexpr int32_t kPeanutRecordSize = 4096;
 constexpr size_t kTitleLength = kDatabaseNameLength;
 
 const char kErrorReadingDoc[] = "Error reading Doc file";
-const char kPeanutNote[] = "Note: All formatting is removed from Peanut documents.";
-const char kMobiNote[] = "Note: All formatting and images are removed from Mobipocket books.";
 constexpr int32_t kEReaderRecordSize = 8192;
 
 [[noreturn]] void Damaged(const std::string& why) {
@@ -212,12 +210,6 @@ void TDocFile::OpenMobi() {
   RecordSize = static_cast<int32_t>(kDocRecordSize);
   coding_ = TTextCoding::Held;
   held_text_ = std::move(book.Text);
-}
-
-std::string TDocFile::FormattingNote() const {
-  if (Peanut) return kPeanutNote;
-  if (Kind == TDocKind::Mobi) return kMobiNote;
-  return {};
 }
 
 std::unique_ptr<TDocFile> TDocFile::CreateNew(const std::string& path, const std::string& title,

@@ -110,9 +110,6 @@ class TDocFile : public TPalmPDB {
   void DeleteBookmark(int index);
   void RenameBookmark(int index, const std::string& name);
 
-  // The window's note for a book read without its formatting, empty for none.
-  std::string FormattingNote() const;
-
   TDocKind Kind = TDocKind::Doc;
   // The code page the book's kind puts its text in, 0 when the kind says none (Doc books):
   // a Mobipocket book's text is converted into one.

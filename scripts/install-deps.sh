@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
           locales bible-kjv hyperfine time python3 poppler-utils
           fonts-dejavu-core
           desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info
-          man-db bash-completion dpkg-dev file librsvg2-bin clang lintian appstream)
+          man-db bash-completion dpkg-dev file librsvg2-bin clang lintian appstream
+          qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -82,7 +82,6 @@ TEST(MobiBook, OpensAsADocumentNamedByItsTitle) {
   auto doc = TDocFile::CreateFromFile(Fixture("mobi.mobi"));
   EXPECT_EQ(doc->Kind, TDocKind::Mobi);
   EXPECT_EQ(doc->Header.Name, "The First Book");
-  EXPECT_FALSE(doc->FormattingNote().empty());
   std::string pieces;
   doc->ReadTextChunks([&](std::string_view piece) { pieces += piece; });
   const std::string display = doc->ReadText();

@@ -85,7 +85,7 @@ TEST(OtherBooks, EachKindReadsToItsExactTextWithItsBookmarks) {
     TDocKind kind;
     std::string text;
     std::vector<TMark> marks;
-    bool note;  // the window says formatting was removed
+    bool codes;  // Peanut Press codes are removed (the window says formatting was)
   } cases[] = {
       {"ereader-zlib.pdb", TDocKind::EReader, ereader, ereader_marks, true},
       {"ereader-palmdoc.pdb", TDocKind::EReader, ereader, ereader_marks, true},
@@ -102,7 +102,7 @@ TEST(OtherBooks, EachKindReadsToItsExactTextWithItsBookmarks) {
     EXPECT_EQ(doc->ReadText(), c.text);
     EXPECT_EQ(pieces, c.text);
     EXPECT_EQ(MarksOf(*doc), c.marks);
-    EXPECT_EQ(!doc->FormattingNote().empty(), c.note);
+    EXPECT_EQ(doc->Peanut, c.codes);
   }
 }
 

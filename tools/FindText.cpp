@@ -65,65 +65,99 @@ char32_t Fold(char32_t c) {
   return FoldCase(c);
 }
 
-// Word characters of ASCII looked up here, as most neighbours of an occurrence are.
+// Most neighbours of an occurrence are ASCII, whose word characters are these in every locale.
 bool IsWord(char32_t c) {
-  static const std::array<bool, 128> ascii = [] {
-    std::array<bool, 128> table{};
-    for (char32_t a = 0; a < 128; ++a) table[a] = IsWordCharacter(a);
-    return table;
-  }();
-  return c < 128 ? ascii[c] : IsWordCharacter(c);
+  if (c >= 0x80) return IsWordCharacter(c);
+  return (c | 0x20) - 'a' < 26 || c - '0' < 10 || c == '_';
 }
 
-std::string Spelling(char32_t c) {
-  if (c >= kStrayByte) return std::string(1, static_cast<char>(c - kStrayByte));
-  std::string out;
-  AppendUtf8(c, out);
-  return out;
-}
+// A character as UTF-8, or a stray byte as itself.
+struct TSpelling {
+  std::array<uint8_t, 4> bytes{};
+  size_t length = 0;
+};
 
-// The ways one character of the search text may be written in a match.
-std::vector<std::string> Spellings(char32_t c, bool match_case) {
-  std::vector<std::string> spellings;
-  if (match_case || c >= kStrayByte) {
-    spellings.push_back(Spelling(c));
-  } else {
-    for (char32_t v : CaseVariants(c)) spellings.push_back(Spelling(v));
+TSpelling Spell(char32_t c) {
+  TSpelling spelling;
+  if (c >= kStrayByte) {
+    spelling.bytes[0] = static_cast<uint8_t>(c - kStrayByte);
+    spelling.length = 1;
+    return spelling;
   }
-  return spellings;
+  std::string utf8;
+  AppendUtf8(c, utf8);
+  std::copy(utf8.begin(), utf8.end(), spelling.bytes.begin());
+  spelling.length = utf8.size();
+  return spelling;
+}
+
+// How one character of the search text may be written in an occurrence.
+void Spellings(char32_t c, bool match_case, std::vector<TSpelling>& out) {
+  out.clear();
+  if (match_case || c >= kStrayByte) {
+    out.push_back(Spell(c));
+  } else {
+    for (char32_t v : CaseVariants(c)) out.push_back(Spell(v));
+  }
 }
 
 #if defined(__SSE2__)
-// The bytes one probe allows, spread over a block, after or-ing in `bit`.
-struct TBlockTest {
-  size_t offset;
-  __m128i bit;
-  __m128i bytes[4];
+__m128i Block(const std::array<uint8_t, 16>& bytes) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+}
+
+// Starts of occurrences that the probes let through, a bit each from `block`, and the bytes
+// that the blocks they come from span.
+struct TCandidates {
+  uint32_t mask = 0;
+  size_t span = 0;
 };
 
-// Sixteen starts at a time, from `from` while whole blocks fit; where every probe fits,
-// `verify` compares the rest. `from` is left where the blocks ended.
-template <int Tests, int Compares, class Verify>
-size_t ScanBlocks(const TBlockTest* tests, const uint8_t* t, size_t size, size_t reach,
-                  size_t& from, const Verify& verify) {
-  TBlockTest local[Tests];
-  std::copy(tests, tests + Tests, local);
-  for (; from + reach + 16 <= size; from += 16) {
+// The candidates of the first blocks of sixteen starts from `block` on that have any; none
+// when whole blocks ran out, `block` then left where they did. Nothing is called in the loop,
+// so the probes stay in registers.
+template <int Probes, int Compares, class Probe>
+TCandidates NextCandidates(const Probe* probes, const uint8_t* t, size_t size, size_t& block) {
+  size_t offset[Probes], reach = 0;
+  __m128i bit[Probes], bytes[Probes][Compares];
+#pragma GCC unroll 2
+  for (int i = 0; i < Probes; ++i) {
+    offset[i] = probes[i].offset;
+    reach = std::max(reach, offset[i]);
+    bit[i] = Block(probes[i].bit);
+    for (int k = 0; k < Compares; ++k) bytes[i][k] = Block(probes[i].bytes[k]);
+  }
+  auto fits = [&](size_t at) {
     __m128i fit = _mm_set1_epi8(-1);
-    for (const TBlockTest& test : local) {
+#pragma GCC unroll 2
+    for (int i = 0; i < Probes; ++i) {
       const __m128i v = _mm_or_si128(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + from + test.offset)), test.bit);
-      __m128i same = _mm_cmpeq_epi8(v, test.bytes[0]);
-      for (int k = 1; k < Compares; ++k)
-        same = _mm_or_si128(same, _mm_cmpeq_epi8(v, test.bytes[k]));
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + offset[i])), bit[i]);
+      __m128i same = _mm_cmpeq_epi8(v, bytes[i][0]);
+#pragma GCC unroll 4
+      for (int k = 1; k < Compares; ++k) same = _mm_or_si128(same, _mm_cmpeq_epi8(v, bytes[i][k]));
       fit = _mm_and_si128(fit, same);
     }
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(fit)); mask != 0; mask &= mask - 1) {
-      const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
-      if (verify(at)) return at;
-    }
+    return static_cast<uint32_t>(_mm_movemask_epi8(fit));
+  };
+  // Two blocks a round, one branch for both.
+  for (; block + reach + 32 <= size; block += 32) {
+    const uint32_t mask = fits(block) | fits(block + 16) << 16;
+    if (mask != 0) return {mask, 32};
   }
-  return npos;
+  if (block + reach + 16 <= size) {
+    if (const uint32_t mask = fits(block); mask != 0) return {mask, 16};
+    block += 16;
+  }
+  return {};
+}
+
+template <int Probes, class Probe>
+TCandidates NextCandidates(const Probe* probes, int compares, const uint8_t* t, size_t size,
+                           size_t& block) {
+  if (compares == 1) return NextCandidates<Probes, 1>(probes, t, size, block);
+  if (compares == 2) return NextCandidates<Probes, 2>(probes, t, size, block);
+  return NextCandidates<Probes, 4>(probes, t, size, block);
 }
 #endif
 
@@ -141,47 +175,57 @@ TTextSearcher::TTextSearcher(std::string_view what, TFindOptions options)
 void TTextSearcher::PlanProbes() {
   if (folded_.empty()) return;
   // The k-th bytes of a character's spellings, when they all have one.
-  auto add = [this](const std::vector<std::string>& spellings, size_t offset, size_t k) {
-    TByteSet set{offset + k};
-    for (const std::string& s : spellings) {
-      if (s.size() <= k) return false;
-      const auto b = static_cast<uint8_t>(s[k]);
-      if (std::find(set.bytes.begin(), set.bytes.begin() + set.count, b) !=
-          set.bytes.begin() + set.count)
-        continue;
-      if (set.count == kMaxBytes) return false;
-      set.bytes[set.count++] = b;
+  auto add = [this](const std::vector<TSpelling>& spellings, size_t offset, size_t k) {
+    std::array<uint8_t, kMaxBytes> bytes{};
+    int count = 0;
+    for (const TSpelling& spelling : spellings) {
+      if (spelling.length <= k) return false;
+      const uint8_t b = spelling.bytes[k];
+      if (std::find(bytes.begin(), bytes.begin() + count, b) != bytes.begin() + count) continue;
+      if (count == kMaxBytes) return false;
+      bytes[count++] = b;
     }
-    probes_[probe_count_++] = set;
+    // Two bytes one bit apart, as the cases of a letter often are, take one compare.
+    const unsigned differ = bytes[0] ^ bytes[1];
+    const bool one_bit = count == 2 && (differ & (differ - 1)) == 0;
+    const auto bit = static_cast<uint8_t>(one_bit ? differ : 0);
+    TProbe& probe = probes_[probe_count_++];
+    probe = TProbe{offset + k, one_bit ? 1 : count};
+    probe.bit.fill(bit);
+    for (int i = 0; i < kMaxBytes; ++i)
+      probe.bytes[i].fill(static_cast<uint8_t>(bytes[i < probe.compares ? i : 0] | bit));
     return true;
+  };
+  // A character's second bytes where it has them, which tell most letters of a script apart
+  // where their first bytes do not.
+  auto probe = [&add](const std::vector<TSpelling>& spellings, size_t offset) {
+    return add(spellings, offset, 1) || add(spellings, offset, 0);
   };
   // The first character, and the farthest one whose offset is the same in every occurrence:
   // the rarer of a word's letters tend to lie at its end.
-  // A character's second bytes where it has them, which tell most letters of a script apart
-  // where their first bytes do not.
-  auto probe = [&add](const std::vector<std::string>& spellings, size_t offset) {
-    return add(spellings, offset, 1) || add(spellings, offset, 0);
-  };
-  std::vector<std::string> spellings = Spellings(folded_[0], match_case_);
-  for (const std::string& s : spellings) first_bytes_[static_cast<uint8_t>(s[0])] = true;
+  std::vector<TSpelling> spellings;
+  spellings.reserve(8);
+  Spellings(folded_[0], match_case_, spellings);
+  for (const TSpelling& spelling : spellings) first_bytes_[spelling.bytes[0]] = true;
   if (!probe(spellings, 0)) return;
-  size_t offset = 0, later = 0;
-  std::vector<std::string> later_spellings;
+  size_t offset = 0, later_offset = 0, later = 0;
   for (size_t k = 1; k < folded_.size(); ++k) {
-    const size_t length = spellings[0].size();
+    const size_t length = spellings[0].length;
     if (!std::all_of(spellings.begin(), spellings.end(),
-                     [length](const std::string& s) { return s.size() == length; }))
+                     [length](const TSpelling& s) { return s.length == length; }))
       break;
     offset += length;
-    spellings = Spellings(folded_[k], match_case_);
+    Spellings(folded_[k], match_case_, spellings);
     const int count = probe_count_;
     if (probe(spellings, offset)) {
-      later = offset;
-      later_spellings = spellings;
+      later = k;
+      later_offset = offset;
     }
     probe_count_ = count;
   }
-  if (later != 0) probe(later_spellings, later);
+  if (later == 0) return;
+  Spellings(folded_[later], match_case_, spellings);
+  probe(spellings, later_offset);
 }
 
 size_t TTextSearcher::MatchEnd(std::string_view text, size_t at) const {
@@ -215,45 +259,26 @@ size_t TTextSearcher::MatchEnd(std::string_view text, size_t at) const {
 
 size_t TTextSearcher::WideCandidates(std::string_view text, size_t& from, size_t& end) const {
 #if defined(__SSE2__)
-  // Two bytes one bit apart, as the cases of a letter often are, take one compare.
-  std::array<TBlockTest, 4> tests;
-  int compares = 1;
-  size_t reach = 0;
-  for (int i = 0; i < probe_count_; ++i) {
-    const TByteSet& set = probes_[i];
-    TBlockTest& test = tests[i];
-    test.offset = set.offset;
-    reach = std::max(reach, set.offset);
-    const unsigned differ = set.bytes[0] ^ set.bytes[1];
-    const bool one_bit = set.count == 2 && (differ & (differ - 1)) == 0;
-    const int count = one_bit ? 1 : set.count;
-    compares = std::max(compares, count);
-    test.bit = _mm_set1_epi8(static_cast<char>(one_bit ? differ : 0));
-    for (int k = 0; k < kMaxBytes; ++k) {
-      const uint8_t b = set.bytes[k < count ? k : 0];
-      test.bytes[k] = _mm_set1_epi8(static_cast<char>(b | (one_bit ? differ : 0)));
-    }
-  }
-  const auto verify = [this, text, &end](size_t at) { return (end = MatchEnd(text, at)) != npos; };
   const auto* t = reinterpret_cast<const uint8_t*>(text.data());
-  const size_t size = text.size();
-  if (compares > 2) compares = 4;
-  switch (probe_count_ * 8 + compares) {
-#define QM_BLOCKS(T, C) \
-  case T * 8 + C:       \
-    return ScanBlocks<T, C>(tests.data(), t, size, reach, from, verify);
-    QM_BLOCKS(1, 1)
-    QM_BLOCKS(1, 2)
-    QM_BLOCKS(1, 4) QM_BLOCKS(2, 1) QM_BLOCKS(2, 2) QM_BLOCKS(2, 4) QM_BLOCKS(3, 1) QM_BLOCKS(3, 2)
-        QM_BLOCKS(3, 4) QM_BLOCKS(4, 1) QM_BLOCKS(4, 2) QM_BLOCKS(4, 4)
-#undef QM_BLOCKS
+  int compares = probes_[0].compares;
+  if (probe_count_ == 2) compares = std::max(compares, probes_[1].compares);
+  for (;;) {
+    const TCandidates found =
+        probe_count_ == 1 ? NextCandidates<1>(probes_.data(), compares, t, text.size(), from)
+                          : NextCandidates<2>(probes_.data(), compares, t, text.size(), from);
+    if (found.mask == 0) return npos;
+    for (uint32_t mask = found.mask; mask != 0; mask &= mask - 1) {
+      const size_t at = from + static_cast<size_t>(__builtin_ctz(mask));
+      if ((end = MatchEnd(text, at)) != npos) return at;
+    }
+    from += found.span;
   }
 #else
   (void)text;
   (void)from;
   (void)end;
-#endif
   return npos;
+#endif
 }
 
 TFoundText TTextSearcher::NextMatch(std::string_view text, size_t from) const {

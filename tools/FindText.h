@@ -47,12 +47,13 @@ class TTextSearcher {
 
  private:
   static constexpr int kMaxBytes = 4;
-  // The bytes an occurrence may have at one offset from its start, as far as a block compare
-  // tells them apart.
-  struct TByteSet {
+  // The bytes an occurrence may have at one offset from its start, each spread over a block: a
+  // byte fits when, or-ed with `bit`, it equals one of the first `compares` of `bytes`.
+  struct TProbe {
     size_t offset = 0;
-    int count = 0;
-    std::array<uint8_t, kMaxBytes> bytes{};
+    int compares = 0;
+    alignas(16) std::array<uint8_t, 16> bit{};
+    alignas(16) std::array<std::array<uint8_t, 16>, kMaxBytes> bytes{};
   };
 
   void PlanProbes();
@@ -66,9 +67,9 @@ class TTextSearcher {
   std::u32string folded_;  // its characters, folded without match case
   bool match_case_;
   bool whole_word_;
-  // The sets a block compare checks, the first one at offset 0; none when that would take too
-  // many bytes.
-  std::array<TByteSet, 4> probes_{};
+  // The probe of the first character and of the farthest one at a fixed offset; none when
+  // the first character has more spellings than a probe takes.
+  std::array<TProbe, 2> probes_{};
   int probe_count_ = 0;
   std::array<bool, 256> first_bytes_{};  // how the spellings of the first character start
 };

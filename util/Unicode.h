@@ -1,7 +1,7 @@
 #pragma once
-// The Unicode character rules of the editing tools: which characters are one letter in two
-// cases, and which make up words. Read from the C library's Unicode locale; without it, ASCII
-// rules stand in.
+// The Unicode character rules of the editing tools: which characters are cases of one letter,
+// and which make up words. Read from the C library's Unicode locale; without it, ASCII rules
+// stand in.
 #include <string>
 
 namespace qm {
