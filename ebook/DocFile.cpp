@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 #include "ebook/Inflate.h"
 #include "ebook/MobiBook.h"
@@ -272,7 +274,8 @@ struct TDocFile::TDecodedGroup {
   std::string display;  // "\r\n" for a break a group before may owe, then the display text
   bool any_text = false;
   bool starts_with_lf = false;
-  bool holds_cr = false;  // its last CR may pair with an LF of the next group
+  bool holds_cr = false;     // its last CR may pair with an LF of the next group
+  bool holds_codes = false;  // a Peanut Press or eReader code may start in its stored text
 };
 
 void TDocFile::DecodeTextGroups(bool expand,
@@ -312,9 +315,20 @@ void TDocFile::DecodeTextGroups(bool expand,
       if (expand) expander.Append(out.stored, out.display);
     }
     out.holds_cr = expander.HoldsCR();
+    // Looked for here, on the workers, so that a book without codes is not scanned again.
+    out.holds_codes =
+        Peanut && !expand && std::memchr(out.stored.data(), '\\', out.stored.size()) != nullptr;
   };
-  RunOrderedWorkInSlots<TDecodedGroup>(groups, true, produce,
-                                       [&](size_t, const TDecodedGroup& group) { use(group); });
+  // Inflating takes about twice the time PalmDOC decoding does for the same text: where the
+  // cores are there, twice the workers keep a zlib book opening as fast as a Doc book.
+  size_t threads = WorkerThreadsFor(groups);
+  if (zlib)
+    threads =
+        std::min({2 * threads, groups, size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
+  const size_t ahead = 2 * threads + 1;
+  std::vector<TDecodedGroup> slots(ahead);
+  RunOrderedWork({groups, threads, ahead, [&](size_t job) { produce(job, slots[job % ahead]); },
+                  [&](size_t job) { use(slots[job % ahead]); }});
 }
 
 std::string TDocFile::ReadWholeStoredText() const {
@@ -336,7 +350,8 @@ std::string TDocFile::ReadWholeStoredText() const {
   return text;
 }
 
-std::string TDocFile::ReadStoredText() const {
+std::string TDocFile::ReadStoredText(bool* holds_codes) const {
+  if (holds_codes) *holds_codes = true;
   if (!TextInRecords()) return ReadWholeStoredText();
   // The text the records announce, no record yielding more than five times its size.
   const size_t capacity = RecordSize > 0 ? static_cast<size_t>(RecordSize) : kDocRecordSize;
@@ -352,18 +367,25 @@ std::string TDocFile::ReadStoredText() const {
   // never written are never backed by memory.
   std::string text;
   text.reserve(2 * most);
-  DecodeTextGroups(false, [&](const TDecodedGroup& group) { text += group.stored; });
+  bool codes = false;
+  DecodeTextGroups(false, [&](const TDecodedGroup& group) {
+    text += group.stored;
+    codes = codes || group.holds_codes;
+  });
+  if (holds_codes) *holds_codes = codes;
   return text;
 }
 
 std::string TDocFile::ReadText() {
   std::string text;
+  bool codes = true;
   try {
-    text = ReadStoredText();
+    text = ReadStoredText(&codes);
   } catch (const std::exception&) {
     throw EInvalidDocFile(kErrorReadingDoc);
   }
-  if (Peanut && !ShowPeanutCodes) RemoveCodesMovingBookmarks(text);
+  // Without a backslash there is no code, and every position stays where it is.
+  if (Peanut && !ShowPeanutCodes && codes) RemoveCodesMovingBookmarks(text);
   positions_in_markup_ = false;
   ExpandLineBreaksInPlace(text);
   return text;

@@ -154,7 +154,8 @@ class TDocFile : public TPalmPDB {
   // and hands every group to `use` in order; display text is made only when `expand` is set.
   void DecodeTextGroups(bool expand, const std::function<void(const TDecodedGroup&)>& use) const;
   // Every text record's stored text, joined.
-  std::string ReadStoredText() const;
+  // `holds_codes`, when given, is false when no text record holds a backslash.
+  std::string ReadStoredText(bool* holds_codes = nullptr) const;
   // Appends the stored text of text record `index` (0 = record 2); unmasks a Peanut Press
   // record where it lies.
   void AppendRecordText(char* record, size_t size, size_t index, std::string& text) const;

@@ -102,7 +102,8 @@ TInflated InflateRecord(std::string_view in, TDeflateForm form, std::string& out
   data.assign(body);
   data.append(kFinalEmptyBlock, sizeof kFinalEmptyBlock);
   const size_t start = out.size();
-  size_t room = std::max<size_t>(size_hint, 4 * body.size() + 64);
+  // What the caller expects, when it says, so that no more is cleared than is written.
+  size_t room = size_hint > 0 ? size_hint : 4 * body.size() + 64;
   size_t used = 0, got = 0;
   for (;;) {
     out.resize(start + room);
