@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "app/CodePage.h"
+#include "widgets/CodePage.h"
 
 namespace {
 

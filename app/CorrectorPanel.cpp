@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/CodePage.h"
 #include "app/FindReplace.h"
-#include "app/Prompter.h"
 #include "app/RunCommand.h"
 #include "app/TextArea.h"
 #include "tools/Corrector.h"
+#include "widgets/CodePage.h"
+#include "widgets/Prompter.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 
 #include "app/BookmarkMenu.h"
-#include "app/CodePage.h"
 #include "app/FileDrop.h"
 #include "app/FileNames.h"
 #include "app/OpenDocument.h"
@@ -19,8 +19,12 @@
 #include "app/StatusBar.h"
 #include "app/TextArea.h"
 #include "ebook/BookCheck.h"
+#include "palm/PalmDatabase.h"
 #include "tools/BookmarkScan.h"
+#include "util/ReadOnlyFile.h"
 #include "util/SafeFile.h"
+#include "util/TextFileFormat.h"
+#include "widgets/CodePage.h"
 
 namespace {
 
@@ -33,6 +37,42 @@ constexpr char kMobiNote[] = QT_TRANSLATE_NOOP(
 std::string WithFirstFinding(const std::string& message, const std::string& file_name) {
   const std::string finding = qm::FirstFindingLine(file_name);
   return finding.empty() ? message : message + ".\n" + finding;
+}
+
+// The save dialog's choices, in the order CreateFileDialogs lists them.
+constexpr int kDocFilter = 0;
+constexpr int kTextFilter = 1;
+
+// What a name typed without an extension gets: that of the kind chosen in the dialog, or with
+// "All files" that of the document's kind.
+const char* ExtensionOfChoice(int filter, bool text) {
+  if (filter == kDocFilter) return ".pdb";
+  if (filter == kTextFilter) return ".txt";
+  return text ? ".txt" : ".pdb";
+}
+
+// What a file's bytes make of it, whatever its name: a Palm database opens as an e-book,
+// anything else that is text as text.
+struct TFileKind {
+  bool Palm = false;
+  // Neither: why the bytes are no text, and why no Palm database.
+  std::string NotText;
+  std::string NotPalm;
+};
+
+TFileKind KindOfFile(const std::string& file_name) {
+  const qm::TReadOnlyFile file(file_name);
+  std::string header, start;
+  const int64_t size = file.Size();
+  if (!file.IsOpen() || size < 0 || !file.ReadAt(0, qm::kPDBHeaderSize, header))
+    throw qm::EInOutError("Cannot read file \"" + file_name + "\": " + qm::SystemErrorText(errno));
+  if (!file.ReadAt(0, std::max(qm::kTextSniffLength, qm::PalmDatabaseStartLength(header)), start))
+    throw qm::EInOutError("Cannot read file \"" + file_name + "\": " + qm::SystemErrorText(errno));
+  const std::string palm_problem = qm::PalmDatabaseProblem(start, static_cast<uint64_t>(size));
+  if (palm_problem.empty()) return {true, {}};
+  const std::string not_text = qm::NotTextReason(start);
+  if (not_text.empty()) return {};
+  return {false, not_text, palm_problem};
 }
 
 // The progress bar in the status bar's place from Show on, while a save or a print runs; what
@@ -93,11 +133,20 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
                               .arg(qm::MessageToQString(file_name), qm::MessageToQString(problem)));
     return;
   }
+  const TFileKind kind = KindOfFile(file_name);
+  if (!kind.NotText.empty()) {
+    prompter_.ShowMessage(tr("Cannot open file \"%1\": it is neither text (%2) nor a Palm "
+                             "database (%3)")
+                              .arg(qm::MessageToQString(file_name),
+                                   qm::MessageToQString(kind.NotText),
+                                   qm::MessageToQString(kind.NotPalm)));
+    return;
+  }
   if (!CloseDocument()) return;
   // Each book opens in the code page of the settings; the View menu reads one in another.
   document_->SetCodePage(settings_->CodePage);
   ShowCodePage();
-  const bool text_file = IsTextFileName(file_name);
+  const bool text_file = !kind.Palm;
   if (text_file) {
     LoadTextFile(file_name);
   } else if (!OpenDocFile(file_name)) {
@@ -107,11 +156,21 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
     document_->SetCodePage(number);
     ShowCodePage();
   }
+  // The installed guide is read, never written over, and takes no recent-file slot.
+  const bool user_guide = !start_.UserGuide.empty() && SameFile(file_name, start_.UserGuide);
+  if (user_guide) {
+    document_->SaveAsOnly = true;
+    document_->EditModeOn = false;
+  }
 
   ShowDocumentCaption();
   sbStatus->SetPanelText(0, PathToQString(file_name));
-  recent_files_->AddToMRU(file_name);
-  if (position == 0) position = recent_files_->CurrentPosition();
+  if (user_guide) {
+    recent_files_->ForgetCurrent();
+  } else {
+    recent_files_->AddToMRU(file_name);
+    if (position == 0) position = recent_files_->CurrentPosition();
+  }
   RefreshBookmarkMenu();
   qm::TDocFile& doc = document_->Doc();
   doc.ShowPeanutCodes = settings_->ShowPeanutCodes;
@@ -145,12 +204,15 @@ void TfrmQuillmere::LoadTextFile(const std::string& file_name) {
   document_->NameFromTitle();
   document_->FileFormat = format;
   document_->TextInCodePage = format.Encoding == qm::TTextEncoding::CodePage;
+  document_->OwnFile = file_name;
+  document_->OwnFileIsText = true;
   document_->EditModeOn = true;
 }
 
 bool TfrmQuillmere::OpenDocFile(const std::string& file_name) {
   try {
     document_->Open(qm::TDocFile::CreateFromFile(file_name));
+    document_->OwnFile = file_name;
     return true;
   } catch (const std::exception& error) {
     document_->Forget();
@@ -234,7 +296,7 @@ void TfrmQuillmere::New1Click() {
 void TfrmQuillmere::Save1Click() {
   if (!document_->IsOpen()) return;
   const std::string& current = document_->Doc().FileName;
-  if (!current.empty()) {
+  if (!current.empty() && !document_->SaveAsOnly) {
     SaveUnder(current);
     return;
   }
@@ -246,11 +308,16 @@ void TfrmQuillmere::Save1Click() {
 
 void TfrmQuillmere::SaveUnder(const std::string& file_name) {
   // Asked before the document takes the name: No leaves it as it was.
-  const bool as_text = IsTextFileName(file_name);
+  const bool as_text = document_->SavesAsText(file_name);
   if (!MayWriteInCodePage(prompter_, *reText, document_->CodePage(),
                           as_text && document_->FileFormat.Encoding == qm::TTextEncoding::Utf8))
     return;
   qm::TDocFile& doc = document_->Doc();
+  // A save that fails leaves the document as it was: the next Save writes where the last one
+  // that worked did, under the same name.
+  const std::string file_before = doc.FileName;
+  const std::string name_before = doc.Header.Name;
+  const QString title_before = document_->TitleFromFileName;
   if (!as_text && !document_->TitleFromFileName.isEmpty()) {
     // The book keeps the name from now on; '?' in it is asked about as in the text.
     const auto name = qm::AskNameBytes(prompter_, document_->TitleFromFileName,
@@ -260,19 +327,27 @@ void TfrmQuillmere::SaveUnder(const std::string& file_name) {
     document_->TitleFromFileName.clear();
   }
   if (doc.FileName != file_name) doc.SetFileName(file_name);
-  WriteCurrentDoc();
+  try {
+    WriteCurrentDoc(as_text);
+  } catch (...) {
+    doc.SetFileName(file_before);
+    doc.Header.Name = name_before;
+    document_->TitleFromFileName = title_before;
+    throw;
+  }
+  document_->SavedTo(file_name, as_text);
   document_->MarkSaved();
   ShowModified();
   recent_files_->AddToMRU(doc.FileName);
   sbStatus->SetPanelText(0, PathToQString(doc.FileName));
 }
 
-void TfrmQuillmere::WriteCurrentDoc() {
+void TfrmQuillmere::WriteCurrentDoc(bool as_text) {
   TProgressShown progress(*sbStatus, *prProgress, *JvPCEdit);
   progress.Show();
   qm::TDocFile& doc = document_->Doc();
   const qm::TCodePage& code_page = document_->CodePage();
-  if (IsTextFileName(doc.FileName)) {
+  if (as_text) {
     reText->SaveToFile(doc.FileName, document_->FileFormat, code_page);
   } else {
     // The one place where the text becomes the book's bytes; '?' was asked about.
@@ -297,17 +372,41 @@ void TfrmQuillmere::SaveAs1Click() {
 
 std::optional<std::string> TfrmQuillmere::AskSaveFileName() {
   const std::string& current = document_->Doc().FileName;
-  dlgSave.FileName = current.empty() ? QString() : PathToQString(NameOnly(current));
-  const auto chosen = prompter_.SaveFile(dlgSave);
-  if (!chosen) return std::nullopt;
-  const std::string file_name = QStringToPath(chosen->Path);
-  // Losing a file to a slip of the mouse is worse than one more question.
-  if (FileExists(file_name) && !SameFile(file_name, current)) {
-    const QString question = tr("%1 already exists.\nDo you want to replace it?")
-                                 .arg(PathToQString(NameOnly(file_name)));
-    if (prompter_.Confirm(question) != TConfirmAnswer::Yes) return std::nullopt;
+  // The file the text was read from is where its Save goes by default; the dialog's own
+  // extension rule is the window's, so that the file's own name is taken as it stands.
+  TFileDialogRequest request = dlgSave;
+  request.DefaultSuffix.clear();
+  const std::string& own = document_->OwnFile;
+  const std::string proposed = current.empty() ? own : current;
+  request.FileName = proposed.empty() ? QString() : PathToQString(NameOnly(proposed));
+  if (current.empty() && !own.empty()) request.InitialDir = PathToQString(DirectoryOf(own));
+  const bool text = !proposed.empty() && document_->SavesAsText(proposed);
+  request.FilterIndex = text ? kTextFilter : kDocFilter;
+  // The user guide's own file is never its document's to write.
+  const std::string replaced_freely = document_->SaveAsOnly ? std::string() : current;
+  for (;;) {
+    const auto chosen = prompter_.SaveFile(request);
+    if (!chosen) return std::nullopt;
+    std::string file_name = QStringToPath(chosen->Path);
+    if (ExtensionOf(file_name).empty() && !SameFile(file_name, own))
+      file_name += ExtensionOfChoice(chosen->FilterIndex, text);
+    request.InitialDir = PathToQString(DirectoryOf(file_name));
+    request.FileName = PathToQString(NameOnly(file_name));
+    request.FilterIndex = chosen->FilterIndex;
+    if (document_->SaveAsOnly && SameFile(file_name, own)) {
+      prompter_.ShowMessage(tr("The user guide cannot be replaced: please choose another name."));
+      continue;
+    }
+    // Losing a file to a slip of the mouse is worse than one more question.
+    if (FileExists(file_name) && !SameFile(file_name, replaced_freely)) {
+      const QString question = tr("%1 already exists.\nDo you want to replace it?")
+                                   .arg(PathToQString(NameOnly(file_name)));
+      const TConfirmAnswer answer = prompter_.Confirm(question);
+      if (answer == TConfirmAnswer::Cancel) return std::nullopt;
+      if (answer == TConfirmAnswer::No) continue;
+    }
+    return file_name;
   }
-  return file_name;
 }
 
 void TfrmQuillmere::Close1Click() {
@@ -339,10 +438,10 @@ void TfrmQuillmere::Print1Click() {
     shown.Show();
     SaveProgress(percent);
   };
-  RunPrintCommand(
-      prompter_, *printer_, *text_printer_,
-      {reText->Text(), reText->font(),
-       qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage()), margins, progress});
+  RunPrintCommand(prompter_, *printer_, *text_printer_,
+                  {reText->Text(), reText->font(),
+                   qm::DecodeBytes(document_->Doc().Header.Name, document_->CodePage()), margins,
+                   progress, static_cast<size_t>(reText->Utf8OffsetOf(reText->SelStart()))});
 }
 
 void TfrmQuillmere::Install1Click() {

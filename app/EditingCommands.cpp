@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "app/BookmarkMenu.h"
-#include "app/CodePage.h"
 #include "app/OpenDocument.h"
 #include "app/QuillmereUnit.h"
 #include "app/SaveQuestion.h"
@@ -12,6 +11,7 @@
 #include "tools/BookmarkNames.h"
 #include "tools/BookmarkScan.h"
 #include "tools/TextInsertions.h"
+#include "widgets/CodePage.h"
 
 namespace {
 

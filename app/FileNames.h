@@ -1,6 +1,6 @@
 #pragma once
-// What the window needs to know of a file name: its kind follows the extension alone, and
-// names compare without regard to the case of A to Z.
+// What the window needs to know of a file name. A file opens by what its bytes are; a save
+// picks the kind by the extension (a file saved back to itself keeps its kind).
 #include <QString>
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 std::string ExtensionOf(std::string_view path);
 // True when the two compare equal with a to z taken as A to Z.
 bool SameText(std::string_view a, std::string_view b);
-// ".TXT" in any case: a plain text file; everything else is tried as an e-book.
+// ".TXT" in any case: a name a save writes as plain text; everything else as an e-book.
 bool IsTextFileName(std::string_view path);
 // ".PDB" or ".PRC" in any case: a file the Install dialog may be given.
 bool IsDocFileName(std::string_view path);

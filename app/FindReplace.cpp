@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "app/Prompter.h"
 #include "app/TextArea.h"
 #include "dialogs/FindReplaceDialogs.h"
+#include "widgets/Prompter.h"
 
 namespace {
 

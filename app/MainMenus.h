@@ -1,24 +1,28 @@
 #pragma once
-// The main menu, the text area's context menu and the speed bar. Every item is created with
-// its name as objectName, so handlers are connected and tests find items by name; the window
-// keeps only the items whose state it drives.
+// The main menu, the text area's context menu and the speed bar, built from the command rows.
+// Every item is created with its name as objectName, so tests find items by name; the window
+// keeps the menus its parts fill and one item per row.
+#include <QIcon>
 #include <QMainWindow>
+#include <span>
+#include <vector>
+
+#include "app/Commands.h"
 
 class QAction;
 class QMenu;
-class QToolBar;
 
 struct TMenuItems {
   QMenu *File1, *Edit1, *mnuInsert, *Bookmark1, *pmPopup, *Bookmark2;
-  QAction *Save1, *SaveAs1, *Close1, *Print1, *Install1, *Properties1, *MRUSeparator;
-  QAction *Undo1, *Redo1, *Cut1, *Copy1, *Paste1, *WordWrap1, *EditMode1;
-  QAction *Cut2, *Copy2, *Paste2, *EditMode2;
-  QAction *Add1, *Update1, *Rename1, *Delete1, *BookmarkSeparator, *MoreBookmarks1;
-  QAction *mnuInc, *mnuDec, *mnuInverse;
   QMenu* mnuCodePage;  // an item per code page, its number as data
-  QAction *JvSpeedItem3, *JvSpeedItem4, *JvSpeedItem5, *JvSpeedItem6, *JvSpeedItem7, *JvSpeedItem8;
+  QAction *MRUSeparator, *BookmarkSeparator, *MoreBookmarks1;
+  std::vector<QAction*> Commands;  // the item of each row, in the rows' order
 };
 
-// Builds the menus into `window` (its menu bar, a popup menu and a tool bar). Tool buttons
-// and the popup's Find trigger their menu items; the window connects the rest by name.
-TMenuItems BuildMainMenus(QMainWindow& window);
+// Builds the menus into `window` (its menu bar, a popup menu and a tool bar), an item for each
+// of `commands`, with its caption, tips, icon and keys; the window connects them.
+TMenuItems BuildMainMenus(QMainWindow& window, std::span<const TCommand> commands);
+
+// The desktop theme's icon of that name, else the picture bundled under it (null when neither
+// has one).
+QIcon CommandIcon(const char* name);

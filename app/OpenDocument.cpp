@@ -2,19 +2,26 @@
 
 #include <QCoreApplication>
 
-#include "app/Prompter.h"
+#include "app/FileNames.h"
 #include "app/TextArea.h"
+#include "widgets/Prompter.h"
 
 void TOpenDocument::Open(std::unique_ptr<qm::TDocFile> doc) {
   doc_ = std::move(doc);
-  changed_ = false;
-  TitleFromFileName.clear();
+  ForgetFileFacts();
 }
 
 void TOpenDocument::Forget() {
   doc_.reset();
+  ForgetFileFacts();
+}
+
+void TOpenDocument::ForgetFileFacts() {
   changed_ = false;
   TitleFromFileName.clear();
+  OwnFile.clear();
+  OwnFileIsText = false;
+  SaveAsOnly = false;
 }
 
 bool TOpenDocument::NameFromTitle() {
@@ -27,6 +34,17 @@ bool TOpenDocument::NameFromTitle() {
       name, unencodable);
   doc_->Header.Name = name;
   return unencodable.Count == 0;
+}
+
+bool TOpenDocument::SavesAsText(const std::string& file_name) const {
+  if (!OwnFile.empty() && SameFile(file_name, OwnFile)) return OwnFileIsText;
+  return IsTextFileName(file_name);
+}
+
+void TOpenDocument::SavedTo(const std::string& file_name, bool as_text) {
+  OwnFile = file_name;
+  OwnFileIsText = as_text;
+  SaveAsOnly = false;
 }
 
 bool TOpenDocument::Modified() const {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ebook/DocFile.h"
 #include "util/CodePage.h"
@@ -37,6 +38,15 @@ class TOpenDocument {
   // The database name from TitleFromFileName in the code page, cut between characters; false
   // when the code page cannot hold all of it, which the name then holds as '?'.
   bool NameFromTitle();
+  // The file the document was read from or last saved to, and whether it holds text. Saved to
+  // again, it keeps its kind whatever its name; any other name is text when it ends in ".txt".
+  // A text file's document has no FileName until it is saved, but its Save proposes this file.
+  std::string OwnFile;
+  bool OwnFileIsText = false;
+  bool SavesAsText(const std::string& file_name) const;
+  void SavedTo(const std::string& file_name, bool as_text);
+  // A file the document must not write back (the installed user guide): Save asks for a name.
+  bool SaveAsOnly = false;
 
   // Unsaved changes: anything a save would write that differs from the last load or save:
   // the text, the bookmarks, the database header.
@@ -53,6 +63,8 @@ class TOpenDocument {
   bool WordWrapOn = true;
 
  private:
+  void ForgetFileFacts();
+
   TTextArea& text_;
   std::unique_ptr<qm::TDocFile> doc_;
   const qm::TCodePage* code_page_ = &qm::TCodePage::Get(qm::kDefaultCodePage);

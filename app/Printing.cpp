@@ -4,11 +4,14 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
 #include <vector>
 
-#include "app/CodePage.h"
-#include "app/Prompter.h"
+#include "widgets/CodePage.h"
+#include "widgets/Prompter.h"
 
 namespace {
 
@@ -32,57 +35,199 @@ size_t NextParagraph(std::string_view text, size_t end) {
   return end;
 }
 
-// Lays out the text line by line and puts each on the current page or the next.
-class TPageWriter {
+// The text laid out line by line into the page rectangle, one page at a time; a page can be
+// laid out again from where it began, for copies that follow each other.
+class TPageLayout {
  public:
-  TPageWriter(QPrinter& printer, QPainter& painter, const QFont& font, const QRect& area)
-      : printer_(printer), painter_(painter), font_(font), area_(area), y_(area.top()) {
+  // Where a page begins: a paragraph, by its offset in the text, and a line of it.
+  struct TPlace {
+    size_t Paragraph = 0;
+    int Line = 0;
+  };
+
+  TPageLayout(QPrinter& printer, std::string_view text, const QFont& font, const QRect& area)
+      : printer_(printer), text_(text), font_(font), area_(area) {
     // A rich edit control's default tab stops, half an inch apart.
     option_.setTabStopDistance(printer.logicalDpiX() / 2.0);
     // A word wider than the page is broken where it must be, as the text area does.
     option_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Load(0);
   }
 
-  int Pages() const { return pages_; }
+  bool AtEnd() const { return at_end_; }
+  TPlace Place() const { return {paragraph_, line_}; }
+  // How far the layout has come, in bytes of the text.
+  size_t Done() const { return at_end_ ? text_.size() : paragraph_; }
 
-  void WriteParagraph(const QString& paragraph) {
-    QTextLayout layout(paragraph, font_, &printer_);
-    layout.setTextOption(option_);
-    layout.setCacheEnabled(true);
-    lines_.clear();
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(area_.width());
-      line.setPosition(QPointF(0, 0));  // each line is placed when it is drawn
-      lines_.push_back(line);
+  void Seek(TPlace place) {
+    if (at_end_ || place.Paragraph != paragraph_) Load(place.Paragraph);
+    line_ = place.Line;
+  }
+
+  // Lays out the next page, drawn when a painter is given.
+  void NextPage(QPainter* painter) {
+    qreal y = area_.top();
+    bool used = false;
+    while (!at_end_) {
+      const QTextLine line = layout_->lineAt(line_);
+      const qreal height = line.height();
+      // A line taller than the whole rectangle still gets a page of its own, clipped.
+      if (used && y + height > area_.bottom() + 1) return;
+      if (painter) line.draw(painter, QPointF(area_.left(), y));
+      y += height;
+      used = true;
+      if (++line_ == layout_->lineCount()) ToNextParagraph();
     }
-    layout.endLayout();
-    for (const QTextLine& line : lines_) WriteLine(line);
+  }
+
+  // True once the layout is past `offset` in the text: the page just laid out holds it when
+  // the one before did not pass it.
+  bool Passed(size_t offset) {
+    if (at_end_ || offset < paragraph_) return true;
+    if (offset > paragraph_end_) return false;
+    if (offset_in_paragraph_ != offset) {
+      // Converted once per paragraph: a book of one long paragraph has many pages in it.
+      const std::string_view head = text_.substr(paragraph_, offset - paragraph_);
+      index_in_paragraph_ =
+          QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size())).size();
+      offset_in_paragraph_ = offset;
+    }
+    return index_in_paragraph_ < layout_->lineAt(line_).textStart();
   }
 
  private:
-  void WriteLine(const QTextLine& line) {
-    const qreal height = line.height();
-    // A line taller than the whole rectangle still gets a page of its own, clipped.
-    if (page_used_ && y_ + height > area_.bottom() + 1) {
-      if (!printer_.newPage()) throw EPrintError("The printer refused a new page");
-      y_ = area_.top();
-      ++pages_;
+  void Load(size_t at) {
+    at_end_ = false;
+    paragraph_ = at;
+    paragraph_end_ = ParagraphEnd(text_, at);
+    offset_in_paragraph_ = std::string_view::npos;
+    const std::string_view paragraph = text_.substr(at, paragraph_end_ - at);
+    layout_ = std::make_unique<QTextLayout>(
+        QString::fromUtf8(paragraph.data(), static_cast<qsizetype>(paragraph.size())), font_,
+        &printer_);
+    layout_->setTextOption(option_);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+      line.setLineWidth(area_.width());
+      line.setPosition(QPointF(0, 0));  // each line is placed when it is drawn
     }
-    line.draw(&painter_, QPointF(area_.left(), y_));
-    y_ += height;
-    page_used_ = true;
+    layout_->endLayout();
+    line_ = 0;
+  }
+
+  void ToNextParagraph() {
+    const size_t next = NextParagraph(text_, paragraph_end_);
+    // A last line break starts no line of its own.
+    if (paragraph_end_ == text_.size() || next == text_.size()) {
+      at_end_ = true;
+      layout_.reset();
+      return;
+    }
+    Load(next);
   }
 
   QPrinter& printer_;
-  QPainter& painter_;
+  const std::string_view text_;
   const QFont& font_;
   const QRect area_;
   QTextOption option_;
-  std::vector<QTextLine> lines_;
-  qreal y_;
-  bool page_used_ = false;
-  int pages_ = 1;
+  std::unique_ptr<QTextLayout> layout_;
+  size_t paragraph_ = 0;
+  size_t paragraph_end_ = 0;
+  int line_ = 0;
+  bool at_end_ = false;
+  size_t offset_in_paragraph_ = std::string_view::npos;
+  qsizetype index_in_paragraph_ = 0;
+};
+
+// The page, from 1, that holds `offset` of the text.
+int PageHolding(TPageLayout& layout, size_t offset) {
+  int page = 1;
+  for (layout.NextPage(nullptr); !layout.Passed(offset); layout.NextPage(nullptr)) ++page;
+  layout.Seek({});
+  return page;
+}
+
+// The pages the choice names; the current page is found by laying out the text up to it.
+QPageRanges ChosenPages(TPageLayout& layout, const TPageChoice& choice) {
+  if (!choice.CurrentPageAt) return choice.Pages;
+  QPageRanges current;
+  current.addPage(PageHolding(layout, *choice.CurrentPageAt));
+  return current;
+}
+
+bool IsChosen(const QPageRanges& pages, int number) {
+  return pages.isEmpty() || pages.contains(number);
+}
+
+int LastChosen(const QPageRanges& pages) {
+  return pages.isEmpty() ? INT_MAX : pages.lastPage();
+}
+
+// Where each chosen page begins, the last first.
+std::vector<TPageLayout::TPlace> PagesBackwards(TPageLayout& layout, const QPageRanges& pages) {
+  std::vector<TPageLayout::TPlace> places;
+  for (int number = 1; !layout.AtEnd() && number <= LastChosen(pages); ++number) {
+    if (IsChosen(pages, number)) places.push_back(layout.Place());
+    layout.NextPage(nullptr);
+  }
+  std::reverse(places.begin(), places.end());
+  return places;
+}
+
+// The job is begun with its first page, so that a choice of no page starts none.
+class TPrintJob {
+ public:
+  explicit TPrintJob(QPrinter& printer) : printer_(printer) {}
+
+  void Send(TPageLayout& layout, TPageLayout::TPlace from, int copies) {
+    for (int copy = 0; copy < copies; ++copy) {
+      layout.Seek(from);
+      if (sent_ == 0) {
+        if (!painter_.begin(&printer_)) throw EPrintError("The printer could not be started");
+      } else if (!printer_.newPage()) {
+        throw EPrintError("The printer refused a new page");
+      }
+      layout.NextPage(&painter_);
+      if (printer_.printerState() == QPrinter::Error) throw EPrintError("The printer failed");
+      ++sent_;
+    }
+  }
+
+  // The number of pages sent.
+  int Finish() {
+    if (sent_ == 0) throw EPrintError("No page of the text is among the pages chosen");
+    if (!painter_.end() || printer_.printerState() == QPrinter::Error)
+      throw EPrintError("The printer failed");
+    return sent_;
+  }
+
+ private:
+  QPrinter& printer_;
+  QPainter painter_;
+  int sent_ = 0;
+};
+
+// Percentages of the whole job from how far each set of copies has come through the text.
+class TProgressReport {
+ public:
+  TProgressReport(const TPrintProgress& progress, size_t text_size, int sets)
+      : progress_(progress), text_size_(text_size), sets_(static_cast<uint64_t>(sets)) {}
+
+  void Report(int set, size_t done) {
+    if (!progress_ || text_size_ == 0) return;
+    const uint64_t whole = uint64_t{text_size_} * sets_;
+    const uint64_t reached = uint64_t{text_size_} * static_cast<uint64_t>(set) + done;
+    const int percent = static_cast<int>(reached * 100 / whole);
+    if (percent != reported_) progress_(reported_ = percent);
+  }
+
+ private:
+  const TPrintProgress& progress_;
+  const size_t text_size_;
+  const uint64_t sets_;
+  int reported_ = -1;
 };
 
 }  // namespace
@@ -120,42 +265,66 @@ std::optional<TPageRect> PageRectFromMargins(const TPrinterMetrics& printer,
   return std::nullopt;
 }
 
+TPageChoice PageChoiceOf(const QPrinter& printer, size_t caret) {
+  TPageChoice choice;
+  if (printer.printRange() == QPrinter::PageRange) choice.Pages = printer.pageRanges();
+  if (printer.printRange() == QPrinter::CurrentPage) choice.CurrentPageAt = caret;
+  // The application orders the pages; no printer does it.
+  choice.LastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+  // A PDF file, or a printer without a spooler that copies: each copy is printed here.
+  if (!printer.supportsMultipleCopies()) {
+    choice.Copies = std::max(1, printer.copyCount());
+    choice.Collate = printer.collateCopies();
+  }
+  return choice;
+}
+
 int PrintText(QPrinter& printer, std::string_view text, const QFont& font, const QString& title,
-              const std::optional<TPageRect>& page, const TPrintProgress& progress) {
-  printer.setDocName(title);
-  QPainter painter;
-  if (!painter.begin(&printer)) throw EPrintError("The printer could not be started");
+              const std::optional<TPageRect>& page, const TPrintProgress& progress,
+              const TPageChoice& choice) {
   // The painter's origin is the printable area's top-left corner, as the rectangle's is.
   const QRect area =
       page ? QRect(QPoint(page->Left, page->Top), QPoint(page->Right - 1, page->Bottom - 1))
            : QRect(0, 0, printer.width(), printer.height());
-  TPageWriter writer(printer, painter, font, area);
-  int reported = -1;
-  size_t at = 0;
-  for (;;) {
-    const size_t end = ParagraphEnd(text, at);
-    const std::string_view paragraph = text.substr(at, end - at);
-    writer.WriteParagraph(
-        QString::fromUtf8(paragraph.data(), static_cast<qsizetype>(paragraph.size())));
-    if (printer.printerState() == QPrinter::Error) throw EPrintError("The printer failed");
-    if (progress && !text.empty()) {
-      const int percent = static_cast<int>(uint64_t{end} * 100 / text.size());
-      if (percent != reported) progress(reported = percent);
+  TPageLayout layout(printer, text, font, area);
+  const QPageRanges pages = ChosenPages(layout, choice);
+  const int copies = std::max(1, choice.Copies);
+  const int sets = choice.Collate ? copies : 1;
+  const int copies_of_page = choice.Collate ? 1 : copies;
+  // Backwards, the pages are found first; forwards, each is sent as it is found.
+  const std::vector<TPageLayout::TPlace> backwards =
+      choice.LastPageFirst ? PagesBackwards(layout, pages) : std::vector<TPageLayout::TPlace>{};
+
+  printer.setDocName(title);
+  TPrintJob job(printer);
+  TProgressReport progress_report(progress, text.size(), sets);
+  for (int set = 0; set < sets; ++set) {
+    if (choice.LastPageFirst) {
+      for (size_t i = 0; i < backwards.size(); ++i) {
+        job.Send(layout, backwards[i], copies_of_page);
+        progress_report.Report(set, text.size() * (i + 1) / backwards.size());
+      }
+    } else {
+      layout.Seek({});
+      for (int number = 1; !layout.AtEnd() && number <= LastChosen(pages); ++number) {
+        if (IsChosen(pages, number)) {
+          job.Send(layout, layout.Place(), copies_of_page);
+        } else {
+          layout.NextPage(nullptr);
+        }
+        progress_report.Report(set, layout.Done());
+      }
     }
-    if (end == text.size()) break;
-    at = NextParagraph(text, end);
-    if (at == text.size()) break;  // a last line break starts no line of its own
+    progress_report.Report(set + 1, 0);
   }
-  if (!painter.end() || printer.printerState() == QPrinter::Error)
-    throw EPrintError("The printer failed");
-  return writer.Pages();
+  return job.Finish();
 }
 
 int TTextPrinter::Print(QPrinter& printer, std::string_view text, const QFont& font,
                         const QString& title, const TPrintMargins& margins,
-                        const TPrintProgress& progress) {
+                        const TPrintProgress& progress, const TPageChoice& choice) {
   if (auto rect = PageRectFromMargins(MetricsOf(printer), margins)) page_rect_ = rect;
-  return PrintText(printer, text, font, title, page_rect_, progress);
+  return PrintText(printer, text, font, title, page_rect_, progress, choice);
 }
 
 bool RunPrintCommand(IPrompter& prompter, QPrinter& printer, TTextPrinter& text_printer,
@@ -163,7 +332,7 @@ bool RunPrintCommand(IPrompter& prompter, QPrinter& printer, TTextPrinter& text_
   if (!prompter.ChoosePrinter(printer)) return false;
   try {
     text_printer.Print(printer, request.Text, request.Font, request.Title, request.Margins,
-                       request.Progress);
+                       request.Progress, PageChoiceOf(printer, request.Caret));
     return true;
   } catch (const std::exception&) {
     prompter.Error(QCoreApplication::translate("Printing", "Error"),

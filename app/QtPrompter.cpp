@@ -161,5 +161,7 @@ std::optional<QString> TQtPrompter::ChooseFolder(const QString& caption, const Q
 
 bool TQtPrompter::ChoosePrinter(QPrinter& printer) {
   QPrintDialog dialog(&printer, Owner());
+  // The page the caret is on can be printed alone.
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
   return dialog.exec() == QDialog::Accepted;
 }

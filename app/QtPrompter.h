@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/Prompter.h"
+#include "widgets/Prompter.h"
 
 class TQtPrompter : public IPrompter {
  public:

@@ -11,10 +11,10 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cstring>
 #include <utility>
 
 #include "app/BookmarkMenu.h"
-#include "app/CodePage.h"
 #include "app/CorrectorPanel.h"
 #include "app/FileDrop.h"
 #include "app/FileNames.h"
@@ -23,11 +23,13 @@
 #include "app/Printing.h"
 #include "app/RecentFilesMenu.h"
 #include "app/RunCommand.h"
-#include "app/SettingsFont.h"
 #include "app/ShortcutDispatcher.h"
 #include "app/StatusBar.h"
-#include "app/SystemColors.h"
 #include "app/TextArea.h"
+#include "app/WindowBounds.h"
+#include "widgets/CodePage.h"
+#include "widgets/SettingsFont.h"
+#include "widgets/SystemColors.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ TfrmQuillmere::TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* p
     : QMainWindow(parent), prompter_(prompter), start_(std::move(start)) {
   setObjectName(QStringLiteral("frmQuillmere"));
   setWindowTitle(QStringLiteral("Quillmere"));
-  menus_ = BuildMainMenus(*this);
+  menus_ = BuildMainMenus(*this, Commands());
   ConnectCommands();
   CreateClientArea();
   CreateFileDialogs();
@@ -66,10 +68,11 @@ TfrmQuillmere::TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* p
       *menus_.Bookmark1, *menus_.BookmarkSeparator, *menus_.MoreBookmarks1, *menus_.Bookmark2,
       [this](int index) { Run([this, index] { BookmarkOpenClick(index); }); });
   find_replace_ = std::make_unique<TFindReplace>(*reText, prompter_, this);
-  new TShortcutDispatcher(*this, [this](TMenuRule rule) { RunMenuRule(rule); });
+  ConnectKeys();
   new TKeyDownWatcher(*reText, [this](const QKeyEvent& key) { Run([&] { reTextKeyDown(key); }); });
   new TFileDropTarget(*this, *reText->viewport(),
                       [this](const QMimeData& drop) { Run([&] { WMDropFiles(drop); }); });
+  bounds_ = new TWindowBounds(*this);
   ApplyWindowBounds(kDesignedTop, kDesignedLeft, kDesignedHeight, kDesignedWidth);
   Run([this] { FormCreate(); });
 }
@@ -77,51 +80,8 @@ TfrmQuillmere::TfrmQuillmere(IPrompter& prompter, TWindowStart start, QWidget* p
 TfrmQuillmere::~TfrmQuillmere() = default;
 
 void TfrmQuillmere::ConnectCommands() {
-  using THandler = void (TfrmQuillmere::*)();
-  const std::pair<const char*, THandler> commands[] = {
-      {"New1", &TfrmQuillmere::New1Click},
-      {"Open1", &TfrmQuillmere::Open1Click},
-      {"Save1", &TfrmQuillmere::Save1Click},
-      {"SaveAs1", &TfrmQuillmere::SaveAs1Click},
-      {"Close1", &TfrmQuillmere::Close1Click},
-      {"Install1", &TfrmQuillmere::Install1Click},
-      {"Print1", &TfrmQuillmere::Print1Click},
-      {"Find1", &TfrmQuillmere::Find1Click},
-      {"Findnext1", &TfrmQuillmere::Findnext1Click},
-      {"Replace1", &TfrmQuillmere::Replace1Click},
-      {"Properties1", &TfrmQuillmere::Properties1Click},
-      {"Exit1", &TfrmQuillmere::Exit1Click},
-      {"Cut1", &TfrmQuillmere::Cut1Click},
-      {"Copy1", &TfrmQuillmere::Copy1Click},
-      {"Paste1", &TfrmQuillmere::Paste1Click},
-      {"SelectAll1", &TfrmQuillmere::SelectAll1Click},
-      {"Undo1", &TfrmQuillmere::Undo1Click},
-      {"Redo1", &TfrmQuillmere::Redo1Click},
-      {"UserGuide1", &TfrmQuillmere::UserGuide1Click},
-      {"WordWrap1", &TfrmQuillmere::WordWrap1Click},
-      {"EditMode1", &TfrmQuillmere::EditMode1Click},
-      {"mnuInc", &TfrmQuillmere::mnuIncClick},
-      {"mnuDec", &TfrmQuillmere::mnuDecClick},
-      {"mnuInverse", &TfrmQuillmere::mnuInverseClick},
-      {"Font1", &TfrmQuillmere::Font1Click},
-      {"Settings1", &TfrmQuillmere::Settings1Click},
-      {"About1", &TfrmQuillmere::About1Click},
-      {"Cut2", &TfrmQuillmere::Cut1Click},
-      {"Copy2", &TfrmQuillmere::Copy1Click},
-      {"Paste2", &TfrmQuillmere::Paste1Click},
-      {"EditMode2", &TfrmQuillmere::EditMode1Click},
-      {"JvSpeedItem7", &TfrmQuillmere::JvSpeedItem7Click},
-      {"Add1", &TfrmQuillmere::Add1Click},
-      {"Update1", &TfrmQuillmere::Update1Click},
-      {"Rename1", &TfrmQuillmere::Rename1Click},
-      {"Delete1", &TfrmQuillmere::Delete1Click},
-      {"MoreBookmarks1", &TfrmQuillmere::MoreBookmarks1Click},
-      {"mnuBookHeader", &TfrmQuillmere::mnuBookHeaderClick},
-      {"mnuSplitter", &TfrmQuillmere::mnuSplitterClick},
-  };
-  for (const auto& [name, handler] : commands) {
-    connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this,
-            [this, handler = handler] { Run([this, handler] { (this->*handler)(); }); });
+  for (std::size_t row = 0; row < menus_.Commands.size(); ++row) {
+    connect(menus_.Commands[row], &QAction::triggered, this, [this, row] { RunCommandRow(row); });
   }
   connect(menus_.File1, &QMenu::aboutToShow, this, [this] { Run([this] { File1Click(); }); });
   connect(menus_.Edit1, &QMenu::aboutToShow, this, [this] { Run([this] { Edit1Click(); }); });
@@ -129,6 +89,26 @@ void TfrmQuillmere::ConnectCommands() {
     connect(item, &QAction::triggered, this,
             [this, item] { Run([this, item] { CodePageClick(item->data().toInt()); }); });
   }
+}
+
+void TfrmQuillmere::ConnectKeys() {
+  std::vector<TShortcutDispatcher::TBinding> keys;
+  const std::span<const TCommand> rows = Commands();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (rows[row].HasKeys()) keys.push_back({menus_.Commands[row], MenuRuleOf(rows[row])});
+  }
+  new TShortcutDispatcher(*this, *reText, std::move(keys),
+                          [this](TMenuRule rule) { RunMenuRule(rule); });
+}
+
+void TfrmQuillmere::RunCommandRow(std::size_t row) {
+  const TCommand& command = Commands()[row];
+  if (command_watch_ && !command_watch_(command)) return;
+  Run([this, &command] { (this->*command.Handler)(); });
+}
+
+void TfrmQuillmere::SetCommandWatch(std::function<bool(const TCommand&)> watch) {
+  command_watch_ = std::move(watch);
 }
 
 void TfrmQuillmere::CreateClientArea() {
@@ -286,12 +266,6 @@ void TfrmQuillmere::sbStatusMouseDown(int x) {
 
 void TfrmQuillmere::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The frame is known only now; the stored size includes it.
-  if (bounds_before_show_) {
-    const QRect bounds = *bounds_before_show_;
-    bounds_before_show_.reset();
-    ApplyWindowBounds(bounds.top(), bounds.left(), bounds.height(), bounds.width());
-  }
   Run([this] { FormShow(); });
 }
 
@@ -306,11 +280,8 @@ void TfrmQuillmere::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmQuillmere::ApplyWindowBounds(int top, int left, int height, int width) {
-  // The stored size is the outer one, frame included.
-  if (!isVisible()) bounds_before_show_ = QRect(left, top, width, height);
-  const QSize frame = frameGeometry().size() - size();
-  move(left, top);
-  resize(width - frame.width(), height - frame.height());
+  // The stored bounds are the outer ones, frame included.
+  bounds_->Apply(QRect(left, top, width, height));
 }
 
 void TfrmQuillmere::ShowDocumentCaption() {
@@ -388,56 +359,42 @@ void TfrmQuillmere::SetWordWrap(bool value) {
 void TfrmQuillmere::UpdateCommandState() {
   ShowModified();
   const TCommandState s = CommandStateOf(CommandFacts());
-  TMenuItems& m = menus_;
-  m.Close1->setEnabled(s.Close);
-  m.Save1->setEnabled(s.Save);
-  m.SaveAs1->setEnabled(s.SaveAs);
-  m.Print1->setEnabled(s.Print);
-  m.Properties1->setEnabled(s.Properties);
-  m.Install1->setEnabled(s.Install);
-  m.WordWrap1->setEnabled(s.WordWrapEnabled);
-  m.WordWrap1->setChecked(s.WordWrapChecked);
-  reText->SetWordWrap(m.WordWrap1->isChecked());
-  m.EditMode1->setEnabled(s.EditModeEnabled);
-  m.EditMode1->setChecked(s.EditModeChecked);
-  m.EditMode2->setEnabled(s.EditModeEnabled);
-  m.EditMode2->setChecked(s.EditModeChecked);
-  m.Add1->setEnabled(s.AddBookmark);
-  for (QAction* item : {m.Update1, m.Rename1, m.Delete1}) item->setEnabled(s.ChangeBookmarks);
+  const std::span<const TCommand> rows = Commands();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    QAction* item = menus_.Commands[row];
+    if (rows[row].Enabled) item->setEnabled(s.*rows[row].Enabled);
+    if (rows[row].Checked) item->setChecked(s.*rows[row].Checked);
+  }
+  reText->SetWordWrap(s.WordWrapChecked);
   reText->SetReadOnly(s.TextReadOnly);
   sbStatus->SetPanelText(
       1, s.ModePanel.empty()
              ? QString()
              : QCoreApplication::translate("TCommandState", std::string(s.ModePanel).c_str()));
-  m.JvSpeedItem3->setEnabled(s.Save);
-  for (QAction* item : {m.JvSpeedItem4, m.JvSpeedItem5, m.JvSpeedItem6})
-    item->setEnabled(s.SearchButtons);
-  m.JvSpeedItem7->setEnabled(s.Corrector);
-  m.JvSpeedItem8->setEnabled(s.Print);
-  m.mnuInsert->menuAction()->setVisible(s.InsertMenuVisible);
-  for (QAction* item : {m.mnuInc, m.mnuDec, m.mnuInverse}) item->setEnabled(s.ViewCommands);
+  menus_.mnuInsert->menuAction()->setVisible(s.InsertMenuVisible);
   JvPCEdit->setEnabled(s.Corrector);
   CopyBookmarkMenuToPopup();
 }
 
 void TfrmQuillmere::File1Click() {
-  menus_.Install1->setEnabled(InstallEnabledOnFileMenu(CommandFacts()));
+  ApplyMenuOpenRule("File1");
 }
 
 void TfrmQuillmere::Edit1Click() {
-  const TEditCommands c = EditCommandsOf(CommandFacts());
-  menus_.Undo1->setEnabled(c.Undo);
-  menus_.Redo1->setEnabled(c.Redo);
-  menus_.Cut1->setEnabled(c.Cut);
-  menus_.Copy1->setEnabled(c.Copy);
-  menus_.Paste1->setEnabled(c.Paste);
+  ApplyMenuOpenRule("Edit1");
 }
 
 void TfrmQuillmere::pmPopupPopup() {
-  const TEditCommands c = EditCommandsOf(CommandFacts());
-  menus_.Cut2->setEnabled(c.Cut);
-  menus_.Copy2->setEnabled(c.Copy);
-  menus_.Paste2->setEnabled(c.Paste);
+  ApplyMenuOpenRule("pmPopup");
+}
+
+void TfrmQuillmere::ApplyMenuOpenRule(const char* menu) {
+  const TMenuOpenState s = MenuOpenStateOf(CommandFacts());
+  const std::span<const TCommand> rows = Commands();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (rows[row].OnMenuOpen && std::strcmp(rows[row].Place, menu) == 0)
+      menus_.Commands[row]->setEnabled(s.*rows[row].OnMenuOpen);
+  }
 }
 
 // View and clipboard. Font and colour changes last until the program ends; only the

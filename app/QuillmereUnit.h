@@ -1,19 +1,22 @@
 #pragma once
 // The main window: a coordinator of small parts (menus, recent files, shortcuts, the open
-// document, the command state). Its public face is the commands the user runs.
+// document, the command state). Its commands are the rows of one table (app/Commands.h),
+// whose items run them; what it shows of itself besides is small.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/CommandState.h"
+#include "app/Commands.h"
 #include "app/MainMenus.h"
-#include "app/Prompter.h"
 #include "ebook/DocFile.h"
 #include "settings/Settings.h"
 #include "util/CodePage.h"
+#include "widgets/Prompter.h"
 
 class QKeyEvent;
 class QMimeData;
@@ -27,7 +30,7 @@ class TRecentFilesMenu;
 class TStatusBar;
 class TTextPrinter;
 class TTextArea;
-enum class TMenuRule;
+class TWindowBounds;
 
 // What the process hands the window at start-up.
 struct TWindowStart {
@@ -66,6 +69,21 @@ class TfrmQuillmere : public QMainWindow {
   const qm::TDocFile* CurrentDoc() const;
   qm::TSettings& AppSettings();
 
+  // What the other parts of the program ask of the window: a document opened at a text
+  // position, and edit mode. Every other command is an item of the menus or the speed bar.
+  void LoadDocument(const std::string& file_name, int position);
+  void SetEditMode(bool value);
+
+  // Every command of the window, one row each; the items are built from them.
+  static std::span<const TCommand> Commands();
+  // Tests see which row an item runs; a watch that answers false holds the handler back.
+  void SetCommandWatch(std::function<bool(const TCommand&)> watch);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
   // Start-up and shutdown.
   void FormCreate();
   void FormShow();
@@ -75,7 +93,6 @@ class TfrmQuillmere : public QMainWindow {
   void sbStatusMouseDown(int x);
 
   // The document.
-  void LoadDocument(const std::string& file_name, int position);
   void New1Click();
   void Open1Click();
   void Save1Click();
@@ -93,13 +110,13 @@ class TfrmQuillmere : public QMainWindow {
   void Replace1Click();
   void reTextKeyDown(const QKeyEvent& key);
 
-  // Command state.
-  void SetEditMode(bool value);
+  // Command state: the refresh, and the rules of the menus as they drop down.
   void SetWordWrap(bool value);
   void UpdateCommandState();
   void File1Click();
   void Edit1Click();
   void pmPopupPopup();
+  void ApplyMenuOpenRule(const char* menu);
 
   // Bookmarks.
   void Add1Click();
@@ -138,12 +155,9 @@ class TfrmQuillmere : public QMainWindow {
   void UserGuide1Click();
   void About1Click();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   void ConnectCommands();
+  void ConnectKeys();
+  void RunCommandRow(std::size_t row);
   void CreateClientArea();
   void CreateFileDialogs();
   std::optional<std::string> AskSaveFileName();
@@ -156,7 +170,7 @@ class TfrmQuillmere : public QMainWindow {
   bool OpenDocFile(const std::string& file_name);
   void ReadDocText(int position, bool scan);
   void SaveUnder(const std::string& file_name);
-  void WriteCurrentDoc();
+  void WriteCurrentDoc(bool as_text);
   std::optional<int> ChooseOneBookmark(const QString& caption);
   // The scan on text not yet shown; the caret's new place when markers were found.
   // `text` is UTF-8 and `caret` an offset in it.
@@ -184,6 +198,7 @@ class TfrmQuillmere : public QMainWindow {
   bool PeanutNoteShown = false;
 
   TMenuItems menus_{};
+  std::function<bool(const TCommand&)> command_watch_;
   TTextArea* reText = nullptr;
   QTabWidget* JvPCEdit = nullptr;
   QProgressBar* prProgress = nullptr;
@@ -198,5 +213,5 @@ class TfrmQuillmere : public QMainWindow {
   // The print dialog's choices and the last page rectangle carry over from print to print.
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<TTextPrinter> text_printer_;
-  std::optional<QRect> bounds_before_show_;
+  TWindowBounds* bounds_ = nullptr;  // a child of the window
 };

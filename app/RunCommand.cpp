@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/CodePage.h"
 #include "app/ErrorBox.h"
-#include "app/Prompter.h"
+#include "widgets/CodePage.h"
+#include "widgets/Prompter.h"
 
 void RunCommand(IPrompter& prompter, const std::function<void()>& command) {
   try {

@@ -1,8 +1,8 @@
 #include "app/SaveQuestion.h"
 
-#include "app/CodePage.h"
-#include "app/Prompter.h"
 #include "app/TextArea.h"
+#include "widgets/CodePage.h"
+#include "widgets/Prompter.h"
 
 bool MayWriteInCodePage(IPrompter& prompter, const TTextArea& text, const qm::TCodePage& code_page,
                         bool as_utf8_text_file) {

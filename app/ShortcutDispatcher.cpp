@@ -7,56 +7,19 @@
 
 namespace {
 
-struct TKey {
-  const char* Item;
-  QKeyCombination Key;
-  TMenuRule Rule;
-};
-
-// Find next has no menu shortcut: Ctrl+N belongs to New, and F3 works in the text area. An
-// item's first key is the one its menu shows; the keys a Linux desktop's users expect follow
-// where no other key of ours takes them.
-constexpr TKey kKeys[] = {
-    {"New1", Qt::CTRL | Qt::Key_N, TMenuRule::File},
-    {"Open1", Qt::CTRL | Qt::Key_O, TMenuRule::File},
-    {"Print1", Qt::CTRL | Qt::Key_P, TMenuRule::File},
-    {"Cut1", Qt::CTRL | Qt::Key_X, TMenuRule::Edit},
-    {"Copy1", Qt::CTRL | Qt::Key_C, TMenuRule::Edit},
-    {"Paste1", Qt::CTRL | Qt::Key_V, TMenuRule::Edit},
-    {"SelectAll1", Qt::CTRL | Qt::Key_A, TMenuRule::Edit},
-    {"EditMode1", QKeyCombination(Qt::Key_F5), TMenuRule::Edit},
-    {"Find1", Qt::CTRL | Qt::Key_F, TMenuRule::None},
-    {"mnuSplitter", QKeyCombination(Qt::Key_F8), TMenuRule::None},
-    {"mnuInc", QKeyCombination(Qt::Key_F11), TMenuRule::None},
-    {"mnuDec", QKeyCombination(Qt::Key_F12), TMenuRule::None},
-    {"mnuInverse", Qt::CTRL | Qt::Key_F12, TMenuRule::None},
-    {"Save1", Qt::CTRL | Qt::Key_S, TMenuRule::None},
-    {"SaveAs1", Qt::CTRL | Qt::SHIFT | Qt::Key_S, TMenuRule::None},
-    {"Close1", Qt::CTRL | Qt::Key_W, TMenuRule::None},
-    {"Exit1", Qt::CTRL | Qt::Key_Q, TMenuRule::None},
-    {"Undo1", Qt::CTRL | Qt::Key_Z, TMenuRule::Edit},
-    {"Redo1", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, TMenuRule::Edit},
-    {"mnuInc", Qt::CTRL | Qt::Key_Equal, TMenuRule::None},
-    {"mnuInc", Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, TMenuRule::None},
-    {"mnuInc", Qt::CTRL | Qt::Key_Plus, TMenuRule::None},
-    {"mnuDec", Qt::CTRL | Qt::Key_Minus, TMenuRule::None},
-    {"UserGuide1", QKeyCombination(Qt::Key_F1), TMenuRule::None},
-};
-
 constexpr Qt::KeyboardModifiers kChords =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 }  // namespace
 
-TShortcutDispatcher::TShortcutDispatcher(QWidget& window, std::function<void(TMenuRule)> run_rule)
-    : QObject(&window), window_(window), run_rule_(std::move(run_rule)) {
-  for (const TKey& key : kKeys) {
-    auto* item = window.findChild<QAction*>(QLatin1String(key.Item));
-    if (!item) continue;
-    // The menu shows the key; this dispatcher is what runs it.
-    if (item->shortcut().isEmpty()) item->setShortcut(QKeySequence(key.Key));
-    bindings_.push_back({item, key.Key, key.Rule});
-  }
+TShortcutDispatcher::TShortcutDispatcher(QWidget& window, QWidget& text_area,
+                                         std::vector<TBinding> bindings,
+                                         std::function<void(TMenuRule)> run_rule)
+    : QObject(&window),
+      window_(window),
+      text_area_(text_area),
+      bindings_(std::move(bindings)),
+      run_rule_(std::move(run_rule)) {
   qApp->installEventFilter(this);
 }
 
@@ -65,10 +28,11 @@ TShortcutDispatcher::~TShortcutDispatcher() {
 }
 
 const TShortcutDispatcher::TBinding* TShortcutDispatcher::Find(const QKeyEvent& key) const {
-  const Qt::KeyboardModifiers held = key.modifiers() & kChords;
-  const auto pressed = static_cast<Qt::Key>(key.key());
+  const QKeyCombination pressed(key.modifiers() & kChords, static_cast<Qt::Key>(key.key()));
   for (const TBinding& binding : bindings_) {
-    if (binding.Key.key() == pressed && binding.Key.keyboardModifiers() == held) return &binding;
+    for (const QKeySequence& sequence : binding.Item->shortcuts()) {
+      if (sequence.count() == 1 && sequence[0] == pressed) return &binding;
+    }
   }
   return nullptr;
 }
@@ -84,18 +48,14 @@ bool TShortcutDispatcher::OwnsKeyEvent(QObject* receiver) const {
 
 bool TShortcutDispatcher::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
-  auto* key = static_cast<QKeyEvent*>(event);
   if (!OwnsKeyEvent(watched)) return false;
-  const TBinding* binding = Find(*key);
+  const TBinding* binding = Find(*static_cast<QKeyEvent*>(event));
   if (!binding) return false;
-  // Claiming the override keeps Qt's own shortcut map and the text area's standard keys out
-  // of it; the press that follows comes back here.
-  key->accept();
-  if (event->type() == QEvent::KeyPress) {
-    if (binding->Rule != TMenuRule::None) run_rule_(binding->Rule);
-    if (binding->Item->isEnabled()) binding->Item->trigger();
-  }
-  return true;
+  if (event->type() == QEvent::KeyPress) return watched == &text_area_;
+  // Qt asks the focus widget first whether it wants the key, then matches the shortcuts.
+  if (binding->Rule != TMenuRule::None) run_rule_(binding->Rule);
+  // Taken from the text area unanswered, so Qt goes on to the window's item.
+  return watched == &text_area_;
 }
 
 TKeyDownWatcher::TKeyDownWatcher(QWidget& widget, std::function<void(const QKeyEvent&)> key_down)

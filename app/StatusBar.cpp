@@ -15,14 +15,21 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
   }
   setMinimumHeight(fontMetrics().height() + 6);
   LayOutPanels();
+  // The bar's own message would be drawn under the panels.
+  connect(this, &QStatusBar::messageChanged, this, &TStatusBar::ShowTip);
 }
 
 QString TStatusBar::PanelText(int index) const {
-  return panels_.at(index)->text();
+  return texts_.at(index);
 }
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
-  panels_.at(index)->setText(text);
+  texts_.at(index) = text;
+  if (index != 0 || currentMessage().isEmpty()) panels_.at(index)->setText(text);
+}
+
+void TStatusBar::ShowTip(const QString& tip) {
+  panels_[0]->setText(tip.isEmpty() ? texts_[0] : tip);
 }
 
 int TStatusBar::PanelWidth(int index) const {
@@ -43,6 +50,10 @@ void TStatusBar::resizeEvent(QResizeEvent* event) {
 void TStatusBar::mousePressEvent(QMouseEvent* event) {
   emit MouseDown(static_cast<int>(event->position().x()));
   event->accept();
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+  // Only the panels show anything; the bar would paint its message under panel 0.
 }
 
 void TStatusBar::LayOutPanels() {

@@ -17,8 +17,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/CodePage.h"
 #include "dialogs/NamedWidget.h"
+#include "widgets/CodePage.h"
 
 namespace {
 

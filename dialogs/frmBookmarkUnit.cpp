@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/CodePage.h"
+#include "widgets/CodePage.h"
 
 namespace {
 

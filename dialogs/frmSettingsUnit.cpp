@@ -18,12 +18,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/CodePage.h"
-#include "app/Prompter.h"
-#include "app/SettingsFont.h"
-#include "app/SystemColors.h"
 #include "desktop/DesktopIntegrate.h"
 #include "dialogs/NamedWidget.h"
+#include "widgets/CodePage.h"
+#include "widgets/Prompter.h"
+#include "widgets/SettingsFont.h"
+#include "widgets/SystemColors.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/CodePage.h"
 #include "util/PathNames.h"
+#include "widgets/CodePage.h"
 
 TfrmUser::TfrmUser(TErrorBox error_box, QWidget* parent)
     : QDialog(parent), error_box_(std::move(error_box)) {

@@ -137,6 +137,44 @@ void PutRecordEntry(std::string& out, uint32_t offset, uint8_t attributes,
   out.append(reinterpret_cast<const char*>(unique_id.data()), unique_id.size());
 }
 
+namespace {
+
+// Letters, digits, punctuation and blanks: what the type and creator codes of Palm OS are made of.
+bool PrintableCode(std::string_view code) {
+  for (const char c : code)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+}  // namespace
+
+size_t PalmDatabaseStartLength(std::string_view header) {
+  if (header.size() < kPDBHeaderSize) return kPDBHeaderSize;
+  const size_t count = static_cast<uint8_t>(header[76]) << 8 | static_cast<uint8_t>(header[77]);
+  return kPDBHeaderSize + count * kPDBRecordEntrySize;
+}
+
+std::string PalmDatabaseProblem(std::string_view start, uint64_t file_size) {
+  if (file_size < kPDBHeaderSize || start.size() < kPDBHeaderSize)
+    return "shorter than the 78 bytes of a Palm database header";
+  if (!PrintableCode(start.substr(60, 4)) || !PrintableCode(start.substr(64, 4)))
+    return "its type and creator are not printable text";
+  TByteReader in(start.substr(76));
+  const uint16_t count = in.U16BE();
+  const uint64_t list_end = kPDBHeaderSize + uint64_t{count} * kPDBRecordEntrySize;
+  if (list_end > file_size || list_end > start.size())
+    return "its header counts " + std::to_string(count) +
+           " records, whose list needs more bytes than the file's " + std::to_string(file_size);
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint32_t offset = in.U32BE();
+    in.Skip(4);
+    if (offset < list_end || offset > file_size)
+      return "record " + std::to_string(i + 1) + " starts at offset " + std::to_string(offset) +
+             ", outside the records of a file of " + std::to_string(file_size) + " bytes";
+  }
+  return {};
+}
+
 TPDBRecordHeader::TPDBRecordHeader(int32_t offset, int32_t size) : Offset(offset), Size(size) {
   if (offset < 0 || size < 0) throw EInvalidPalmDatabase(kHeaderCorrupt);
 }

@@ -85,6 +85,16 @@ std::string EncodeHeader(const TPDBHeader& header, uint16_t record_count);
 void PutRecordEntry(std::string& out, uint32_t offset, uint8_t attributes,
                     const std::array<uint8_t, 3>& unique_id);
 
+// Whether a file's bytes are a Palm database, whatever its name says: the header is whole, its
+// type and creator are printable text, the record list its count gives fits the file, and every
+// record starts after the list and inside the file. Empty when they are; else why not, in a few
+// words ("its type and creator are not printable text"). `start` holds the file's first bytes,
+// the header and its record list at least where the file is that long (PalmFileStart reads
+// them); `file_size` is the whole file's. The kind of e-book is not judged here.
+std::string PalmDatabaseProblem(std::string_view start, uint64_t file_size);
+// How many bytes from the start of a file PalmDatabaseProblem needs, once the header is read.
+size_t PalmDatabaseStartLength(std::string_view header);
+
 // One entry of the record list.
 class TPDBRecordHeader {
  public:

@@ -2,7 +2,7 @@
 """Fails when a source file includes a layer it may not see.
 
 Reads every #include of the library folders under ROOT and checks it against the layer graph:
-a core folder sees only the layers below it and never Qt; Qt belongs in app/ and dialogs/.
+a core folder sees only the layers below it and never Qt; Qt belongs in widgets/, dialogs/ and app/.
 Prints one line per wrong include, FILE:LINE: includes X: why, and exits 1 if there is one.
 """
 import pathlib
@@ -20,18 +20,11 @@ ALLOWED = {
     "desktop": {"util"},
     "cli": CORE,
     "fuzz": CORE,
-    "dialogs": CORE,
-    "app": CORE | {"dialogs"},
+    "widgets": CORE,
+    "dialogs": CORE | {"widgets"},
+    "app": CORE | {"widgets", "dialogs"},
 }
-QT_FOLDERS = {"app", "dialogs"}
-# The dialogs ask their questions through the window's prompter, the one seam tests answer,
-# and convert text, colours and fonts at the widget edge as the window does.
-EXCEPTIONS = {
-    ("dialogs", "app/Prompter.h"),
-    ("dialogs", "app/CodePage.h"),
-    ("dialogs", "app/SettingsFont.h"),
-    ("dialogs", "app/SystemColors.h"),
-}
+QT_FOLDERS = {"widgets", "dialogs", "app"}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*)(/|$)")
@@ -52,12 +45,12 @@ def problems(root: pathlib.Path):
                 shown = f'"{header}"' if bracket == '"' else f"<{header}>"
                 if QT_HEADER.match(header):
                     if folder not in QT_FOLDERS:
-                        yield f"{name}:{number}: includes {shown}: Qt belongs in app/ and dialogs/ only"
+                        yield f"{name}:{number}: includes {shown}: Qt belongs in widgets/, dialogs/ and app/ only"
                     continue
                 layer = header.split("/", 1)[0] if "/" in header else None
                 if layer is None or layer == folder or layer not in ALLOWED:
                     continue
-                if layer not in ALLOWED[folder] and (folder, header) not in EXCEPTIONS:
+                if layer not in ALLOWED[folder]:
                     seen = ", ".join(sorted(ALLOWED[folder])) or "no other layer"
                     yield f"{name}:{number}: includes {shown}: {folder} may include only {seen}"
 

@@ -8,3 +8,11 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$size" -le 16 ] && source="$icons/quillmere-16.svg"
   rsvg-convert --width "$size" --height "$size" "$source" --output "$icons/quillmere-$size.png"
 done
+# The commands' pictures, which stand in where the desktop has no icon theme: rendered, since
+# Qt reads SVG only through a plugin a minimal desktop may lack.
+commands="$(cd "$(dirname "$0")/../app/icons" && pwd)"
+for source in "$commands"/*.svg; do
+  for size in 16 22 24 32 48; do
+    rsvg-convert --width "$size" --height "$size" "$source" --output "${source%.svg}-$size.png"
+  done
+done

@@ -60,6 +60,16 @@ struct MRUEntry {
 
 inline constexpr int kMRUCount = 4;
 
+using TRecentFiles = std::array<MRUEntry, kMRUCount>;
+
+// The list one copy of the program writes at exit when another copy wrote its own since this
+// one loaded it: this copy's entries first, in their slots, then those of the file not already
+// listed, in the free slots after them. Positions go with their files; where this copy left a
+// file's position as it loaded it, the file's newer one is taken. `loaded` is what this copy read
+// at start, `in_file` what the file holds now. Two names of one file (a link) are one entry.
+TRecentFiles MergeRecentFiles(const TRecentFiles& mine, const TRecentFiles& loaded,
+                              const TRecentFiles& in_file);
+
 // The values that stand in for missing keys and come from the main window at the moment of
 // loading: its text area's default font and background, and its current place and size.
 struct TSettingsDefaults {
@@ -82,6 +92,8 @@ struct TSettingsDefaults {
 void SetPalmDesktopProbe(std::function<bool()> probe);
 bool PalmDesktopInstalled();
 
+class TIniFile;
+
 class TSettings {
  public:
   // Stores the path in IniFileName and loads at once.
@@ -97,7 +109,10 @@ class TSettings {
   // missing; nothing for an empty IniFileName), keeping every line of the file that it does not
   // own. A failure is not reported and leaves the file as it was; a file that is there but cannot
   // be read is not replaced. ShowPeanutCodes, DesktopInstalled and the font's style and character
-  // set are never written.
+  // set are never written. The file is read again and written under its advisory lock, which
+  // every copy of the program takes, and the recent files are merged with those it holds by then
+  // (MergeRecentFiles), so copies that ran side by side keep each other's; the fields in memory
+  // stay as they are.
   void Save();
 
   // Slot n of the recent-files list, n from 1 to 4; EListError outside.
@@ -127,10 +142,14 @@ class TSettings {
   // default or is already there, so an ini file of the default program stays as it is.
   int32_t CodePage = kDefaultCodePage;
   // Slot n of the list is MRU[n - 1]; entry 1 is the most recent.
-  std::array<MRUEntry, kMRUCount> MRU;
+  TRecentFiles MRU;
 
  private:
+  // Every stored setting into the file's model, the recent files merged with those it holds.
+  void WriteTo(TIniFile& ini) const;
+
   TSettingsDefaults defaults_;
+  TRecentFiles loaded_mru_;  // as Load read it, to tell this copy's changes from another's
 };
 
 // Where quillmere.ini lives. $QUILLMERE_INI names the file outright. Otherwise the

@@ -39,7 +39,7 @@ class EditingCommandsTest : public MainWindowTest {
   void AddBookmark(TfrmQuillmere& window, const QString& name, int position) {
     Area(window)->SetSelStart(position);
     prompter_.ExpectInput(name);
-    window.Add1Click();
+    Item(window, "Add1")->trigger();
   }
 
   static std::vector<std::string> JumpItemNames(const QMenu& menu) {
@@ -72,12 +72,12 @@ TEST_F(EditingCommandsTest, AddRenameDeleteAndTheRenumberedJumpItems) {
   // An ampersand in a name is shown, not taken for an access key.
   selections_ = {{2}};
   prompter_.ExpectInput(QStringLiteral("Salt & Pepper"));
-  window->Rename1Click();
+  Item(*window, "Rename1")->trigger();
   EXPECT_EQ(lists_.back().Caption, "Rename Bookmark");
   EXPECT_EQ(prompter_.LastAsked().Text, "Please enter the new name for this bookmark");
 
   selections_ = {{1, 3}};
-  window->Delete1Click();
+  Item(*window, "Delete1")->trigger();
   EXPECT_TRUE(lists_.back().Multiple);
   EXPECT_EQ(JumpItemNames(menu), (std::vector<std::string>{"BookmarkMenuJump000=B0",
                                                            "BookmarkMenuJump001=Salt && Pepper",
@@ -93,11 +93,11 @@ TEST_F(EditingCommandsTest, AddRenameDeleteAndTheRenumberedJumpItems) {
   // Update moves the chosen bookmark to the caret.
   Area(*window)->SetSelStart(9);
   selections_ = {{0}};
-  window->Update1Click();
+  Item(*window, "Update1")->trigger();
   menu.findChild<QAction*>("BookmarkMenuJump000")->trigger();
   EXPECT_EQ(Area(*window)->SelStart(), 9);
   prompter_.ExpectConfirm(TConfirmAnswer::No);  // the bookmarks are unsaved
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
 }
 
 TEST_F(EditingCommandsTest, SixteenJumpItemsAndMoreBookmarksFromTheSeventeenth) {
@@ -113,7 +113,7 @@ TEST_F(EditingCommandsTest, SixteenJumpItemsAndMoreBookmarksFromTheSeventeenth) 
   }
   // Add works in read mode; the 17th is reached through the list.
   selections_ = {{16}};
-  window->MoreBookmarks1Click();
+  Item(*window, "MoreBookmarks1")->trigger();
   EXPECT_EQ(lists_.back().Caption, "Jump To Bookmark");
   EXPECT_EQ(lists_.back().Count, 17u);
   EXPECT_EQ(Area(*window)->SelStart(), 16);
@@ -122,7 +122,7 @@ TEST_F(EditingCommandsTest, SixteenJumpItemsAndMoreBookmarksFromTheSeventeenth) 
   EXPECT_TRUE(popup.actions().back()->isVisible());
 
   prompter_.ExpectConfirm(TConfirmAnswer::No);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   EXPECT_EQ(JumpItemNames(*Find<QMenu>(*window, "Bookmark1")).size(), 0u);
   EXPECT_FALSE(more.isVisible());
   EXPECT_FALSE(popup.menuAction()->isEnabled());
@@ -136,7 +136,7 @@ TEST_F(EditingCommandsTest, NamesLongerThanSixteenAreCutWithAMessage) {
   AddBookmark(*window, QString(), 0);
   prompter_.ExpectInput(QStringLiteral("seventeen chars!!"));
   prompter_.ExpectMessage();
-  window->Add1Click();
+  Item(*window, "Add1")->trigger();
   EXPECT_EQ(prompter_.LastAsked().Text,
             "Bookmark names can be a maximum of 16 characters - truncating name.");
   ASSERT_EQ(window->CurrentDoc()->Bookmarks.size(), 3u);
@@ -144,7 +144,7 @@ TEST_F(EditingCommandsTest, NamesLongerThanSixteenAreCutWithAMessage) {
   EXPECT_EQ(window->CurrentDoc()->Bookmarks[1].Name, "");
   EXPECT_EQ(window->CurrentDoc()->Bookmarks[2].Name, "seventeen chars!");
   prompter_.ExpectConfirm(TConfirmAnswer::No);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
 }
 
 TEST_F(EditingCommandsTest, ChangedBookmarksAreUnsavedChangesThatASaveKeeps) {
@@ -154,10 +154,10 @@ TEST_F(EditingCommandsTest, ChangedBookmarksAreUnsavedChangesThatASaveKeeps) {
   AddBookmark(*window, QStringLiteral("Mark"), 12);
 
   prompter_.ExpectConfirm(TConfirmAnswer::Cancel);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   ASSERT_NE(window->CurrentDoc(), nullptr);
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   EXPECT_EQ(window->CurrentDoc(), nullptr);
 
   auto saved = qm::TDocFile::CreateFromFile(book);
@@ -167,7 +167,7 @@ TEST_F(EditingCommandsTest, ChangedBookmarksAreUnsavedChangesThatASaveKeeps) {
   EXPECT_EQ(saved->Bookmarks[0].Position, 12);
   // Opened again, nothing is unsaved.
   window->LoadDocument(book, 0);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   EXPECT_TRUE(prompter_.Finished());
 }
 
@@ -184,7 +184,7 @@ TEST_F(EditingCommandsTest, ScanOnLoadForEbooksAndTextFilesAlike) {
     EXPECT_EQ(window->CurrentDoc()->Bookmarks[0].Position, 5);
     EXPECT_EQ(JumpItemNames(*Find<QMenu>(*window, "Bookmark1")).size(), 1u);
     EXPECT_FALSE(Area(*window)->Modified());
-    window->Close1Click();  // the scan's edits raise no save question
+    Item(*window, "Close1")->trigger();  // the scan's edits raise no save question
     EXPECT_TRUE(prompter_.Finished());
   }
   // With the scan off the marker line stays.
@@ -205,11 +205,11 @@ TEST_F(EditingCommandsTest, InsertionsAtTheCaretAndF8OnlyWhereTheTextIsEditable)
 
   Area(*window)->SetSelStart(0);
   Area(*window)->SetSelLength(3);
-  window->mnuSplitterClick();
+  Item(*window, "mnuSplitter")->trigger();
   EXPECT_EQ(Area(*window)->Text().substr(0, 29), "==========\r\nabc\r\n==========\r\n");
 
   Area(*window)->SetSelStart(0);
-  window->mnuBookHeaderClick();
+  Item(*window, "mnuBookHeader")->trigger();
   EXPECT_EQ(Area(*window)->Text().substr(0, 27), "==========\r\nTitle:\r\nAuthor:");
 
   window->SetEditMode(false);
@@ -227,7 +227,7 @@ TEST_F(EditingCommandsTest, FindWithF3AndAnyModifierThenReplaceAllUndoneInOneSte
   // The first Find next, with nothing searched yet, opens the find dialog.
   auto* find = window->findChild<TFindDialog*>();
   ASSERT_NE(find, nullptr);
-  window->Findnext1Click();
+  Item(*window, "Findnext1")->trigger();
   EXPECT_TRUE(find->isVisible());
   find->edFindWhat->setText(QStringLiteral("cat"));
   find->cbWholeWord->setChecked(true);
@@ -245,7 +245,7 @@ TEST_F(EditingCommandsTest, FindWithF3AndAnyModifierThenReplaceAllUndoneInOneSte
   // The replace dialog took over the search; Replace All from the caret, one Undo.
   auto* replace = window->findChild<TReplaceDialog*>();
   ASSERT_NE(replace, nullptr);
-  window->Replace1Click();
+  Item(*window, "Replace1")->trigger();
   EXPECT_EQ(replace->edFindWhat->text(), "cat");
   replace->edReplaceWith->setText(QStringLiteral("dog"));
   Area(*window)->SetSelStart(0);
@@ -253,7 +253,7 @@ TEST_F(EditingCommandsTest, FindWithF3AndAnyModifierThenReplaceAllUndoneInOneSte
   replace->pbReplaceAll->click();
   EXPECT_EQ(prompter_.LastAsked().Text, "3 occurrences replaced.");
   EXPECT_EQ(Area(*window)->Text(), "dog dog\r\ncatalogue dog");
-  window->Undo1Click();
+  Item(*window, "Undo1")->trigger();
   EXPECT_EQ(Area(*window)->Text(), "cat Cat\r\ncatalogue cat");
   Area(*window)->SetModified(false);
 }
@@ -310,7 +310,7 @@ class TextModelTest : public EditingCommandsTest {
     find->edFindWhat->setText(what);
     find->cbMatchCase->setChecked(match_case);
     find->cbWholeWord->setChecked(whole_word);
-    window.Findnext1Click();
+    Item(window, "Findnext1")->trigger();
   }
   void ReplaceAll(TfrmQuillmere& window, const QString& what, const QString& with,
                   bool whole_word = false) {
@@ -336,7 +336,7 @@ TEST_F(TextModelTest, ReplaceAllInAUtf8TextFileKeepsEveryOtherCharacter) {
   // Saved back as the UTF-8 file it is, with no question about characters.
   prompter_.ExpectSaveFile(Q(Path("text.txt")));
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);  // replace the file
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(ReadBytes(Path("text.txt")), "dog \xce\xa9mega dog\n");
   EXPECT_TRUE(prompter_.Finished());
 }
@@ -371,7 +371,7 @@ TEST_F(TextModelTest, FindFoldsCaseAndTellsWordsByTheScript) {
       EXPECT_EQ(Area(*window)->SelStart(), c.found_at);
       EXPECT_EQ(Selected(*window), QString::fromStdU16String(c.selected));
     }
-    window->Close1Click();
+    Item(*window, "Close1")->trigger();
   }
   EXPECT_TRUE(prompter_.Finished());
 }
@@ -381,7 +381,7 @@ TEST_F(TextModelTest, ReplaceAllInADoubleByteBookNeverTouchesHalfACharacter) {
   ReplaceAll(*window, QStringLiteral("A"), QStringLiteral("B"));
   EXPECT_EQ(prompter_.LastAsked().Text, "1 occurrences replaced.");
   EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"アB x"));
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(BookText(Path("book.pdb")), "\x83\x41\x42 x");
   EXPECT_TRUE(prompter_.Finished());
 }
@@ -404,9 +404,9 @@ TEST_F(TextModelTest, TheScanOnATextFileKeepsItsCharactersEncodingAndLineEnds) {
     Area(*window)->SetModified(true);
     prompter_.ExpectSaveFile(Q(Path("text.txt")));
     prompter_.ExpectConfirm(TConfirmAnswer::Yes);  // replace the file
-    window->Save1Click();
+    Item(*window, "Save1")->trigger();
     EXPECT_EQ(ReadBytes(Path("text.txt")), c.saved);
-    window->Close1Click();
+    Item(*window, "Close1")->trigger();
   }
   EXPECT_TRUE(prompter_.Finished());
 }
@@ -428,18 +428,18 @@ TEST_F(TextModelTest, BookmarkPlacesAndNamesAreTheBooksBytes) {
   AddBookmark(*window, QStringLiteral("Here"), 2);
   EXPECT_EQ(window->CurrentDoc()->Bookmarks[1].Position, 4);
   Area(*window)->SetSelStart(0);
-  window->BookmarkOpenClick(1);
+  Item(*window, "BookmarkMenuJump001")->trigger();
   EXPECT_EQ(Area(*window)->SelStart(), 2);
-  window->BookmarkOpenClick(0);
+  Item(*window, "BookmarkMenuJump000")->trigger();
   EXPECT_EQ(Area(*window)->SelStart(), 4);
 
   // A typed name of nine katakana is 18 bytes: cut to eight, whole, with the message.
   prompter_.ExpectInput(QString::fromUtf16(u"アイウエオカキクケ"));
   prompter_.ExpectMessage();
-  window->Add1Click();
+  Item(*window, "Add1")->trigger();
   EXPECT_EQ(window->CurrentDoc()->Bookmarks[2].Name, marked.substr(7, 16));
   prompter_.ExpectConfirm(TConfirmAnswer::No);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   EXPECT_TRUE(prompter_.Finished());
 }
 
@@ -448,20 +448,20 @@ TEST_F(TextModelTest, ANameTheCodePageCannotHoldIsAskedAbout) {
   // No keeps the bookmark list as it was.
   prompter_.ExpectInput(QString::fromUtf16(u"Глава"));
   prompter_.ExpectConfirm(TConfirmAnswer::No);
-  window->Add1Click();
+  Item(*window, "Add1")->trigger();
   EXPECT_TRUE(window->CurrentDoc()->Bookmarks.empty());
   prompter_.ExpectInput(QString::fromUtf16(u"Глава 1"));
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);
-  window->Add1Click();
+  Item(*window, "Add1")->trigger();
   ASSERT_EQ(window->CurrentDoc()->Bookmarks.size(), 1u);
   EXPECT_EQ(window->CurrentDoc()->Bookmarks[0].Name, "????? 1");
   prompter_.ExpectConfirm(TConfirmAnswer::No);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
 
   // A new book's title in the code page it is made in.
   window->AppSettings().CodePage = 1251;
   prompter_.ExpectInput(QString::fromUtf16(u"Война и мир"));
-  window->New1Click();
+  Item(*window, "New1")->trigger();
   EXPECT_EQ(window->CurrentDoc()->Header.Name, "\xc2\xee\xe9\xed\xe0 \xe8 \xec\xe8\xf0");
   EXPECT_EQ(ShownTitle(*window), QString::fromUtf16(u"Quillmere - Война и мир"));
   EXPECT_TRUE(prompter_.Finished());
@@ -471,7 +471,7 @@ TEST_F(TextModelTest, SplitterAndHeadingKeepTheSelectionsCharacters) {
   auto window = OpenTextFile("Omega \xce\xa9 here\n");
   Area(*window)->SetSelStart(0);
   Area(*window)->SetSelLength(12);
-  window->mnuSplitterClick();
+  Item(*window, "mnuSplitter")->trigger();
   EXPECT_EQ(Area(*window)->toPlainText(),
             QString::fromUtf16(u"==========\nOmega Ω here\n==========\n\n"));
   Area(*window)->SetModified(false);
@@ -487,13 +487,13 @@ TEST_F(TextModelTest, APropertiesChangeIsAnUnsavedChange) {
   };
   window->SetDialogHooks(hooks);
   EXPECT_FALSE(window->isWindowModified());
-  window->Properties1Click();
+  Item(*window, "Properties1")->trigger();
   EXPECT_TRUE(window->isWindowModified());
   EXPECT_EQ(ShownTitle(*window), "Quillmere - Renamed*");
   EXPECT_TRUE(Item(*window, "Save1")->isEnabled());
   // Close asks, and Yes writes the new name.
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("book.pdb"))->Header.Name, "Renamed");
   EXPECT_TRUE(prompter_.Finished());
@@ -506,13 +506,13 @@ TEST_F(TextModelTest, ATitleFromAFileNameIsAskedAboutBeforeABookStoresIt) {
   EXPECT_EQ(ShownTitle(*window), QString::fromUtf16(u"Quillmere - Война.txt"));
   prompter_.ExpectSaveFile(Q(Path("war.pdb")));
   prompter_.ExpectConfirm(TConfirmAnswer::No);
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_FALSE(std::filesystem::exists(Path("war.pdb")));
   EXPECT_TRUE(prompter_.LastAsked().Text.startsWith(QStringLiteral("The name holds characters")));
 
-  window->CodePageClick(1251);
+  Item(*window, "mnuCodePage1251")->trigger();
   prompter_.ExpectSaveFile(Q(Path("war.pdb")));
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("war.pdb"))->Header.Name, "\xc2\xee\xe9\xed\xe0.txt");
   EXPECT_TRUE(prompter_.Finished());
 }
@@ -522,7 +522,7 @@ TEST_F(TextModelTest, AReadingPositionIsKeptInTheBooksBytes) {
   const std::string bytes = "\x93\xfa\x96\x7b\r\n\x83\x41\x83\x43";  // 日本 CR LF アイ
   auto window = OpenBook(932, bytes);
   Area(*window)->SetSelStart(5);  // before イ
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 8);
   window->LoadDocument(Path("book.pdb"), 0);
   EXPECT_EQ(Area(*window)->SelStart(), 5);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CodePage.h"
+#include "widgets/CodePage.h"
 #include "dialogs/frmUserUnit.h"
 #include "support/FakeWineServer.h"
 #include "support/PalmDesktopPrefix.h"

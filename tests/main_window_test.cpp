@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "app/TextArea.h"
 #include "ebook/DocFile.h"
 #include "support/MainWindowFixture.h"
+#include "support/PdfPages.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompter.h"
 #include "util/SafeFile.h"
@@ -104,7 +107,7 @@ TEST_F(MainWindowTest, RelativeCommandLineFileOpensFromTheCurrentDirectoryByItsF
 TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   auto window = Start();
   prompter_.ExpectOpenFile(Q(MakeBook("book.pdb")));
-  window->Open1Click();
+  Item(*window, "Open1")->trigger();
   EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
             "Doc files (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
             "Text files (*.TXT) (*.[tT][xX][tT]);;All files (*)");
@@ -119,7 +122,7 @@ TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   // Every byte of a text file arrives as its character; opening one turns edit mode on.
   const std::string bytes = "caf\xE9\tna\xEFve\r\n\x81\x9D end";
   prompter_.ExpectOpenFile(Q(MakeTextFile("notes.txt", bytes)));
-  window->Open1Click();
+  Item(*window, "Open1")->trigger();
   EXPECT_EQ(Area(*window)->Text(), qm::TCodePage::Get(1252).ToUtf8(bytes));
   EXPECT_EQ(ShownTitle(*window), "Quillmere - notes.txt");
   EXPECT_TRUE(window->CurrentDoc()->FileName.empty());
@@ -132,24 +135,78 @@ TEST_F(MainWindowTest, OpensEbookReadOnlyAndTextFileInEditMode) {
   EXPECT_FALSE(Area(*window)->isReadOnly());
 }
 
-TEST_F(MainWindowTest, KindFollowsTheExtensionInAnyCase) {
+TEST_F(MainWindowTest, KindFollowsTheBytesWhateverTheName) {
+  // A Palm database opens as an e-book under any name, everything else that is text as text.
+  const std::string book = ReadBytes(MakeBook("book.pdb"));
   auto window = Start();
   struct Case {
     const char* name;
+    std::string bytes;
     bool opens_as_text;
-  } cases[] = {{"BOOK.TXT", true}, {"book.Txt", true}, {"book.txt", true}, {"book.text", false}};
+  } cases[] = {{"BOOK.TXT", "plain words\r\n", true},
+               {"book.text", "plain words\r\n", true},
+               {"README", "plain words\r\n", true},
+               {"notes.md", "plain words\r\n", true},
+               {"empty", "", true},
+               {"book.bin", book, false},
+               {"book", book, false},
+               {"book.txt", book, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = MakeTextFile(c.name, "plain words\r\n");
-    if (!c.opens_as_text) prompter_.ExpectMessage();  // refused by the e-book reader
-    window->LoadDocument(path, 0);
-    EXPECT_EQ(window->CurrentDoc() != nullptr, c.opens_as_text);
-    EXPECT_EQ(Area(*window)->Text(), c.opens_as_text ? "plain words\r\n" : kNoDocument);
-    if (!c.opens_as_text) {
-      EXPECT_FALSE(prompter_.LastAsked().Text.isEmpty());
-      EXPECT_EQ(ShownTitle(*window), "Quillmere");
+    window->LoadDocument(MakeTextFile(c.name, c.bytes), 0);
+    ASSERT_NE(window->CurrentDoc(), nullptr);
+    if (c.opens_as_text) {
+      EXPECT_EQ(Area(*window)->Text(), c.bytes);
+      EXPECT_EQ(ShownTitle(*window), Q(std::string("Quillmere - ") + c.name));
+      EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
+    } else {
+      EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
+      EXPECT_EQ(ShownTitle(*window), "Quillmere - Sample Book");
+      EXPECT_EQ(window->CurrentDoc()->FileName, Path(c.name));
     }
-    window->Close1Click();
+    Item(*window, "Close1")->trigger();
+  }
+  // An e-book keeps its kind under its own name, also one ending in .txt.
+  window->LoadDocument(Path("book.txt"), 0);
+  Type(*window, "More.\r\n");
+  Item(*window, "Save1")->trigger();
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("book.txt"))->ReadText(),
+            std::string(kBookText) + "More.\r\n");
+}
+
+TEST_F(MainWindowTest, ABinaryFileIsRefusedInOneLineThatSaysWhy) {
+  std::string damaged = ReadBytes(MakeBook("book.pdb"));
+  damaged[76] = '\x7F';  // a record count that no longer fits the file
+  const int count = 0x7F00 | static_cast<uint8_t>(damaged[77]);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why;
+  } cases[] = {
+      {"photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11),
+       "neither text (a zero byte at offset 4) nor a Palm database (shorter than the 78 bytes of "
+       "a Palm database header)"},
+      {"controls.dat", std::string(200, '\x01') + "some words",
+       "neither text (200 of its first 210 bytes are control characters) nor a Palm database "
+       "(its type and creator are not printable text)"},
+      {"broken.pdb", damaged,
+       "neither text (a zero byte at offset " + std::to_string(damaged.find('\0')) +
+           ") nor a Palm database (its header counts " + std::to_string(count) +
+           " records, whose list needs more bytes than the file's " +
+           std::to_string(damaged.size()) + ")"},
+  };
+  auto window = Start();
+  window->LoadDocument(Path("book.pdb"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter_.ExpectMessage();
+    window->LoadDocument(MakeTextFile(c.name, c.bytes), 0);
+    EXPECT_EQ(prompter_.LastAsked().Text,
+              Q("Cannot open file \"" + Path(c.name) + "\": it is " + c.why));
+    EXPECT_FALSE(prompter_.LastAsked().Text.contains('\n'));
+    // Refused before the open document is closed.
+    EXPECT_EQ(ShownTitle(*window), "Quillmere - Sample Book");
+    EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
   }
 }
 
@@ -170,7 +227,7 @@ TEST_F(MainWindowTest, SaveQuestionAnswers) {
     window->SetEditMode(true);
     Type(*window, "More.\r\n");
     prompter_.ExpectConfirm(c.answer);
-    window->Close1Click();
+    Item(*window, "Close1")->trigger();
     EXPECT_EQ(prompter_.LastAsked().Text, "Do you want to save this Document?");
     EXPECT_EQ(window->CurrentDoc() != nullptr, c.stays_open);
     EXPECT_EQ(ReadBytes(Path("book.pdb")) != original, c.file_changed);
@@ -192,11 +249,11 @@ TEST_F(MainWindowTest, SaveQuestionAnswers) {
 TEST_F(MainWindowTest, YesOnANewDocumentThenCancelInTheSaveDialogKeepsItOpen) {
   auto window = Start();
   prompter_.ExpectInput(QStringLiteral("Draft"));
-  window->New1Click();
+  Item(*window, "New1")->trigger();
   Type(*window, "unsaved words");
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);
   prompter_.ExpectSaveFile(std::nullopt);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   ASSERT_NE(window->CurrentDoc(), nullptr);
   EXPECT_TRUE(Area(*window)->Modified());
   EXPECT_EQ(Area(*window)->Text(), "unsaved words");
@@ -222,14 +279,14 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     };
     auto window = Start();
     prompter_.ExpectInput(QStringLiteral("A title longer than thirty-one characters"));
-    window->New1Click();
+    Item(*window, "New1")->trigger();
     EXPECT_EQ(ShownTitle(*window), "Quillmere - A title longer than thirty-one characters");
     EXPECT_EQ(Status(*window)->PanelText(0), "New Document");
     EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
     Type(*window, "One\r\nTwo\r\n");
 
     prompter_.ExpectSaveFile(Q(Path(name)));
-    window->Save1Click();
+    Item(*window, "Save1")->trigger();
     EXPECT_EQ(saved(), lines("One\r\nTwo\r\n"));
     EXPECT_FALSE(Area(*window)->Modified());
     EXPECT_EQ(Status(*window)->PanelText(0), Q(Path(name)));
@@ -237,17 +294,17 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
     EXPECT_EQ(SaveDialogStart(*window), dir_.path());
 
     Type(*window, "Three\r\n");
-    window->Save1Click();  // no dialog this time
+    Item(*window, "Save1")->trigger();  // no dialog this time
     EXPECT_EQ(saved(), lines("One\r\nTwo\r\nThree\r\n"));
     EXPECT_EQ(RecentFileCaptions(*window).front(), name);
     // Properties shows the name the document keeps: 31 characters.
-    window->Properties1Click();
+    Item(*window, "Properties1")->trigger();
     EXPECT_EQ(ShownTitle(*window), "Quillmere - A title longer than thirty-one ");
     EXPECT_TRUE(prompter_.Finished());
 
     // The saved document is the list's first entry: its caret is remembered there.
     Area(*window)->SetSelStart(3);
-    window->Close1Click();
+    Item(*window, "Close1")->trigger();
     EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 3);
   }
 }
@@ -255,8 +312,8 @@ TEST_F(MainWindowTest, NewDocumentKeepsTheKindItWasFirstSavedAs) {
 TEST_F(MainWindowTest, FailedSaveKeepsTheDocumentAndRestoresTheBars) {
   auto window = Start();
   prompter_.ExpectInput(QStringLiteral("Draft"));
-  window->New1Click();
-  window->JvSpeedItem7Click();  // corrector panel shown
+  Item(*window, "New1")->trigger();
+  Item(*window, "JvSpeedItem7")->trigger();  // corrector panel shown
   Type(*window, "words");
   // A folder below a regular file cannot be made, not even by root.
   MakeTextFile("plain");
@@ -297,7 +354,9 @@ TEST_F(MainWindowTest, UnreadableTextClosesTheBookSoThePlaceholderIsNeverSaved) 
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(ShownTitle(*window), "Quillmere");
   EXPECT_FALSE(Item(*window, "Save1")->isEnabled());
-  window->Save1Click();
+  // Nor does the command itself write, were it run.
+  Item(*window, "Save1")->setEnabled(true);
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(ReadBytes(Path("book.pdb")), bytes);
 }
 
@@ -327,7 +386,7 @@ TEST_F(MainWindowTest, ErrorBoxTextGainsAFullStopAfterCharactersSortingAfterIt) 
   EXPECT_EQ(prompter_.LastAsked().Text,
             "Cannot open file \"" + Q(Path("folder.txt")) + "\": Is a directory");
   EXPECT_EQ(Area(*window)->Text(), kBookTextUtf8);
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   EXPECT_EQ(window->CurrentDoc(), nullptr);
   EXPECT_EQ(Area(*window)->Text(), kNoDocument);
   EXPECT_EQ(ShownTitle(*window), "Quillmere");
@@ -347,7 +406,7 @@ TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
     SCOPED_TRACE(s.name);
     if (s.open && !window->CurrentDoc()) window->LoadDocument(book, 0);
     window->SetEditMode(s.edit);
-    window->File1Click();
+    DropDown(*window, "File1");
     for (QAction* item :
          {Item(*window, "Close1"), Item(*window, "SaveAs1"), Item(*window, "Print1"),
           Item(*window, "Properties1"), Item(*window, "Add1"), Item(*window, "WordWrap1"),
@@ -375,11 +434,11 @@ TEST_F(MainWindowTest, CommandStateInTheThreeUsualStates) {
 
   // Install wants a saved e-book without unsaved changes.
   Type(*window, "x");
-  window->File1Click();
+  DropDown(*window, "File1");
   EXPECT_FALSE(Item(*window, "Install1")->isEnabled());
   prompter_.ExpectSaveFile(Q(Path("book.txt")));
-  window->SaveAs1Click();
-  window->File1Click();
+  Item(*window, "SaveAs1")->trigger();
+  DropDown(*window, "File1");
   EXPECT_FALSE(Item(*window, "Install1")->isEnabled());
 }
 
@@ -410,7 +469,7 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
     window->resize(600, 500);
     Item(*window, "WordWrap1")->trigger();
     prompter_.ExpectFont(TFontChoice{QFont(QStringLiteral("Courier"), 20), QColor(Qt::red)});
-    window->Font1Click();
+    Item(*window, "Font1")->trigger();
     EXPECT_EQ(Area(*window)->font().pointSize(), 20);
     EXPECT_TRUE(window->close());
   }
@@ -433,7 +492,7 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
 
   // From the Open dialog as well, the remembered place is taken.
   prompter_.ExpectOpenFile(Q(Path("D.pdb")));
-  window->Open1Click();
+  Item(*window, "Open1")->trigger();
   EXPECT_EQ(Area(*window)->SelStart(), 10);
 
   // An entry whose file is gone says so and stays.
@@ -446,11 +505,48 @@ TEST_F(MainWindowTest, RecentFilesOrderAndPositionsSurviveARestart) {
 
   // Save As to a new name enters it at the top with position 0; the old name moves down.
   prompter_.ExpectSaveFile(Q(Path("F.pdb")));
-  window->SaveAs1Click();
+  Item(*window, "SaveAs1")->trigger();
   EXPECT_EQ(RecentFileCaptions(*window),
             (std::vector<std::string>{"F.pdb", "E.pdb", "D.pdb", "C.pdb"}));
   EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 0);
   EXPECT_EQ(window->AppSettings().MRUSlot(3).Position, 10);
+}
+
+TEST_F(MainWindowTest, TwoCopiesRunningMergeTheirRecentFilesAtExit) {
+  for (const char* name : {"A.pdb", "B.pdb", "C.pdb", "D.pdb", "E.pdb"}) MakeBook(name);
+  {
+    auto first = Start();
+    auto second = Start();
+    first->LoadDocument(Path("A.pdb"), 0);
+    first->LoadDocument(Path("B.pdb"), 0);
+    Area(*first)->SetSelStart(10);
+    second->LoadDocument(Path("C.pdb"), 0);
+    Area(*second)->SetSelStart(12);
+    EXPECT_TRUE(second->close());
+    EXPECT_TRUE(first->close());
+  }
+  {
+    // This copy's entries first, then the other's; positions go with their files.
+    auto window = Start();
+    EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"B.pdb", "A.pdb", "C.pdb"}));
+    EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 10);
+    EXPECT_EQ(window->AppSettings().MRUSlot(3).Position, 12);
+    EXPECT_TRUE(window->close());
+  }
+  {
+    // Four slots: the other copy's entries fill what this one leaves free.
+    auto first = Start();
+    auto second = Start();
+    second->LoadDocument(Path("D.pdb"), 0);
+    second->LoadDocument(Path("E.pdb"), 0);
+    first->LoadDocument(Path("C.pdb"), 0);  // already listed: keeps its place
+    EXPECT_TRUE(second->close());
+    EXPECT_TRUE(first->close());
+  }
+  auto window = Start();
+  EXPECT_EQ(RecentFileCaptions(*window),
+            (std::vector<std::string>{"B.pdb", "A.pdb", "C.pdb", "E.pdb"}));
+  EXPECT_EQ(window->AppSettings().MRUSlot(3).Position, 12);
 }
 
 TEST_F(MainWindowTest, StatusBarPanelsAndClickToggleEditMode) {
@@ -522,7 +618,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   press(Qt::Key_F5);
   EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
   // Cut was disabled when the Edit menu last looked (no selection); the key looks again.
-  window->Edit1Click();
+  DropDown(*window, "Edit1");
   Area(*window)->SetSelStart(0);
   Area(*window)->SetSelLength(6);  // "First "
   press(Qt::CTRL | Qt::Key_X);
@@ -539,7 +635,7 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
   for (int i = 0; i < 70; ++i) press(Qt::Key_F12);
   EXPECT_EQ(size(), 8);
   prompter_.ExpectFont(TFontChoice{QFont(Area(*window)->font().family(), 7), QColor(Qt::black)});
-  window->Font1Click();
+  Item(*window, "Font1")->trigger();
   press(Qt::Key_F12);
   EXPECT_EQ(size(), 7);
   press(Qt::Key_F11);
@@ -558,8 +654,8 @@ TEST_F(MainWindowTest, ShortcutsRunTheirMenuRuleFirstAndNeverADisabledItem) {
 
 TEST_F(MainWindowTest, CopyWithNothingOpenTakesThePlaceholderLine) {
   auto window = Start();
-  window->SelectAll1Click();
-  window->Edit1Click();
+  Item(*window, "SelectAll1")->trigger();
+  DropDown(*window, "Edit1");
   EXPECT_TRUE(Item(*window, "Copy1")->isEnabled());
   EXPECT_FALSE(Item(*window, "Cut1")->isEnabled());
   EXPECT_FALSE(Item(*window, "Paste1")->isEnabled());
@@ -584,7 +680,7 @@ TEST_F(MainWindowTest, PeanutNoteIsShownOncePerRun) {
   prompter_.ExpectWarning();
   window->LoadDocument(Path("peanut.pdb"), 0);
   EXPECT_EQ(prompter_.LastAsked().Text, "Note: All formatting is removed from Peanut documents.");
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   window->LoadDocument(Path("peanut.pdb"), 0);
   // An eReader book drops its formatting too, and the note has been given.
   window->Close1Click();
@@ -618,10 +714,9 @@ TEST_F(MainWindowTest, ToolButtonsRunTheCommandsOfTheirMenuItems) {
   EXPECT_EQ(prompter_.LastAsked().Kind, TQuestionKind::OpenFile);
 
   prompter_.ExpectInput(QStringLiteral("Draft"));
-  window->New1Click();
+  Item(*window, "New1")->trigger();
   prompter_.ExpectSaveFile(std::nullopt);
   Item(*window, "JvSpeedItem3")->trigger();
-  EXPECT_EQ(prompter_.LastAsked().FileRequest.DefaultSuffix, "pdb");
   EXPECT_EQ(prompter_.LastAsked().FileRequest.Filter,
             "Doc file (*.PDB, *.PRC) (*.[pP][dD][bB] *.[pP][rR][cC]);;"
             "Text file (*.TXT) (*.[tT][xX][tT]);;All files (*)");
@@ -656,7 +751,7 @@ TEST_F(MainWindowTest, SettingsDialogOkAppliesTheStoredFontAndColours) {
       return true;
     };
     window->SetDialogHooks(hooks);
-    window->Settings1Click();
+    Item(*window, "Settings1")->trigger();
     EXPECT_EQ(Area(*window)->font().pointSize(), 14);
     EXPECT_TRUE(Area(*window)->font().bold());
     EXPECT_EQ(Area(*window)->TextColor(), c.shown);
@@ -669,7 +764,7 @@ TEST_F(MainWindowTest, SettingsDialogOkAppliesTheStoredFontAndColours) {
     return false;
   };
   window->SetDialogHooks(cancelling);
-  window->Settings1Click();
+  Item(*window, "Settings1")->trigger();
   EXPECT_EQ(Area(*window)->font().pointSize(), 14);
 }
 
@@ -686,18 +781,178 @@ TEST_F(MainWindowTest, SaveAsOffersTheCurrentNameAndAsksBeforeReplacingAnotherFi
       {TConfirmAnswer::No, false}, {TConfirmAnswer::Cancel, false}, {TConfirmAnswer::Yes, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
+    const size_t first = prompter_.Asked().size();
     prompter_.ExpectSaveFile(Q(other));
     prompter_.ExpectConfirm(c.answer);
-    window->SaveAs1Click();
-    EXPECT_EQ(prompter_.Asked()[prompter_.Asked().size() - 2].FileRequest.FileName, "book.pdb");
-    EXPECT_EQ(prompter_.LastAsked().Text, "other.pdb already exists.\nDo you want to replace it?");
+    // No goes back to the dialog, which the user then cancels.
+    if (c.answer == TConfirmAnswer::No) prompter_.ExpectSaveFile(std::nullopt);
+    Item(*window, "SaveAs1")->trigger();
+    EXPECT_EQ(prompter_.Asked()[first].FileRequest.FileName, "book.pdb");
+    EXPECT_EQ(prompter_.Asked()[first + 1].Text,
+              "other.pdb already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadBytes(other) != other_bytes, c.replaced);
     EXPECT_EQ(Status(*window)->PanelText(0), Q(c.replaced ? other : Path("book.pdb")));
   }
   // The document's own file is saved without a question, through any of its names.
   std::filesystem::create_symlink(other, Path("link.pdb"));
   prompter_.ExpectSaveFile(Q(Path("link.pdb")));
-  window->SaveAs1Click();
+  Item(*window, "SaveAs1")->trigger();
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+TEST_F(MainWindowTest, AFailedSaveAsLeavesNameTitleStatusAndListAsTheyWere) {
+  const std::string book = MakeBook("book.pdb");
+  auto window = Start();
+  window->LoadDocument(book, 0);
+  window->SetEditMode(true);
+  Type(*window, "More.\r\n");
+  // A folder below a regular file cannot be made, not even by root.
+  MakeTextFile("plain");
+  prompter_.ExpectSaveFile(Q(Path("plain/copy.pdb")));
+  prompter_.ExpectError();
+  Item(*window, "SaveAs1")->trigger();
+  EXPECT_EQ(window->CurrentDoc()->FileName, book);
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Sample Book*");
+  EXPECT_EQ(Status(*window)->PanelText(0), Q(book));
+  EXPECT_EQ(RecentFileCaptions(*window), std::vector<std::string>{"book.pdb"});
+  // The next Save writes the book's own file, without a question.
+  Item(*window, "Save1")->trigger();
+  EXPECT_TRUE(prompter_.Finished());
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(book)->ReadText(), std::string(kBookText) + "More.\r\n");
+  EXPECT_FALSE(Area(*window)->Modified());
+}
+
+TEST_F(MainWindowTest, SaveOfATextFileProposesItselfAndWritesItBackAsItWas) {
+  std::filesystem::create_directories(Path("texts"));
+  struct Case {
+    const char* name;
+    std::string bytes;  // its encoding and line ends are kept
+  } cases[] = {{"notes.txt", "caf\xE9\r\nline\r\n"},
+               {"README", "caf\xC3\xA9\nline\n"},
+               {"notes.md", "\xEF\xBB\xBF# caf\xC3\xA9\rline\r"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = MakeTextFile(std::string("texts/") + c.name, c.bytes);
+    auto window = Start();
+    window->LoadDocument(path, 0);
+    Area(*window)->SetSelStart(0);
+    Area(*window)->SetSelText("New ");
+    // The dialog proposes the file itself; Enter and Yes write it back.
+    prompter_.ExpectSaveFile(Q(path), 1);
+    prompter_.ExpectConfirm(TConfirmAnswer::Yes);
+    Item(*window, "Save1")->trigger();
+    const TFileDialogRequest& asked = prompter_.Asked()[prompter_.Asked().size() - 2].FileRequest;
+    EXPECT_EQ(asked.InitialDir, Q(Path("texts")));
+    EXPECT_EQ(asked.FileName, c.name);
+    EXPECT_EQ(asked.FilterIndex, 1);
+    const size_t bom = c.bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    EXPECT_EQ(ReadBytes(path), c.bytes.substr(0, bom) + "New " + c.bytes.substr(bom));
+    EXPECT_EQ(Status(*window)->PanelText(0), Q(path));
+    // Written back, it is the document's file: the next Save asks nothing.
+    Type(*window, "end");
+    Item(*window, "Save1")->trigger();
+    EXPECT_TRUE(ReadBytes(path).ends_with("end"));
+    EXPECT_TRUE(prompter_.Finished());
+  }
+}
+
+TEST_F(MainWindowTest, NoAtTheReplaceQuestionAsksForAnotherName) {
+  const std::string notes = MakeTextFile("notes.txt", "one\n");
+  const std::string other = MakeTextFile("other.txt", "other\n");
+  auto window = Start();
+  window->LoadDocument(notes, 0);
+  Type(*window, "two\n");
+  prompter_.ExpectSaveFile(Q(notes), 1);
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  prompter_.ExpectSaveFile(Q(other), 1);
+  prompter_.ExpectConfirm(TConfirmAnswer::No);
+  prompter_.ExpectSaveFile(Q(Path("third.txt")), 1);
+  Item(*window, "Save1")->trigger();
+  // The dialog comes back where the user was, with the name they had chosen.
+  EXPECT_EQ(prompter_.Asked()[2].FileRequest.FileName, "notes.txt");
+  EXPECT_EQ(prompter_.Asked()[4].FileRequest.FileName, "other.txt");
+  EXPECT_EQ(ReadBytes(notes), "one\n");
+  EXPECT_EQ(ReadBytes(other), "other\n");
+  EXPECT_EQ(ReadBytes(Path("third.txt")), "one\ntwo\n");
+
+  // Cancel at the question saves nothing and asks no more.
+  Type(*window, "three\n");
+  prompter_.ExpectSaveFile(Q(notes), 1);
+  prompter_.ExpectConfirm(TConfirmAnswer::Cancel);
+  Item(*window, "SaveAs1")->trigger();
+  EXPECT_EQ(ReadBytes(notes), "one\n");
+  EXPECT_TRUE(Area(*window)->Modified());
+  Area(*window)->SetModified(false);
+}
+
+TEST_F(MainWindowTest, ANameWithoutExtensionTakesTheChosenKinds) {
+  struct Case {
+    int filter;
+    const char* written;
+  } cases[] = {{0, "draft.pdb"}, {1, "draft.txt"}, {2, "draft.pdb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::filesystem::remove(Path(c.written));
+    auto window = Start();
+    prompter_.ExpectInput(QStringLiteral("Draft"));
+    Item(*window, "New1")->trigger();
+    Type(*window, "words\r\n");
+    prompter_.ExpectSaveFile(Q(Path("draft")), c.filter);
+    Item(*window, "JvSpeedItem3")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(Path("draft")));
+    EXPECT_EQ(Status(*window)->PanelText(0), Q(Path(c.written)));
+    if (std::string_view(c.written).ends_with(".txt")) {
+      EXPECT_EQ(ReadBytes(Path(c.written)), "words\n");
+    } else {
+      EXPECT_EQ(qm::TDocFile::CreateFromFile(Path(c.written))->ReadText(), "words\r\n");
+    }
+  }
+}
+
+TEST_F(MainWindowTest, TheUserGuideIsReadOnlyAndOutsideTheRecentFiles) {
+  std::filesystem::create_directories(Path("share"));
+  const std::string guide = MakeBook("share/user-guide.pdb", "Quillmere User Guide");
+  const std::string shipped = ReadBytes(guide);
+  const std::string book = MakeBook("book.pdb");
+  auto window = Start();
+  window->LoadDocument(book, 0);
+  window->SetEditMode(true);
+  Area(*window)->SetSelStart(7);
+
+  Item(*window, "UserGuide1")->trigger();
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Quillmere User Guide");
+  EXPECT_EQ(Status(*window)->PanelText(1), "Read");
+  EXPECT_TRUE(Area(*window)->isReadOnly());
+  EXPECT_EQ(RecentFileCaptions(*window), std::vector<std::string>{"book.pdb"});
+  EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 7);
+  // No reading position is kept for it.
+  Area(*window)->SetSelStart(12);
+  Item(*window, "Close1")->trigger();
+  EXPECT_EQ(window->AppSettings().MRUSlot(1).Position, 7);
+  Item(*window, "UserGuide1")->trigger();
+  EXPECT_EQ(Area(*window)->SelStart(), 0);
+
+  // Edit mode can be switched on, but Save asks for another name.
+  Item(*window, "EditMode1")->trigger();
+  EXPECT_EQ(Status(*window)->PanelText(1), "Edit");
+  Type(*window, "My notes.\r\n");
+  prompter_.ExpectSaveFile(std::nullopt);
+  Item(*window, "Save1")->trigger();
+  EXPECT_EQ(prompter_.LastAsked().FileRequest.FileName, "user-guide.pdb");
+  // Its own name is refused, however it is reached, and the dialog comes back.
+  prompter_.ExpectSaveFile(Q(guide));
+  prompter_.ExpectMessage();
+  prompter_.ExpectSaveFile(Q(Path("my-guide.pdb")));
+  Item(*window, "Save1")->trigger();
+  EXPECT_EQ(prompter_.Asked()[prompter_.Asked().size() - 2].Text,
+            "The user guide cannot be replaced: please choose another name.");
+  EXPECT_EQ(ReadBytes(guide), shipped);
+  EXPECT_EQ(qm::TDocFile::CreateFromFile(Path("my-guide.pdb"))->ReadText(),
+            std::string(kBookText) + "My notes.\r\n");
+  // The copy is an ordinary book.
+  EXPECT_EQ(RecentFileCaptions(*window), (std::vector<std::string>{"my-guide.pdb", "book.pdb"}));
+  Type(*window, "More.\r\n");
+  Item(*window, "Save1")->trigger();
   EXPECT_TRUE(prompter_.Finished());
 }
 
@@ -711,12 +966,12 @@ TEST_F(MainWindowTest, TextFilesKeepTheirEncodingAndABookSavedAsTextIsUtf8WithLF
   window->LoadDocument(MakeTextFile("notes.txt", utf8), 0);
   EXPECT_EQ(Area(*window)->toPlainText(), QString::fromUtf16(u"café naïve Ærø\n"));
   prompter_.ExpectSaveFile(Q(Path("saved.txt")));
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(ReadBytes(Path("saved.txt")), utf8);
 
   window->LoadDocument(MakeBook("book.pdb"), 0);
   prompter_.ExpectSaveFile(Q(Path("book.txt")));
-  window->SaveAs1Click();
+  Item(*window, "SaveAs1")->trigger();
   EXPECT_EQ(ReadBytes(Path("book.txt")), "First line\nSecond line, caf\xc3\xa9\nThird\n");
 }
 
@@ -747,7 +1002,7 @@ TEST_F(MainWindowTest, LinuxKeysUndoRedoAndTheUserGuide) {
   // In read mode there is nothing to undo.
   window->LoadDocument(MakeBook("book.pdb"), 0);
   window->SetEditMode(false);
-  window->Edit1Click();
+  DropDown(*window, "Edit1");
   EXPECT_FALSE(Item(*window, "Undo1")->isEnabled());
 
   prompter_.ExpectMessage();
@@ -783,6 +1038,49 @@ TEST_F(MainWindowTest, PrintAsksForThePrinterOnlyWithADocument) {
   EXPECT_FALSE(Status(*window)->isHidden());
 }
 
+TEST_F(MainWindowTest, PrintSendsThePagesAndCopiesChosenInTheDialog) {
+  using qm::testing::PdfPageTexts;
+  std::string text;
+  for (int i = 1; i <= 400; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  auto window = Start();
+  window->LoadDocument(MakeBook("long.pdb", "Long", text), 0);
+  // The dialog's choices stay on the window's printer from one print to the next.
+  const auto dialog = [&](const std::string& pdf, std::function<void(QPrinter&)> choose) {
+    prompter_.ExpectPrinter(true, [=, this](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(Q(Path(pdf)));
+      printer.setPrintRange(QPrinter::AllPages);
+      printer.setCopyCount(1);
+      if (choose) choose(printer);
+    });
+  };
+  dialog("whole.pdf", nullptr);
+  Item(*window, "Print1")->trigger();
+  const std::vector<std::string> whole = PdfPageTexts(Path("whole.pdf"));
+  ASSERT_GE(whole.size(), 4u);
+
+  dialog("range.pdf", [](QPrinter& printer) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+  });
+  Item(*window, "Print1")->trigger();
+  EXPECT_EQ(PdfPageTexts(Path("range.pdf")), (std::vector<std::string>{whole[1], whole[2]}));
+
+  // The caret on the second line of page 3; its page twice.
+  const std::string second_line = whole[2].substr(whole[2].find("Line", 1));
+  const size_t caret = text.find(second_line.substr(0, second_line.find(' ', 5)) + "\r\n");
+  ASSERT_NE(caret, std::string::npos);
+  Area(*window)->SetSelStart(static_cast<int>(caret));
+  dialog("current.pdf", [](QPrinter& printer) {
+    printer.setPrintRange(QPrinter::CurrentPage);
+    printer.setCopyCount(2);
+    printer.setCollateCopies(false);
+  });
+  Item(*window, "Print1")->trigger();
+  EXPECT_EQ(PdfPageTexts(Path("current.pdf")), (std::vector<std::string>{whole[2], whole[2]}));
+  EXPECT_TRUE(prompter_.Finished());
+}
+
 TEST_F(MainWindowTest, SavingCharactersTheCodePageCannotHoldAsksFirst) {
   const std::string book = MakeBook("book.pdb", "Sample Book", "caf\xE9\r\n");
   const std::string before = ReadBytes(book);
@@ -791,14 +1089,14 @@ TEST_F(MainWindowTest, SavingCharactersTheCodePageCannotHoldAsksFirst) {
   window->SetEditMode(true);
   QApplication::clipboard()->setText(QString::fromUtf8("\xC3\xB1\xE2\x82\xAC\xCE\xA9"));
   Area(*window)->SetSelStart(Area(*window)->TextLength());
-  window->Paste1Click();  // ñ and € fit Windows-1252, Ω does not
+  Item(*window, "Paste1")->trigger();  // ñ and € fit Windows-1252, Ω does not
   prompter_.ExpectConfirm(TConfirmAnswer::No);
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_TRUE(prompter_.LastAsked().Text.contains("1 character that code page 1252 cannot hold"));
   EXPECT_EQ(ReadBytes(book), before);
   EXPECT_TRUE(Area(*window)->Modified());
   prompter_.ExpectConfirm(TConfirmAnswer::Yes);
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(qm::TDocFile::CreateFromFile(book)->ReadText(), "caf\xE9\r\n\xF1\x80?");
 }
 
@@ -818,7 +1116,7 @@ TEST_F(MainWindowTest, ViewMenuReadsTheBookInAnotherCodePageWithoutChangingItsBy
   EXPECT_FALSE(Area(*window)->Modified());
   // Saved, the bytes are the book's own.
   window->SetEditMode(true);
-  window->Save1Click();
+  Item(*window, "Save1")->trigger();
   EXPECT_EQ(qm::TDocFile::CreateFromFile(book)->ReadText(), "\xC0\xE1\r\n");
   // The next book opens in the code page of the settings again.
   window->LoadDocument(book, 0);

@@ -40,6 +40,64 @@ int64_t SecondsOfDay(TDateTime t) {
   return std::llround((t - std::floor(t)) * 86400.0);
 }
 
+// ---- Telling a Palm database by its bytes -------------------------------------------------------
+
+TEST(PalmContent, ASaneHeaderAndRecordListMakeAPalmDatabaseWhateverItHolds) {
+  const std::string book = TPdbFile{.records = {"header", "text"}}.Bytes();
+  const size_t list_end = 78 + 2 * 8;
+  const auto poked = [&](size_t at, uint32_t value, int width) {
+    std::string bytes = book;
+    Poke(bytes, at, value, width);
+    return bytes;
+  };
+  std::string ascii;
+  while (ascii.size() < 300000) ascii += "A line of plain text, as a README holds it.\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string problem;  // empty: a Palm database
+  } cases[] = {
+      {"a book", book, ""},
+      {"any type and creator",
+       TPdbFile{.type = "DATA", .creator = "a b~", .records = {"x"}}.Bytes(), ""},
+      {"no records", TPdbFile{}.Bytes(), ""},
+      {"an empty last record", TPdbFile{.records = {"x", ""}}.Bytes(), ""},
+      {"records after a gap", TPdbFile{.records = {"x"}, .filler = 2}.Bytes(), ""},
+      {"nothing", "", "shorter than the 78 bytes of a Palm database header"},
+      {"a header cut short", book.substr(0, 77),
+       "shorter than the 78 bytes of a Palm database header"},
+      {"a type with a zero byte", TPdbFile{.type = "TEX", .records = {"x"}}.Bytes(),
+       "its type and creator are not printable text"},
+      {"a creator byte above 0x7E", poked(64, 0xE9, 1),
+       "its type and creator are not printable text"},
+      {"a count past the file", poked(76, 40, 2),
+       "its header counts 40 records, whose list needs more bytes than the file's 104"},
+      {"a record list cut short", book.substr(0, 90),
+       "its header counts 2 records, whose list needs more bytes than the file's 90"},
+      {"an offset past the end", poked(86, 105, 4),
+       "record 2 starts at offset 105, outside the records of a file of 104 bytes"},
+      {"an offset inside the list", poked(78, list_end - 1, 4),
+       "record 1 starts at offset 93, outside the records of a file of 104 bytes"},
+      {"short text", ascii.substr(0, 1000),
+       "its header counts 17696 records, whose list needs more bytes than the file's 1000"},
+      {"text longer than the list its bytes would count", ascii,
+       "record 1 starts at offset 1752132708, outside the records of a file of 300036 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PalmDatabaseProblem(c.bytes, c.bytes.size()), c.problem);
+    // What the caller reads first: the header, then as far as its list reaches.
+    EXPECT_EQ(PalmDatabaseStartLength(c.bytes),
+              c.bytes.size() < 78 ? 78 : 78 + 8 * PeekU16(c.bytes, 76));
+  }
+  // Only the start of a long file is read: the rest counts by the size alone.
+  std::string longer = book;
+  Poke(longer, 86, 5000, 4);
+  EXPECT_EQ(PalmDatabaseProblem(longer.substr(0, list_end), 6000), "");
+  EXPECT_EQ(PalmDatabaseProblem(longer.substr(0, list_end - 1), 6000),
+            "its header counts 2 records, whose list needs more bytes than the file's 6000");
+}
+
 // ---- Dates -------------------------------------------------------------------------------------
 
 // Values from 2085805696 on are seconds from 1904, as handhelds and txt2pdbdoc count: read from

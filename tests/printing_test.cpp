@@ -9,18 +9,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Printing.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using qm::testing::PdfPageTexts;
+using qm::testing::RunTool;
 using qm::testing::TTempDir;
 
 // ---- the page rectangle ----
@@ -73,24 +77,8 @@ TEST(PageRect, FollowsTheMarginsFromThePapersEdge) {
 
 // ---- printing to a PDF file ----
 
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
 int PageCount(const std::string& pdf) {
-  std::smatch match;
-  const std::string info = RunTool("pdfinfo '" + pdf + "' 2>&1");
-  if (!std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)"))) {
-    ADD_FAILURE() << "pdfinfo (poppler-utils) gave no page count: " << info;
-    return -1;
-  }
-  return std::stoi(match[1]);
+  return qm::testing::PdfPageCount(pdf);
 }
 
 struct TWord {
@@ -255,6 +243,154 @@ TEST_F(PrintToPdf, TheCommandAsksForThePrinterAndReportsAFailure) {
     EXPECT_EQ(prompter.LastAsked().Caption, QStringLiteral("Error"));
     EXPECT_EQ(prompter.LastAsked().Text, QStringLiteral("Error printing Document"));
   }
+}
+
+// The print dialog's pages, copies, collation and order, as the dialog leaves them on the
+// printer.
+TEST_F(PrintToPdf, TheCommandPrintsThePagesAndCopiesChosenInTheDialog) {
+  // 250 lines of 10 points, 55 to a page: four pages and a part.
+  const std::string text = NumberedWords(750, 3);
+  const std::string line_150 = "w0448 w0449 w0450";
+  const size_t on_page_3 = text.find(line_150);
+  TTextPrinter text_printer;
+  const auto print = [&](const std::string& name, const std::function<void(QPrinter&)>& choose,
+                         size_t caret) {
+    TScriptedPrompter prompter;
+    prompter.ExpectPrinter(true, choose);
+    auto printer = Printer(name);
+    const bool printed = RunPrintCommand(
+        prompter, *printer, text_printer,
+        {text, QFont(QStringLiteral("DejaVu Sans"), 10), "Story", {1, 1, 1, 1}, nullptr, caret});
+    EXPECT_EQ(printed, std::filesystem::exists(dir_ / name));
+    return printed ? PdfPageTexts(dir_ / name) : std::vector<std::string>{};
+  };
+  const std::vector<std::string> whole = print("whole.pdf", nullptr, 0);
+  ASSERT_EQ(whole.size(), 5u);
+  ASSERT_NE(whole[2].find(line_150), std::string::npos);
+
+  const auto range = [](int from, int to) {
+    return [=](QPrinter& p) {
+      p.setPrintRange(QPrinter::PageRange);
+      p.setFromTo(from, to);
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void(QPrinter&)> choose;
+    size_t caret;
+    std::vector<int> pages;  // of the whole print, from 0
+  } cases[] = {
+      {"pages 2 to 3", range(2, 3), 0, {1, 2}},
+      {"from page 4 to far past the end", range(4, 9999), 0, {3, 4}},
+      {"the last page alone", range(5, 5), 0, {4}},
+      {"pages 1 and 3 to 4",
+       [](QPrinter& p) {
+         QPageRanges pages;
+         pages.addPage(1);
+         pages.addRange(3, 4);
+         p.setPrintRange(QPrinter::PageRange);
+         p.setPageRanges(pages);
+       },
+       0,
+       {0, 2, 3}},
+      {"the current page, the caret on line 150",
+       [](QPrinter& p) { p.setPrintRange(QPrinter::CurrentPage); },
+       on_page_3,
+       {2}},
+      {"the current page, the caret at the start",
+       [](QPrinter& p) { p.setPrintRange(QPrinter::CurrentPage); },
+       0,
+       {0}},
+      {"the current page, the caret at the end",
+       [](QPrinter& p) { p.setPrintRange(QPrinter::CurrentPage); },
+       text.size(),
+       {4}},
+      {"two copies, collated",
+       [](QPrinter& p) {
+         p.setCopyCount(2);
+         p.setCollateCopies(true);
+       },
+       0,
+       {0, 1, 2, 3, 4, 0, 1, 2, 3, 4}},
+      {"three copies of pages 2 to 3, not collated",
+       [&](QPrinter& p) {
+         range(2, 3)(p);
+         p.setCopyCount(3);
+         p.setCollateCopies(false);
+       },
+       0,
+       {1, 1, 1, 2, 2, 2}},
+      {"pages 2 to 4, last page first",
+       [&](QPrinter& p) {
+         range(2, 4)(p);
+         p.setPageOrder(QPrinter::LastPageFirst);
+       },
+       0,
+       {3, 2, 1}},
+      {"two copies, last page first, collated",
+       [](QPrinter& p) {
+         p.setPageOrder(QPrinter::LastPageFirst);
+         p.setCopyCount(2);
+       },
+       0,
+       {4, 3, 2, 1, 0, 4, 3, 2, 1, 0}},
+      {"two copies of pages 1 and 3, last page first, not collated",
+       [](QPrinter& p) {
+         QPageRanges pages;
+         pages.addPage(1);
+         pages.addPage(3);
+         p.setPrintRange(QPrinter::PageRange);
+         p.setPageRanges(pages);
+         p.setPageOrder(QPrinter::LastPageFirst);
+         p.setCopyCount(2);
+         p.setCollateCopies(false);
+       },
+       0,
+       {2, 2, 0, 0}},
+      {"two copies of the current page",
+       [&](QPrinter& p) {
+         p.setPrintRange(QPrinter::CurrentPage);
+         p.setCopyCount(2);
+       },
+       on_page_3,
+       {2, 2}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> expected;
+    for (const int page : c.pages) expected.push_back(whole[page]);
+    EXPECT_EQ(print("case" + std::to_string(++n) + ".pdf", c.choose, c.caret), expected);
+  }
+
+  // Pages past the end start no job and say so.
+  TScriptedPrompter prompter;
+  prompter.ExpectPrinter(true, range(6, 8));
+  prompter.ExpectError();
+  auto printer = Printer("past.pdf");
+  EXPECT_FALSE(RunPrintCommand(prompter, *printer, text_printer,
+                               {text, QFont(), "Story", {1, 1, 1, 1}, nullptr}));
+  EXPECT_EQ(prompter.LastAsked().Text, QStringLiteral("Error printing Document"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "past.pdf"));
+}
+
+// Only the pages asked for are laid out and sent, so a range at the start of a long book
+// comes at once; the progress still ends at 100.
+TEST_F(PrintToPdf, ARangeStopsAtItsLastPage) {
+  const std::string text = NumberedWords(60000, 3);
+  auto printer = Printer("start.pdf");
+  printer->setPrintRange(QPrinter::PageRange);
+  printer->setFromTo(1, 2);
+  std::vector<int> progress;
+  TTextPrinter text_printer;
+  EXPECT_EQ(text_printer.Print(
+                *printer, text, QFont(QStringLiteral("DejaVu Sans"), 10), "Story", {1, 1, 1, 1},
+                [&](int percent) { progress.push_back(percent); }, PageChoiceOf(*printer, 0)),
+            2);
+  EXPECT_EQ(PageCount(dir_ / "start.pdf"), 2);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_LT(progress.front(), 5);
+  EXPECT_EQ(progress.back(), 100);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,6 +13,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -314,6 +317,42 @@ TEST_F(QtPrompterTest, CancelledPrintDialogIsFalse) {
   QPrinter printer;
   WhenModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
   EXPECT_FALSE(prompter.ChoosePrinter(printer));
+}
+
+// The pages, copies and collation the user picks stay on the printer for the print to read;
+// the caret's page is among the choices.
+TEST_F(QtPrompterTest, ThePrintDialogsChoicesAreLeftOnThePrinter) {
+  QTemporaryDir folder;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath(QStringLiteral("out.pdf")));
+  WhenModal<QPrintDialog>([](QPrintDialog* dialog) {
+    auto* current = dialog->findChild<QRadioButton*>(QStringLiteral("printCurrentPage"));
+    auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+    auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+    auto* collate = dialog->findChild<QCheckBox*>(QStringLiteral("collate"));
+    if (!current || !range || !from || !to || !copies || !collate) {
+      ADD_FAILURE() << "the print dialog's range and copies controls are not there";
+      dialog->reject();
+      return;
+    }
+    EXPECT_FALSE(current->isHidden());
+    EXPECT_TRUE(current->isEnabled());
+    range->setChecked(true);
+    to->setValue(1200);
+    from->setValue(2);
+    copies->setValue(2);
+    collate->setChecked(false);
+    dialog->accept();
+  });
+  ASSERT_TRUE(prompter.ChoosePrinter(printer));
+  EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+  EXPECT_EQ(printer.fromPage(), 2);
+  EXPECT_EQ(printer.toPage(), 1200);
+  EXPECT_EQ(printer.copyCount(), 2);
+  EXPECT_FALSE(printer.collateCopies());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CodePage.h"
 #include "app/TextArea.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDir.h"
 #include "util/SafeFile.h"
+#include "widgets/CodePage.h"
 
 using qm::testing::TTempDir;
 

@@ -6,9 +6,13 @@
 #include <clocale>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "settings/IniFile.h"
 #include "tests/support/TempDir.h"
@@ -271,6 +275,124 @@ TEST_F(SettingsTest, FreeEntryInTheMiddleOfTheRecentFilesStaysFree) {
   const std::string saved = IniBytes();
   EXPECT_NE(saved.find("File01=/b/a.pdb\nFile02=\nFile03=/b/c.pdb\nFile04=\n"), std::string::npos)
       << saved;
+}
+
+// ---- Two copies running ----
+
+TRecentFiles List(std::vector<std::pair<std::string, int32_t>> entries) {
+  TRecentFiles list;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    list[i].FileName = entries[i].first;
+    list[i].Position = entries[i].second;
+  }
+  return list;
+}
+
+std::vector<std::pair<std::string, int32_t>> Entries(const TRecentFiles& list) {
+  std::vector<std::pair<std::string, int32_t>> entries;
+  for (const MRUEntry& e : list) entries.emplace_back(e.FileName, e.Position);
+  return entries;
+}
+
+TEST(MergeRecentFiles, ThisCopysEntriesFirstThenTheOthersNotListed) {
+  using E = std::vector<std::pair<std::string, int32_t>>;
+  const struct {
+    const char* what;
+    E mine, loaded, in_file, merged;
+  } cases[] = {
+      {"no other copy",
+       {{"/c", 3}, {"/a", 1}},
+       {{"/a", 1}},
+       {{"/a", 1}},
+       {{"/c", 3}, {"/a", 1}, {"", 0}, {"", 0}}},
+      {"the other's after mine",
+       {{"/b", 2}, {"/a", 1}},
+       {},
+       {{"/c", 30}, {"/a", 10}},
+       {{"/b", 2}, {"/a", 1}, {"/c", 30}, {"", 0}}},
+      {"four slots at most",
+       {{"/c", 3}, {"/b", 2}, {"/a", 1}},
+       {{"/b", 2}, {"/a", 1}},
+       {{"/e", 5}, {"/d", 4}, {"/b", 2}, {"/a", 1}},
+       {{"/c", 3}, {"/b", 2}, {"/a", 1}, {"/e", 5}}},
+      {"a full list of mine",
+       {{"/d", 4}, {"/c", 3}, {"/b", 2}, {"/a", 1}},
+       {},
+       {{"/e", 5}},
+       {{"/d", 4}, {"/c", 3}, {"/b", 2}, {"/a", 1}}},
+      // Read on in the other copy only: its place is the newer.
+      {"a place only the other moved",
+       {{"/a", 7}, {"/b", 2}},
+       {{"/a", 7}, {"/b", 2}},
+       {{"/a", 500}, {"/b", 9}},
+       {{"/a", 500}, {"/b", 9}, {"", 0}, {"", 0}}},
+      {"a place both moved",
+       {{"/a", 8}},
+       {{"/a", 7}},
+       {{"/a", 500}},
+       {{"/a", 8}, {"", 0}, {"", 0}, {"", 0}}},
+      {"a free slot of mine stays",
+       {{"/a", 1}, {"", 0}, {"/c", 3}},
+       {},
+       {{"/d", 4}},
+       {{"/a", 1}, {"", 0}, {"/c", 3}, {"/d", 4}}},
+      {"the file's free slots",
+       {{"/a", 1}},
+       {},
+       {{"", 0}, {"/b", 2}, {"", 0}, {"/c", 3}},
+       {{"/a", 1}, {"/b", 2}, {"/c", 3}, {"", 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Entries(MergeRecentFiles(List(c.mine), List(c.loaded), List(c.in_file))), c.merged);
+  }
+}
+
+TEST_F(SettingsTest, ALinkAndItsFileAreOneEntryInTheMerge) {
+  WriteFileAtomically(dir_ / "book.pdb", "book");
+  fs::create_symlink(dir_ / "book.pdb", dir_ / "link.pdb");
+  const TRecentFiles merged = MergeRecentFiles(List({{dir_ / "link.pdb", 5}}), {},
+                                               List({{dir_ / "book.pdb", 9}, {"/other", 1}}));
+  EXPECT_EQ(Entries(merged), (std::vector<std::pair<std::string, int32_t>>{
+                                 {dir_ / "link.pdb", 5}, {"/other", 1}, {"", 0}, {"", 0}}));
+}
+
+TEST_F(SettingsTest, TwoCopiesSavingOneAfterTheOtherKeepBothLists) {
+  WriteIni("[LastOpenFiles]\nFile01=/b/old.pdb\n[LastOpenPositions]\nFile01=40\n");
+  TSettings first(Ini());
+  TSettings second(Ini());
+  first.MRU[0] = {"/b/first.pdb", 1, nullptr};
+  first.MRU[1] = {"/b/old.pdb", 40, nullptr};
+  second.MRU[0] = {"/b/second.pdb", 2, nullptr};
+  second.MRU[1] = {"/b/old.pdb", 41, nullptr};
+  second.Save();
+  first.Save();
+  const TSettings next(Ini());
+  EXPECT_EQ(Entries(next.MRU), (std::vector<std::pair<std::string, int32_t>>{
+                                   {"/b/first.pdb", 1},
+                                   {"/b/old.pdb", 41},  // first did not read on in it
+                                   {"/b/second.pdb", 2},
+                                   {"", 0}}));
+  // The fields in memory are this copy's still.
+  EXPECT_EQ(first.MRU[2].FileName, "");
+}
+
+TEST_F(SettingsTest, SaveWaitsForAnotherCopyWritingTheFileAndMergesWhatItWrote) {
+  WriteIni("[General]\nWordWrap=1\n");
+  TSettings mine(Ini());
+  mine.MRU[0] = {"/b/mine.pdb", 1, nullptr};
+  // The other copy holds the file's lock while it writes its list.
+  auto other = std::make_unique<TAtomicFileWriter>(Ini());
+  std::thread save([&] { mine.Save(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  other->Write("[LastOpenFiles]\nFile01=/b/other.pdb\n[LastOpenPositions]\nFile01=7\n");
+  other->Commit();
+  other.reset();
+  save.join();
+  const TSettings next(Ini());
+  EXPECT_EQ(next.MRU[0].FileName, "/b/mine.pdb");
+  EXPECT_EQ(next.MRU[1].FileName, "/b/other.pdb");
+  EXPECT_EQ(next.MRU[1].Position, 7);
 }
 
 TEST_F(SettingsTest, SaveKeepsEveryLineItDoesNotOwn) {

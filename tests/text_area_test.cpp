@@ -9,13 +9,13 @@
 #include <set>
 #include <string>
 
-#include "app/CodePage.h"
 #include "app/TextArea.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempDir.h"
 #include "util/Exception.h"
 #include "util/SafeFile.h"
 #include "util/Utf8.h"
+#include "widgets/CodePage.h"
 
 using qm::testing::TTempDir;
 

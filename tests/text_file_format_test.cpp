@@ -70,4 +70,32 @@ TEST(TextFileFormat, TheTextAreasParagraphBreaksAreLineEnds) {
             "\xd0\x96\xd1\x83\xd0\xba\n\xc3\xa9");
 }
 
+TEST(TextFileFormat, BinaryBytesAreNoTextAndSayWhy) {
+  const std::string controls(60, '\x01');
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string reason;  // empty: text
+  } cases[] = {
+      {"nothing", "", ""},
+      {"UTF-8 with every kind of line break", "caf\xc3\xa9\r\nx\ry\n\tz\f\v", ""},
+      {"code page bytes", "caf\xe9 \x81\x9d", ""},
+      {"escape sequences", "\x1b[1mbold\x1b[0m\x1b[1m\x1b[0m", ""},
+      {"a zero byte", std::string("\xff\xd8\xff\xe0\0\x10JFIF", 10), "a zero byte at offset 4"},
+      {"UTF-16", std::string("h\0i\0", 4), "a zero byte at offset 1"},
+      {"half control bytes", controls + std::string(60, 'a'), ""},
+      {"more than half", controls + std::string(59, 'a'),
+       "60 of its first 119 bytes are control characters"},
+      {"DEL and bell", std::string(3, '\x7f') + "\a\a" + "ab",
+       "5 of its first 7 bytes are control characters"},
+      // Only the start is looked at.
+      {"a zero byte late", std::string(kTextSniffLength, 'a') + '\0', ""},
+      {"control bytes late", std::string(kTextSniffLength, 'a') + std::string(9000, '\x02'), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NotTextReason(c.bytes), c.reason);
+  }
+}
+
 }  // namespace

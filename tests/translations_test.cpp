@@ -5,7 +5,7 @@
 #include <QTranslator>
 #include <string>
 
-#include "app/CodePage.h"
+#include "widgets/CodePage.h"
 #include "app/FindReplace.h"
 #include "app/Translations.h"
 #include "dialogs/frmSettingsUnit.h"

@@ -64,6 +64,361 @@
     </message>
 </context>
 <context>
+    <name>Commands</name>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>Starts a new e-book</source>
+        <translation>Legt ein neues E-Book an</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Opens an e-book or a text file</source>
+        <translation>Öffnet ein E-Book oder eine Textdatei</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Saves the document</source>
+        <translation>Speichert das Dokument</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>Saves the document under another name or as a text file</source>
+        <translation>Speichert unter anderem Namen oder als Textdatei</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Closes the document</source>
+        <translation>Schließt das Dokument</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+        <source>Prints the document</source>
+        <translation>Druckt das Dokument</translation>
+    </message>
+    <message>
+        <source>&amp;Install...</source>
+        <translation>&amp;Installieren...</translation>
+    </message>
+    <message>
+        <source>Queues the e-book for a handheld&apos;s next HotSync</source>
+        <translation>Merkt das E-Book für den nächsten HotSync des Handhelds vor</translation>
+    </message>
+    <message>
+        <source>P&amp;roperties...</source>
+        <translation>&amp;Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>Shows the database&apos;s header and records</source>
+        <translation>Zeigt den Kopf und die Datensätze der Datenbank</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Ends the program</source>
+        <translation>Beendet das Programm</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Undoes the last change of the text</source>
+        <translation>Macht die letzte Änderung am Text rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Makes the change undone last again</source>
+        <translation>Stellt die zuletzt rückgängig gemachte Änderung wieder her</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Moves the selection to the clipboard</source>
+        <translation>Verschiebt die Auswahl in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the selection to the clipboard</source>
+        <translation>Kopiert die Auswahl in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>Puts the clipboard&apos;s text in place of the selection</source>
+        <translation>Ersetzt die Auswahl durch den Text aus der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>Alles &amp;markieren</translation>
+    </message>
+    <message>
+        <source>Selects the whole text</source>
+        <translation>Markiert den ganzen Text</translation>
+    </message>
+    <message>
+        <source>WordWrap</source>
+        <translation>Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>Wraps long lines at the window&apos;s edge</source>
+        <translation>Bricht lange Zeilen am Fensterrand um</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Mode</source>
+        <translation>&amp;Bearbeitungsmodus</translation>
+    </message>
+    <message>
+        <source>Switches between reading and editing the text</source>
+        <translation>Wechselt zwischen Lesen und Bearbeiten des Textes</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Suchen...</translation>
+    </message>
+    <message>
+        <source>Finds a text</source>
+        <translation>Sucht nach einem Text</translation>
+    </message>
+    <message>
+        <source>Find &amp;next</source>
+        <translation>&amp;Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Finds the text again (F3 in the text)</source>
+        <translation>Sucht den Text erneut (F3 im Text)</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>&amp;Ersetzen...</translation>
+    </message>
+    <message>
+        <source>Replaces a text by another</source>
+        <translation>Ersetzt einen Text durch einen anderen</translation>
+    </message>
+    <message>
+        <source>&amp;Book header</source>
+        <translation>&amp;Buchangaben</translation>
+    </message>
+    <message>
+        <source>Inserts the book header template at the caret</source>
+        <translation>Fügt an der Cursorposition die Vorlage der Buchangaben ein</translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Trennlinie</translation>
+    </message>
+    <message>
+        <source>Inserts a splitter line at the caret</source>
+        <translation>Fügt an der Cursorposition eine Trennlinie ein</translation>
+    </message>
+    <message>
+        <source>&amp;Increase font size</source>
+        <translation>Schrift &amp;vergrößern</translation>
+    </message>
+    <message>
+        <source>Makes the text one point larger</source>
+        <translation>Vergrößert die Schrift um einen Punkt</translation>
+    </message>
+    <message>
+        <source>&amp;Decrease font size</source>
+        <translation>Schrift ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>Makes the text one point smaller</source>
+        <translation>Verkleinert die Schrift um einen Punkt</translation>
+    </message>
+    <message>
+        <source>Inverse &amp;colors</source>
+        <translation>&amp;Farben umkehren</translation>
+    </message>
+    <message>
+        <source>Swaps the text&apos;s colour and the background&apos;s</source>
+        <translation>Vertauscht Text- und Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>&amp;Font...</source>
+        <translation>&amp;Schriftart...</translation>
+    </message>
+    <message>
+        <source>Chooses the text&apos;s font until the program ends</source>
+        <translation>Wählt die Schriftart des Textes bis zum Programmende</translation>
+    </message>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>&amp;Einstellungen...</translation>
+    </message>
+    <message>
+        <source>Changes the settings kept from start to start</source>
+        <translation>Ändert die dauerhaft gespeicherten Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Adds a bookmark at the caret</source>
+        <translation>Setzt ein Lesezeichen an der Cursorposition</translation>
+    </message>
+    <message>
+        <source>&amp;Update...</source>
+        <translation>&amp;Aktualisieren...</translation>
+    </message>
+    <message>
+        <source>Moves a bookmark to the caret</source>
+        <translation>Verschiebt ein Lesezeichen an die Cursorposition</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>&amp;Umbenennen...</translation>
+    </message>
+    <message>
+        <source>Renames a bookmark</source>
+        <translation>Benennt ein Lesezeichen um</translation>
+    </message>
+    <message>
+        <source>&amp;Delete...</source>
+        <translation>&amp;Löschen...</translation>
+    </message>
+    <message>
+        <source>Deletes bookmarks</source>
+        <translation>Löscht Lesezeichen</translation>
+    </message>
+    <message>
+        <source>More Bookmarks...</source>
+        <translation>Weitere Lesezeichen...</translation>
+    </message>
+    <message>
+        <source>Lists every bookmark to jump to one</source>
+        <translation>Listet alle Lesezeichen zum Anspringen auf</translation>
+    </message>
+    <message>
+        <source>&amp;User Guide</source>
+        <translation>Benutzer&amp;handbuch</translation>
+    </message>
+    <message>
+        <source>Opens the user guide</source>
+        <translation>Öffnet das Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>Ü&amp;ber Quillmere...</translation>
+    </message>
+    <message>
+        <source>Shows the program&apos;s version</source>
+        <translation>Zeigt die Version des Programms</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Corrector panel</source>
+        <translation>Korrekturleiste</translation>
+    </message>
+    <message>
+        <source>Shows or hides the corrector panel</source>
+        <translation>Blendet die Korrekturleiste ein oder aus</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Insert</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>&amp;Bookmark</source>
+        <translation>&amp;Lesezeichen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Speed bar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Code &amp;page</source>
+        <translation>&amp;Codepage</translation>
+    </message>
+</context>
+<context>
     <name>Printing</name>
     <message>
         <source>Error</source>
@@ -472,6 +827,14 @@ Möchten Sie die Datei ersetzen?</translation>
     <message>
         <source>The user guide is not installed: %1</source>
         <translation>Das Benutzerhandbuch ist nicht installiert: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;: it is neither text (%2) nor a Palm database (%3)</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden: Sie ist weder Text (%2) noch eine Palm-Datenbank (%3)</translation>
+    </message>
+    <message>
+        <source>The user guide cannot be replaced: please choose another name.</source>
+        <translation>Das Benutzerhandbuch kann nicht ersetzt werden: Bitte wählen Sie einen anderen Namen.</translation>
     </message>
 </context>
 <context>

@@ -65,6 +65,361 @@
     </message>
 </context>
 <context>
+    <name>Commands</name>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nowy</translation>
+    </message>
+    <message>
+        <source>Starts a new e-book</source>
+        <translation>Tworzy nowy e-book</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Otwórz...</translation>
+    </message>
+    <message>
+        <source>Opens an e-book or a text file</source>
+        <translation>Otwiera e-book lub plik tekstowy</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Zapisz</translation>
+    </message>
+    <message>
+        <source>Saves the document</source>
+        <translation>Zapisuje dokument</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Zapisz &amp;jako...</translation>
+    </message>
+    <message>
+        <source>Saves the document under another name or as a text file</source>
+        <translation>Zapisuje dokument pod inną nazwą lub jako plik tekstowy</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Za&amp;mknij</translation>
+    </message>
+    <message>
+        <source>Closes the document</source>
+        <translation>Zamyka dokument</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drukuj...</translation>
+    </message>
+    <message>
+        <source>Prints the document</source>
+        <translation>Drukuje dokument</translation>
+    </message>
+    <message>
+        <source>&amp;Install...</source>
+        <translation>Za&amp;instaluj...</translation>
+    </message>
+    <message>
+        <source>Queues the e-book for a handheld&apos;s next HotSync</source>
+        <translation>Dodaje e-book do kolejki na następny HotSync palmtopa</translation>
+    </message>
+    <message>
+        <source>P&amp;roperties...</source>
+        <translation>&amp;Właściwości...</translation>
+    </message>
+    <message>
+        <source>Shows the database&apos;s header and records</source>
+        <translation>Pokazuje nagłówek i rekordy bazy danych</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>Za&amp;kończ</translation>
+    </message>
+    <message>
+        <source>Ends the program</source>
+        <translation>Kończy pracę programu</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Cofnij</translation>
+    </message>
+    <message>
+        <source>Undoes the last change of the text</source>
+        <translation>Cofa ostatnią zmianę tekstu</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Ponów</translation>
+    </message>
+    <message>
+        <source>Makes the change undone last again</source>
+        <translation>Przywraca ostatnio cofniętą zmianę</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Wytnij</translation>
+    </message>
+    <message>
+        <source>Moves the selection to the clipboard</source>
+        <translation>Przenosi zaznaczenie do schowka</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopiuj</translation>
+    </message>
+    <message>
+        <source>Copies the selection to the clipboard</source>
+        <translation>Kopiuje zaznaczenie do schowka</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Wk&amp;lej</translation>
+    </message>
+    <message>
+        <source>Puts the clipboard&apos;s text in place of the selection</source>
+        <translation>Wstawia tekst ze schowka w miejsce zaznaczenia</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>&amp;Zaznacz wszystko</translation>
+    </message>
+    <message>
+        <source>Selects the whole text</source>
+        <translation>Zaznacza cały tekst</translation>
+    </message>
+    <message>
+        <source>WordWrap</source>
+        <translation>Zawijanie wierszy</translation>
+    </message>
+    <message>
+        <source>Wraps long lines at the window&apos;s edge</source>
+        <translation>Zawija długie wiersze przy krawędzi okna</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Mode</source>
+        <translation>&amp;Tryb edycji</translation>
+    </message>
+    <message>
+        <source>Switches between reading and editing the text</source>
+        <translation>Przełącza między czytaniem a edycją tekstu</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>Z&amp;najdź...</translation>
+    </message>
+    <message>
+        <source>Finds a text</source>
+        <translation>Wyszukuje tekst</translation>
+    </message>
+    <message>
+        <source>Find &amp;next</source>
+        <translation>Znajdź n&amp;astępny</translation>
+    </message>
+    <message>
+        <source>Finds the text again (F3 in the text)</source>
+        <translation>Ponownie wyszukuje tekst (F3 w tekście)</translation>
+    </message>
+    <message>
+        <source>&amp;Replace...</source>
+        <translation>Za&amp;mień...</translation>
+    </message>
+    <message>
+        <source>Replaces a text by another</source>
+        <translation>Zamienia tekst na inny</translation>
+    </message>
+    <message>
+        <source>&amp;Book header</source>
+        <translation>&amp;Nagłówek książki</translation>
+    </message>
+    <message>
+        <source>Inserts the book header template at the caret</source>
+        <translation>Wstawia w miejscu kursora szablon nagłówka książki</translation>
+    </message>
+    <message>
+        <source>Splitter</source>
+        <translation>Linia podziału</translation>
+    </message>
+    <message>
+        <source>Inserts a splitter line at the caret</source>
+        <translation>Wstawia w miejscu kursora linię podziału</translation>
+    </message>
+    <message>
+        <source>&amp;Increase font size</source>
+        <translation>&amp;Powiększ czcionkę</translation>
+    </message>
+    <message>
+        <source>Makes the text one point larger</source>
+        <translation>Powiększa tekst o jeden punkt</translation>
+    </message>
+    <message>
+        <source>&amp;Decrease font size</source>
+        <translation>Po&amp;mniejsz czcionkę</translation>
+    </message>
+    <message>
+        <source>Makes the text one point smaller</source>
+        <translation>Pomniejsza tekst o jeden punkt</translation>
+    </message>
+    <message>
+        <source>Inverse &amp;colors</source>
+        <translation>&amp;Odwróć kolory</translation>
+    </message>
+    <message>
+        <source>Swaps the text&apos;s colour and the background&apos;s</source>
+        <translation>Zamienia kolor tekstu z kolorem tła</translation>
+    </message>
+    <message>
+        <source>&amp;Font...</source>
+        <translation>&amp;Czcionka...</translation>
+    </message>
+    <message>
+        <source>Chooses the text&apos;s font until the program ends</source>
+        <translation>Wybiera czcionkę tekstu do końca pracy programu</translation>
+    </message>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>&amp;Ustawienia...</translation>
+    </message>
+    <message>
+        <source>Changes the settings kept from start to start</source>
+        <translation>Zmienia ustawienia zachowywane między uruchomieniami</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Dodaj...</translation>
+    </message>
+    <message>
+        <source>Adds a bookmark at the caret</source>
+        <translation>Dodaje zakładkę w miejscu kursora</translation>
+    </message>
+    <message>
+        <source>&amp;Update...</source>
+        <translation>&amp;Aktualizuj...</translation>
+    </message>
+    <message>
+        <source>Moves a bookmark to the caret</source>
+        <translation>Przenosi zakładkę w miejsce kursora</translation>
+    </message>
+    <message>
+        <source>&amp;Rename...</source>
+        <translation>Zmień &amp;nazwę...</translation>
+    </message>
+    <message>
+        <source>Renames a bookmark</source>
+        <translation>Zmienia nazwę zakładki</translation>
+    </message>
+    <message>
+        <source>&amp;Delete...</source>
+        <translation>&amp;Usuń...</translation>
+    </message>
+    <message>
+        <source>Deletes bookmarks</source>
+        <translation>Usuwa zakładki</translation>
+    </message>
+    <message>
+        <source>More Bookmarks...</source>
+        <translation>Więcej zakładek...</translation>
+    </message>
+    <message>
+        <source>Lists every bookmark to jump to one</source>
+        <translation>Wyświetla wszystkie zakładki, by przejść do wybranej</translation>
+    </message>
+    <message>
+        <source>&amp;User Guide</source>
+        <translation>&amp;Podręcznik użytkownika</translation>
+    </message>
+    <message>
+        <source>Opens the user guide</source>
+        <translation>Otwiera podręcznik użytkownika</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>&amp;O programie...</translation>
+    </message>
+    <message>
+        <source>Shows the program&apos;s version</source>
+        <translation>Pokazuje wersję programu</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nowy</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drukuj</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Znajdź</translation>
+    </message>
+    <message>
+        <source>Find next</source>
+        <translation>Znajdź następny</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Zamień</translation>
+    </message>
+    <message>
+        <source>Corrector panel</source>
+        <translation>Panel korekty</translation>
+    </message>
+    <message>
+        <source>Shows or hides the corrector panel</source>
+        <translation>Pokazuje lub ukrywa panel korekty</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Plik</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edycja</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Szukaj</translation>
+    </message>
+    <message>
+        <source>&amp;Insert</source>
+        <translation>Ws&amp;taw</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Widok</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opcje</translation>
+    </message>
+    <message>
+        <source>&amp;Bookmark</source>
+        <translation>&amp;Zakładki</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Pomo&amp;c</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Speed bar</source>
+        <translation>Pasek narzędzi</translation>
+    </message>
+    <message>
+        <source>Code &amp;page</source>
+        <translation>&amp;Strona kodowa</translation>
+    </message>
+</context>
+<context>
     <name>Printing</name>
     <message>
         <source>Error</source>
@@ -475,6 +830,14 @@ Czy zastąpić ten plik?</translation>
     <message>
         <source>The user guide is not installed: %1</source>
         <translation>Podręcznik użytkownika nie jest zainstalowany: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;: it is neither text (%2) nor a Palm database (%3)</source>
+        <translation>Nie można otworzyć pliku „%1”: nie jest ani tekstem (%2), ani bazą danych Palm (%3)</translation>
+    </message>
+    <message>
+        <source>The user guide cannot be replaced: please choose another name.</source>
+        <translation>Nie można zastąpić podręcznika użytkownika: wybierz inną nazwę.</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,20 @@ bool IsLineBreak(char16_t unit) {
 
 }  // namespace
 
+std::string NotTextReason(std::string_view start) {
+  start = start.substr(0, kTextSniffLength);
+  if (const size_t zero = start.find('\0'); zero != std::string_view::npos)
+    return "a zero byte at offset " + std::to_string(zero);
+  size_t controls = 0;
+  for (const char c : start) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 || byte == 0x7F) && !std::strchr("\t\n\v\f\r\x1B", c)) ++controls;
+  }
+  if (controls * 2 <= start.size()) return {};
+  return std::to_string(controls) + " of its first " + std::to_string(start.size()) +
+         " bytes are control characters";
+}
+
 TTextFileFormat DetectTextFileFormat(std::string_view bytes) {
   TTextFileFormat format;
   format.ByteOrderMark = StartsWithByteOrderMark(bytes);

@@ -21,6 +21,15 @@ struct TTextFileFormat {
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// How much of a file's start NotTextReason looks at.
+inline constexpr size_t kTextSniffLength = 4096;
+
+// Why the bytes a file starts with are no text, in a few words: "a zero byte at offset 6", or
+// "180 of its first 200 bytes are control characters" when more than half of them are (line
+// breaks, tabs, form feeds and escapes count as text). Empty for text. Only the first
+// kTextSniffLength bytes of `start` are looked at.
+std::string NotTextReason(std::string_view start);
+
 // The line end is the file's first one; a file without any takes LF.
 TTextFileFormat DetectTextFileFormat(std::string_view bytes);
 

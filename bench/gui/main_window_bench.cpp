@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "app/CodePage.h"
 #include "app/CorrectorPanel.h"
 #include "app/QuillmereUnit.h"
 #include "app/TextArea.h"
@@ -26,6 +25,7 @@
 #include "dialogs/FindReplaceDialogs.h"
 #include "ebook/DocFile.h"
 #include "ebook/TextConvert.h"
+#include "widgets/CodePage.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void BM_LoadDocumentToTextShown(benchmark::State& state) {
       state.SkipWithError("the book was not shown");
       break;
     }
-    bench.window->Close1Click();
+    bench.window->findChild<QAction*>(QStringLiteral("Close1"))->trigger();
     QApplication::processEvents();
   }
   Context(state);
@@ -165,7 +165,7 @@ void LoadMarkedBook(benchmark::State& state, bool scan) {
     QApplication::processEvents();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     bookmarks = bench.window->CurrentDoc()->Bookmarks.size();
-    bench.window->Close1Click();
+    bench.window->findChild<QAction*>(QStringLiteral("Close1"))->trigger();
     QApplication::processEvents();
   }
   bench.window->AppSettings().BookmarkScan = false;
@@ -208,14 +208,14 @@ void FindStep(benchmark::State& state, const QString& what, bool from_middle) {
     Area()->SetSelStart(start);
     QElapsedTimer timer;
     timer.start();
-    bench.window->Findnext1Click();
+    bench.window->findChild<QAction*>(QStringLiteral("Findnext1"))->trigger();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     if (Area()->SelLength() != what.size() || bench.prompter.Asked) {
       state.SkipWithError("nothing found");
       break;
     }
   }
-  bench.window->Close1Click();
+  bench.window->findChild<QAction*>(QStringLiteral("Close1"))->trigger();
   ToolContext(state);
 }
 
@@ -237,7 +237,7 @@ void DocumentFind(benchmark::State& state, const QString& what, bool from_middle
       break;
     }
   }
-  bench.window->Close1Click();
+  bench.window->findChild<QAction*>(QStringLiteral("Close1"))->trigger();
   ToolContext(state);
 }
 
@@ -284,14 +284,14 @@ void BM_ReplaceAllTheThenUndo(benchmark::State& state) {
     QApplication::processEvents();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     bench.prompter.Asked = false;  // the count's message
-    bench.window->Undo1Click();
+    bench.window->findChild<QAction*>(QStringLiteral("Undo1"))->trigger();
     if (Area()->TextLength() != length || !Area()->Text().starts_with("\r\nGenesis 1")) {
       state.SkipWithError("one Undo did not restore the text");
       break;
     }
   }
   Area()->SetModified(false);
-  bench.window->Close1Click();
+  bench.window->findChild<QAction*>(QStringLiteral("Close1"))->trigger();
   bench.window->SetEditMode(false);
   ToolContext(state);
 }
@@ -317,7 +317,7 @@ void CorrectorFind(benchmark::State& state, bool hyphenation) {
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
     bench.prompter.Asked = false;  // "End of text reached" is the expected end
   }
-  bench.window->Close1Click();
+  bench.window->findChild<QAction*>(QStringLiteral("Close1"))->trigger();
   bench.window->SetEditMode(false);
   ToolContext(state);
 }
@@ -393,13 +393,13 @@ void BM_SaveBook(benchmark::State& state) {
   TBench& bench = Bench();
   bench.window->LoadDocument(bench.BookPath, 0);
   for (auto _ : state) {
-    bench.window->Save1Click();
+    bench.window->findChild<QAction*>(QStringLiteral("Save1"))->trigger();
     if (bench.prompter.Asked) {
       state.SkipWithError("the save asked a question");
       break;
     }
   }
-  bench.window->Close1Click();
+  bench.window->findChild<QAction*>(QStringLiteral("Close1"))->trigger();
   Context(state);
 }
 BENCHMARK(BM_SaveBook)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "app/CodePage.h"
 #include "app/Printing.h"
 #include "bench/BookText.h"
 #include "bench/gui/RunWithApplication.h"
 #include "ebook/TextConvert.h"
+#include "widgets/CodePage.h"
 
 namespace {
 
@@ -63,6 +63,33 @@ void BM_PrintText(benchmark::State& state) {
   state.SetLabel(qm::bench::BookSource());
 }
 BENCHMARK(BM_PrintText)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Pages 1 to 3 and the caret's page near the end, as the print dialog asks for them: only the
+// text up to the last page chosen is laid out.
+void BM_PrintPages(benchmark::State& state) {
+  TBench& bench = Bench();
+  TPageChoice choice;
+  if (state.range(0) == 0) {
+    choice.Pages.addRange(1, 3);
+  } else {
+    choice.CurrentPageAt = bench.DisplayText.size() - 1;
+  }
+  int pages = 0;
+  for (auto _ : state) {
+    auto printer = bench.PdfPrinter("pages.pdf", 0);
+    TTextPrinter text_printer;
+    pages = text_printer.Print(*printer, bench.DisplayText, WindowDefaultFont(), "Bible",
+                               {1, 1, 1, 1}, nullptr, choice);
+  }
+  state.counters["pages"] = pages;
+  state.SetLabel(state.range(0) == 0 ? "pages 1 to 3" : "the last page, as the current one");
+}
+BENCHMARK(BM_PrintPages)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The document is built outside the timing: only its print is measured.
 void BM_QTextDocumentPrint(benchmark::State& state) {

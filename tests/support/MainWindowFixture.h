@@ -56,6 +56,10 @@ T* Find(const TfrmQuillmere& window, const char* name) {
 inline QAction* Item(const TfrmQuillmere& window, const char* name) {
   return Find<QAction>(window, name);
 }
+// A menu dropping down, which re-evaluates the items its rule covers.
+inline void DropDown(const TfrmQuillmere& window, const char* menu) {
+  emit Find<QMenu>(window, menu)->aboutToShow();
+}
 inline TTextArea* Area(const TfrmQuillmere& window) {
   return Find<TTextArea>(window, "reText");
 }
@@ -121,19 +125,19 @@ class MainWindowTest : public ::testing::Test {
   // Where the file dialogs start, as the user sees them open (and cancels them).
   QString OpenDialogStart(TfrmQuillmere& window) {
     prompter_.ExpectOpenFile(std::nullopt);
-    window.Open1Click();
+    Item(window, "Open1")->trigger();
     return prompter_.LastAsked().FileRequest.InitialDir;
   }
   QString SaveDialogStart(TfrmQuillmere& window) {
     const bool open = window.CurrentDoc() != nullptr;
     if (!open) {
       prompter_.ExpectInput(QStringLiteral("Draft"));
-      window.New1Click();
+      Item(window, "New1")->trigger();
     }
     prompter_.ExpectSaveFile(std::nullopt);
-    window.SaveAs1Click();
+    Item(window, "SaveAs1")->trigger();
     const QString start = prompter_.LastAsked().FileRequest.InitialDir;
-    if (!open) window.Close1Click();
+    if (!open) Item(window, "Close1")->trigger();
     return start;
   }
 

@@ -9,11 +9,12 @@
 #include <QFont>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Prompter.h"
+#include "widgets/Prompter.h"
 
 enum class TQuestionKind {
   Message,
@@ -122,9 +123,11 @@ class TScriptedPrompter : public IPrompter {
     a.Text = std::move(answer);
     Push(a);
   }
-  void ExpectPrinter(bool accept) {
+  // `choose` does to the printer what the user does in the dialog before OK.
+  void ExpectPrinter(bool accept, std::function<void(QPrinter&)> choose = nullptr) {
     TAnswer a(TQuestionKind::Printer);
     a.Accept = accept;
+    a.ChoosePrinter = std::move(choose);
     Push(a);
   }
 
@@ -173,8 +176,9 @@ class TScriptedPrompter : public IPrompter {
     const auto answer = Take({TQuestionKind::Folder, caption, QString(), start, {}});
     return answer ? answer->Text : std::nullopt;
   }
-  bool ChoosePrinter(QPrinter&) override {
+  bool ChoosePrinter(QPrinter& printer) override {
     const auto answer = Take({TQuestionKind::Printer, QString(), QString(), {}, {}});
+    if (answer && answer->Accept && answer->ChoosePrinter) answer->ChoosePrinter(printer);
     return answer && answer->Accept;
   }
 
@@ -188,6 +192,7 @@ class TScriptedPrompter : public IPrompter {
     std::optional<TFontChoice> Font;
     std::optional<QColor> Color;
     bool Accept = false;
+    std::function<void(QPrinter&)> ChoosePrinter;
   };
 
   void Push(TAnswer answer) { script_.push_back(std::move(answer)); }

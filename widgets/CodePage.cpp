@@ -1,9 +1,9 @@
-#include "app/CodePage.h"
+#include "widgets/CodePage.h"
 
 #include <QCoreApplication>
 
-#include "app/Prompter.h"
 #include "tools/BookmarkNames.h"
+#include "widgets/Prompter.h"
 
 namespace qm {
 QString DecodeBytes(std::string_view bytes, const TCodePage& code_page) {

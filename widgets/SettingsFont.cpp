@@ -1,9 +1,9 @@
-#include "app/SettingsFont.h"
+#include "widgets/SettingsFont.h"
 
 #include <cmath>
 
-#include "app/CodePage.h"
-#include "app/SystemColors.h"
+#include "widgets/CodePage.h"
+#include "widgets/SystemColors.h"
 
 QFont ToQFont(const qm::TFont& font) {
   // Names were written in Windows-1252 once; UTF-8 now.
