@@ -683,7 +683,7 @@ TEST_F(MainWindowTest, PeanutNoteIsShownOncePerRun) {
   Item(*window, "Close1")->trigger();
   window->LoadDocument(Path("peanut.pdb"), 0);
   // An eReader book drops its formatting too, and the note has been given.
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   window->LoadDocument(std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/ereader-zlib.pdb", 0);
   EXPECT_TRUE(prompter_.Finished());
 }
@@ -697,7 +697,7 @@ TEST_F(MainWindowTest, AMobipocketBookOpensAsItsTextUnderItsTitle) {
   EXPECT_EQ(ShownTitle(*window), "Quillmere - The First Book");
   EXPECT_EQ(Area(*window)->Text().substr(0, 9), "Genesis\r\n");
   // A book that only a Cyrillic code page holds is read in it.
-  window->Close1Click();
+  Item(*window, "Close1")->trigger();
   window->LoadDocument(std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/mobi-cyrillic.mobi", 0);
   EXPECT_EQ(ShownTitle(*window), "Quillmere - Бытие");
   EXPECT_EQ(Area(*window)->Text().substr(0, std::string("Вначале").size()), "Вначале");
