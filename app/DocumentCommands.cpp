@@ -30,6 +30,8 @@ namespace {
 
 constexpr char kPeanutNote[] =
     QT_TRANSLATE_NOOP("TfrmQuillmere", "Note: All formatting is removed from Peanut documents.");
+constexpr char kMobiNote[] = QT_TRANSLATE_NOOP(
+    "TfrmQuillmere", "Note: All formatting and images are removed from Mobipocket books.");
 
 // What is wrong with a book that does not open, as `quillmere-doc check` names it first.
 std::string WithFirstFinding(const std::string& message, const std::string& file_name) {
@@ -149,6 +151,10 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
     LoadTextFile(file_name);
   } else if (!OpenDocFile(file_name)) {
     return;
+  } else if (const int number = document_->Doc().TextCodePage; number != 0) {
+    // A book whose kind put its text in a code page (a Mobipocket book's) is read in that one.
+    document_->SetCodePage(number);
+    ShowCodePage();
   }
   // The installed guide is read, never written over, and takes no recent-file slot.
   const bool user_guide = !start_.UserGuide.empty() && SameFile(file_name, start_.UserGuide);
@@ -178,8 +184,13 @@ void TfrmQuillmere::LoadDocument(const std::string& file_name, int position) {
   SetEditMode(document_->EditModeOn);
   ShowModified();
 
-  if (doc.Peanut && !PeanutNoteShown) {
-    prompter_.Warning(tr(kPeanutNote));
+  // Once per run, whichever kind of book drops its formatting: Peanut Press and eReader books
+  // their codes, Mobipocket books their markup and images.
+  const char* note = doc.Peanut                       ? kPeanutNote
+                     : doc.Kind == qm::TDocKind::Mobi ? kMobiNote
+                                                      : nullptr;
+  if (note && !PeanutNoteShown) {
+    prompter_.Warning(tr(note));
     PeanutNoteShown = true;
   }
 }

@@ -13,7 +13,9 @@ namespace qm::cli {
 namespace {
 
 const char* SeverityName(TSeverity severity) {
-  return severity == TSeverity::Error ? "error" : "warning";
+  return severity == TSeverity::Error     ? "error"
+         : severity == TSeverity::Warning ? "warning"
+                                          : "note";
 }
 
 // A JSON string of valid UTF-8. A byte that is no part of a UTF-8 character (a file name or

@@ -113,6 +113,17 @@ const TCodePage& ChosenCodePage(const TArguments& a) {
   return TCodePage::Get(ChosenCodePageNumber(a));
 }
 
+// The code page a book is read in: the one asked for, else the one its kind put its text in
+// (a Mobipocket book's), else the default.
+int BookCodePageNumber(const TArguments& a, const TDocFile& doc, int asked) {
+  if (a.Values.contains("--code-page") || doc.TextCodePage == 0) return asked;
+  return doc.TextCodePage;
+}
+
+const TCodePage& BookCodePage(const TArguments& a, const TDocFile& doc, const TCodePage& asked) {
+  return TCodePage::Get(BookCodePageNumber(a, doc, asked.Number()));
+}
+
 // E-book bytes for the terminal or a file: UTF-8 unless --raw.
 std::string OutOfCodePage(const std::string& bytes, const TCodePage* code_page) {
   return code_page ? code_page->ToUtf8(bytes) : bytes;
@@ -141,7 +152,7 @@ std::string DescribeDocFile(const TDocFile& doc, const TCodePage& code_page, boo
   Line(out, "name", OutOfCodePage(h.Name, names));
   Line(out, "type", h.Type);
   Line(out, "creator", h.Creator);
-  Line(out, "kind", doc.Peanut ? "peanut" : "doc");
+  Line(out, "kind", DocKindName(doc.Kind));
   Line(out, "code-page", Decimal(code_page.Number()) + (raw ? " (names as stored)" : ""));
   Line(out, "compressed", doc.Compressed ? "yes" : "no");
   Line(out, "attributes", attributes);
@@ -215,11 +226,12 @@ int RunTextCommand(const std::vector<std::string>& args) {
     const TArguments a =
         ParseArguments(args, {Joined({"--peanut-codes"}, kCodePageFlags), kCodePageValues}, 1, 2);
     if (a.Has("--help")) return PrintHelp("text");
-    const int code_page = ChosenCodePageNumber(a);
+    const int asked = ChosenCodePageNumber(a);
     RefuseOutputThatIsTheInput(StreamOrPath(a.Operands[0]),
                                a.Operands.size() == 2 ? StreamOrPath(a.Operands[1]) : "");
     std::optional<TScratchFolder> scratch;
     auto doc = OpenBook(a.Operands[0], scratch);
+    const int code_page = BookCodePageNumber(a, *doc, asked);
     doc->ShowPeanutCodes = a.Has("--peanut-codes");
     const bool to_file = a.Operands.size() == 2 && !IsStandardStream(a.Operands[1]);
     std::function<void(std::string_view)> write = WriteStandardOutput;
@@ -259,9 +271,10 @@ int RunInfoCommand(const std::vector<std::string>& args) {
   return Guarded(kInfoSynopsis, [&] {
     const TArguments a = ParseArguments(args, {kCodePageFlags, kCodePageValues}, 1, 1);
     if (a.Has("--help")) return PrintHelp("info");
-    const TCodePage& code_page = ChosenCodePage(a);
+    const TCodePage& asked = ChosenCodePage(a);
     std::optional<TScratchFolder> scratch;
     auto doc = OpenBook(a.Operands[0], scratch);
+    const TCodePage& code_page = BookCodePage(a, *doc, asked);
     doc->ReadText();  // bookmark positions become display positions
     WriteStandardOutput(DescribeDocFile(*doc, code_page, a.Has("--raw")));
     return 0;

@@ -39,13 +39,16 @@ const TCommandText kCommandTexts[] = {
      "      UTF-8, or any input with --raw, is taken as bytes of the code page as\n"
      "      they are.\n"},
     {"text", kTextSynopsis,
-     "      Writes the text of a Doc or Peanut Press e-book, with CR LF line breaks,\n"
+     "      Writes the text of an e-book (Doc of any creator, Peanut Press, eReader,\n"
+     "      zTXT or Mobipocket, told apart by their bytes), with CR LF line breaks,\n"
      "      to OUTPUT, or to standard output when OUTPUT is not given, in UTF-8, or\n"
-     "      as the bytes the book holds with --raw. Peanut Press formatting codes\n"
-     "      are removed unless --peanut-codes is given. OUTPUT may not be BOOK\n"
-     "      itself.\n"},
+     "      as the bytes the book holds with --raw. Peanut Press and eReader\n"
+     "      formatting codes are removed unless --peanut-codes is given; a\n"
+     "      Mobipocket book's markup and images always are. A book protected by DRM\n"
+     "      is refused. OUTPUT may not be BOOK itself.\n"},
     {"info", kInfoSynopsis,
-     "      Prints one \"key: value\" line for each header and Doc field, then\n"
+     "      Prints one \"key: value\" line for each header and Doc field (\"kind\" is\n"
+     "      doc, peanut, ereader, ztxt or mobi), then\n"
      "      \"record: NUMBER OFFSET SIZE\" for every record and\n"
      "      \"bookmark: INDEX POSITION NAME\" for every bookmark. Dates are local\n"
      "      time as YYYY-MM-DD HH:MM:SS; a bookmark's position counts a line break\n"
@@ -56,7 +59,9 @@ const TCommandText kCommandTexts[] = {
      "      Reads each book tolerantly and prints one line per finding: its offset\n"
      "      in the file, \"error\" for what stops this program or common readers\n"
      "      from opening the book, \"warning\" for what is read here but may trip\n"
-     "      other readers, and what it means. Exits 1 when a book has an error.\n"
+     "      other readers, \"note\" for how the book is read, and what it means, in\n"
+     "      the order of their offsets; each kind is held to its own rules. Exits 1\n"
+     "      when a book has an error.\n"
      "      --json prints the findings as a JSON array, one object per book, in\n"
      "      UTF-8: a byte of a name that is no UTF-8 comes as \\uDCXX (XX the\n"
      "      byte). BOOK \"-\" is the book standard input holds.\n"},

@@ -8,6 +8,10 @@
 
 #include "ebook/DocCodec.h"
 #include "ebook/DocFile.h"
+#include "ebook/Inflate.h"
+#include "ebook/MobiBook.h"
+#include "ebook/PalmBookFormats.h"
+#include "util/Ascii.h"
 #include "util/ByteReader.h"
 #include "util/OrderedWork.h"
 #include "util/ReadOnlyFile.h"
@@ -21,9 +25,16 @@ constexpr uint8_t kPeanutMask = 0xA5;
 constexpr size_t kDocHeaderFields = 12;     // what TDocFile reads of a Doc header record
 constexpr size_t kPeanutHeaderFields = 10;  // ... and of a Peanut Press one
 constexpr size_t kDocHeaderRecordSize = 16;
+const char kCutShort[] = "its zlib stream is cut short";
 
 std::string Num(int64_t value) {
   return std::to_string(value);
+}
+
+// Who uses a Doc e-book creator other than "REAd", as far as known.
+std::string CreatorName(const std::string& creator) {
+  if (creator == "TlDc") return " (TealDoc)";
+  return {};
 }
 
 std::string Quoted(std::string_view text) {
@@ -177,11 +188,23 @@ class TChecker {
   explicit TChecker(const IBookBytes& bytes) : bytes_(bytes), size_(bytes.Size()) {}
 
   TBookCheck Run() {
-    if (CheckHeader() && CheckRecordList() && CheckDocHeader()) {
-      CheckText();
-      CheckBookmarks();
-      CheckPositions();
+    if (CheckHeader() && CheckRecordList()) {
+      if (kind_ == TDocKind::Peanut && places_[0].Size() == int64_t{kEReaderHeaderSize})
+        kind_ = TDocKind::EReader;
+      if (kind_ == TDocKind::EReader) {
+        CheckEReader();
+      } else if (kind_ == TDocKind::ZText) {
+        CheckZText();
+      } else if (kind_ == TDocKind::Mobi) {
+        CheckMobi();
+      } else if (CheckDocHeader()) {
+        CheckText();
+        CheckBookmarks();
+        CheckPositions();
+      }
     }
+    std::stable_sort(result_.Findings.begin(), result_.Findings.end(),
+                     [](const TFinding& a, const TFinding& b) { return a.Offset < b.Offset; });
     return std::move(result_);
   }
 
@@ -194,6 +217,9 @@ class TChecker {
   }
   void Warning(int64_t offset, int record, std::string message) {
     Add(TSeverity::Warning, offset, record, std::move(message));
+  }
+  void Note(int64_t offset, int record, std::string message) {
+    Add(TSeverity::Note, offset, record, std::move(message));
   }
 
   std::string_view RecordBytes(int number, std::string& buffer) const {
@@ -226,10 +252,15 @@ class TChecker {
     if (kind_ == TDocKind::None) {
       Error(60, 0,
             "type " + Quoted(h.Type) + " and creator " + Quoted(h.Creator) +
-                " are neither a Doc e-book's (\"TEXt\", \"REAd\") nor a Peanut Press "
-                "book's (\"PNRD\", \"PPRS\")");
+                " name no e-book read here: a Doc e-book is type \"TEXt\", a Peanut Press or "
+                "eReader book \"PNRd\" \"PPrs\", a zTXT book \"zTXT\" \"GPlm\", a "
+                "Mobipocket book \"BOOK\" \"MOBI\"");
       return false;
     }
+    if (kind_ == TDocKind::Doc && UpperAscii(h.Creator) != "READ")
+      Note(64, 0,
+           "creator " + Quoted(h.Creator) + CreatorName(h.Creator) +
+               " is not \"REAd\": the book is read as a Doc e-book, and saved with \"REAd\"");
     count_ = h.NumRecords;
     if (count_ == 0) {
       Error(76, 0, "the header counts no records, so there is no Doc header record");
@@ -349,6 +380,12 @@ class TChecker {
       Warning(at + 10, 1,
               "the record size is " + Num(record_size) +
                   ", not 4096: readers that trust it may cut records short or overrun a buffer");
+    if (text_records_ <= 0 && peanut) {
+      Error(at + 8, 1,
+            "the header counts " + Num(text_records_) +
+                " text records: a Peanut Press book has text, so the count is damaged");
+      return false;
+    }
     if (text_records_ <= 0) {
       Warning(at + 8, 1, "the header counts no text records: the book is empty");
       text_records_ = 0;
@@ -426,7 +463,8 @@ class TChecker {
                     "it or overrun the buffer");
       text_ += length;
     }
-    if (text_sound_ && text_ != text_length_)
+    // Peanut Press books leave the field unused.
+    if (text_sound_ && kind_ == TDocKind::Doc && text_ != text_length_)
       Warning(places_[0].Start + 4, 1,
               "the header gives a text length of " + Num(text_length_) +
                   " bytes, but the text records hold " + Num(static_cast<int64_t>(text_)) +
@@ -472,8 +510,217 @@ class TChecker {
                   "empty page or fail");
   }
 
+  // Places the records from `first` that the header names, `count` of them, as records read
+  // here; those past the database's end are skipped, with a warning.
+  void NameRecords(int first, int count, const std::string& what, std::vector<bool>& read) {
+    if (count <= 0) return;
+    const int last = first + count - 1;
+    if (first < 2 + text_records_ || last > count_)
+      Warning(at_header_, 1,
+              "the header places " + what +
+                  (count == 1 ? " record " + Num(first)
+                              : " records " + Num(first) + " to " + Num(last)) +
+                  " outside records " + Num(2 + text_records_) + " to " + Num(count_) +
+                  ", which follow the text: " + (count == 1 ? "it is" : "those outside are") +
+                  " skipped");
+    for (int number = std::max(first, 2 + text_records_); number <= std::min(last, count_);
+         ++number)
+      read[static_cast<size_t>(number)] = true;
+  }
+
+  bool CountTextRecords(int32_t count) {
+    text_records_ = count;
+    if (count <= 0) {
+      Error(at_header_, 1,
+            "the header counts " + Num(count) + " text records: the book has no text to read");
+      return false;
+    }
+    if (1 + count > count_) {
+      Error(at_header_, 1,
+            "the header counts " + Num(count) + " text records, but only " + Num(count_ - 1) +
+                " records follow the header record");
+      return false;
+    }
+    return true;
+  }
+
+  // A record inflated as the reader inflates it; what is wrong with a damaged one in zlib's
+  // words, which are the more precise.
+  static TInflated Inflated(std::string_view record, TDeflateForm form, std::string& text,
+                            size_t size_hint) {
+    TInflated z = InflateRecord(record, form, text, size_hint);
+    if (z.Sound) return z;
+    std::string ignored;
+    const TInflated precise = InflateAppend(record, form, ignored, size_hint);
+    z.Damage = !precise.Sound  ? "zlib finds " + precise.Damage
+               : precise.Ended ? z.Damage
+                               : kCutShort;
+    return z;
+  }
+
+  void DamagedText(int number, int64_t at, const std::string& damage) {
+    Error(at, number, "text record " + Num(number) + " is damaged: " + damage);
+    text_sound_ = false;
+  }
+
+  void CheckEReader() {
+    std::string buffer;
+    const std::string_view header = RecordBytes(1, buffer);
+    at_header_ = places_[0].Start;
+    TEReaderHeader h;
+    DecodeEReaderHeader(header, h);
+    if (IsEReaderDrm(h.Compression)) {
+      Error(at_header_, 1,
+            "compression value " + Num(h.Compression) +
+                " marks an eReader book protected by DRM (copy protection): it cannot be opened");
+      return;
+    }
+    if (h.Compression != kEReaderPalmDoc && h.Compression != kEReaderZlib) {
+      Error(at_header_, 1,
+            "eReader compression value " + Num(h.Compression) +
+                " is neither 2 (PalmDOC) nor 10 (zlib)");
+      return;
+    }
+    Note(at_header_, 1,
+         std::string("an eReader book (132-byte header), its text ") +
+             (h.Compression == kEReaderZlib ? "zlib" : "PalmDOC") +
+             " compressed: its markup codes are removed when it is read");
+    if (!CountTextRecords(h.TextRecords)) return;
+    std::vector<bool> read(static_cast<size_t>(count_) + 1, false);
+    NameRecords(h.FirstChapter, h.Chapters, "chapter index", read);
+    NameRecords(h.FirstLink, h.Links, "link anchor", read);
+    if (!PlaceNamed(read)) return;
+    for (int number = 2; number <= 1 + text_records_; ++number) {
+      const std::string_view record = RecordBytes(number, buffer);
+      const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
+      if (h.Compression == kEReaderZlib) {
+        std::string text;
+        const TInflated z = Inflated(record, TDeflateForm::Zlib, text, 0);
+        if (!z.Sound)
+          DamagedText(number, at, z.Damage);
+        else if (!z.Ended)
+          DamagedText(number, at, kCutShort);
+        text_ += text.size();
+      } else {
+        const TDecodeScan scan = ScanCompressedRecord(record, 0);
+        if (!scan.Sound) DamagedText(number, at + static_cast<int64_t>(scan.DamageAt), scan.Damage);
+        text_ += scan.Length;
+      }
+    }
+    for (int number = 2 + text_records_; number <= count_; ++number) {
+      if (!read[static_cast<size_t>(number)]) continue;
+      const std::string_view record = RecordBytes(number, buffer);
+      const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
+      TIndexEntry entry;
+      if (!DecodeEReaderIndexRecord(record, entry)) {
+        Warning(at, number,
+                "record " + Num(number) + " has " + Num(static_cast<int64_t>(record.size())) +
+                    " bytes, too few for a chapter or anchor entry: it is skipped");
+      } else if (text_sound_ && entry.Offset > text_) {
+        Warning(at, number,
+                "the entry " + Quoted(entry.Name) + " points at " + Num(entry.Offset) +
+                    ", past the end of the marked-up text (" + Num(static_cast<int64_t>(text_)) +
+                    " bytes)");
+      }
+    }
+  }
+
+  bool PlaceNamed(const std::vector<bool>& read) {
+    bool sound = PlaceRecords(2, 1 + text_records_);
+    for (int number = 2 + text_records_; number <= count_; ++number) {
+      const bool is_read = read[static_cast<size_t>(number)];
+      if (!PlaceRecords(number, number, is_read) && is_read) sound = false;
+    }
+    return sound;
+  }
+
+  void CheckZText() {
+    std::string buffer;
+    const std::string_view header = RecordBytes(1, buffer);
+    at_header_ = places_[0].Start;
+    TZTextHeader h;
+    if (!DecodeZTextHeader(header, h)) {
+      Error(at_header_, 1,
+            "the zTXT header record has " + Num(static_cast<int64_t>(header.size())) +
+                " bytes, fewer than the " + Num(static_cast<int64_t>(kZTextHeaderFields)) +
+                " its fields take");
+      return;
+    }
+    if (h.Version >> 8 != 1)
+      Warning(at_header_, 1,
+              "zTXT version " + Num(h.Version >> 8) + "." + Num(h.Version & 0xFF) +
+                  " is not 1.x: Weasel Reader may refuse the book");
+    if (!CountTextRecords(h.TextRecords)) return;
+    std::vector<bool> read(static_cast<size_t>(count_) + 1, false);
+    if (h.Bookmarks > 0) NameRecords(h.BookmarkRecord, 1, "bookmark", read);
+    if (!PlaceNamed(read)) return;
+    const size_t record_size = h.RecordSize;
+    if (h.RandomAccess) {
+      for (int number = 2; number <= 1 + text_records_; ++number) {
+        const std::string_view record = RecordBytes(number, buffer);
+        const int64_t at = places_[static_cast<size_t>(number) - 1].Start;
+        const bool last = number == 1 + text_records_;
+        std::string text;
+        const TInflated z = Inflated(record, number == 2 ? TDeflateForm::Zlib : TDeflateForm::Raw,
+                                     text, record_size);
+        text_ += text.size();
+        if (!z.Sound)
+          DamagedText(number, at, z.Damage);
+        else if (last && (!z.Ended || (number > 2 && z.Unused < 4)))
+          DamagedText(number, at, "the zlib stream is cut short in the last text record");
+        else if (!last && z.Ended)
+          DamagedText(number, at, "the zlib stream ends before the last text record");
+        else if ((!last && text.size() != record_size) || text.size() > record_size)
+          DamagedText(number, at,
+                      "it inflates to " + Num(static_cast<int64_t>(text.size())) +
+                          " bytes, not the header's record size of " +
+                          Num(static_cast<int64_t>(record_size)));
+      }
+    } else {
+      std::string stream;
+      for (int number = 2; number <= 1 + text_records_; ++number)
+        stream += RecordBytes(number, buffer);
+      std::string text;
+      const TInflated z = Inflated(stream, TDeflateForm::Zlib, text, 0);
+      text_ = text.size();
+      const int64_t at = places_[1].Start;
+      if (!z.Sound && z.Damage != kCutShort)
+        DamagedText(2, at, z.Damage + " in the stream across the text records");
+      else if (!z.Sound || !z.Ended)
+        DamagedText(1 + text_records_, places_[static_cast<size_t>(text_records_)].Start,
+                    "the zlib stream across the text records is cut short");
+    }
+    if (h.Bookmarks <= 0 || !read[static_cast<size_t>(std::min(h.BookmarkRecord, count_))] ||
+        h.BookmarkRecord > count_)
+      return;
+    const std::string_view record = RecordBytes(h.BookmarkRecord, buffer);
+    const int64_t at = places_[static_cast<size_t>(h.BookmarkRecord) - 1].Start;
+    const std::vector<TIndexEntry> marks = DecodeZTextBookmarks(record, h.Bookmarks);
+    if (static_cast<int32_t>(marks.size()) < h.Bookmarks)
+      Warning(at, h.BookmarkRecord,
+              "the header counts " + Num(h.Bookmarks) + " bookmarks, but their record holds " +
+                  Num(static_cast<int64_t>(marks.size())) + ": only those are read");
+    for (const TIndexEntry& mark : marks)
+      if (text_sound_ && mark.Offset > text_)
+        Warning(at, h.BookmarkRecord,
+                "bookmark " + Quoted(mark.Name) + " points at " + Num(mark.Offset) +
+                    ", past the end of the text (" + Num(static_cast<int64_t>(text_)) + " bytes)");
+  }
+
+  void CheckMobi() {
+    Note(60, 0,
+         "a Mobipocket book: its text is read through libmobi, without formatting or images");
+    std::string buffer;
+    try {
+      ReadMobiBytes(bytes_.Read(0, static_cast<size_t>(size_), buffer));
+    } catch (const EInvalidDocFile& refused) {
+      Error(places_[0].Start, 1, refused.what());
+    }
+  }
+
   const IBookBytes& bytes_;
   int64_t size_;
+  int64_t at_header_ = 0;
   TBookCheck result_;
   TDocKind kind_ = TDocKind::None;
   int count_ = 0;
@@ -496,7 +743,9 @@ int TBookCheck::Errors() const {
 }
 
 int TBookCheck::Warnings() const {
-  return static_cast<int>(Findings.size()) - Errors();
+  return static_cast<int>(std::count_if(Findings.begin(), Findings.end(), [](const TFinding& f) {
+    return f.Severity == TSeverity::Warning;
+  }));
 }
 
 TBookCheck CheckBookBytes(std::string_view bytes) {
@@ -524,15 +773,18 @@ TBookCheck CheckBookFile(const std::string& path) {
 std::string FindingLine(const TFinding& finding) {
   std::string line = "offset " + Num(finding.Offset);
   if (finding.Record > 0) line += ", record " + Num(finding.Record);
-  line += finding.Severity == TSeverity::Error ? ": error: " : ": warning: ";
+  line += finding.Severity == TSeverity::Error     ? ": error: "
+          : finding.Severity == TSeverity::Warning ? ": warning: "
+                                                   : ": note: ";
   return line + finding.Message;
 }
 
 std::string FirstFindingLine(const std::string& path) {
   const TBookCheck check = CheckBookFile(path);
-  for (const TFinding& f : check.Findings)
-    if (f.Severity == TSeverity::Error) return FindingLine(f);
-  return check.Findings.empty() ? std::string() : FindingLine(check.Findings.front());
+  for (const TSeverity severity : {TSeverity::Error, TSeverity::Warning})
+    for (const TFinding& f : check.Findings)
+      if (f.Severity == severity) return FindingLine(f);
+  return {};
 }
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 // A tolerant reading of an e-book that says what is wrong with it: every damaged or doubtful
 // field is a finding, and none stops the reading of the rest where the rest can still be found.
 // Errors are what stop this program (TDocFile) or common readers from opening the book; warnings
-// are read here but may trip other readers.
+// are read here but may trip other readers; notes say how a book is read, and are no problem.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@
 
 namespace qm {
 
-enum class TSeverity { Warning, Error };
+enum class TSeverity { Note, Warning, Error };
 
 struct TFinding {
   TSeverity Severity = TSeverity::Error;
@@ -20,7 +20,7 @@ struct TFinding {
 };
 
 struct TBookCheck {
-  std::vector<TFinding> Findings;  // in file order within each stage of the reading
+  std::vector<TFinding> Findings;  // by offset; those at one offset in the order found
   int Errors() const;
   int Warnings() const;
 };
@@ -30,7 +30,8 @@ TBookCheck CheckBookBytes(std::string_view bytes);
 // The findings for a book's file; a file that cannot be read is one error.
 TBookCheck CheckBookFile(const std::string& path);
 
-// "offset 5000, record 3: error: record 3 runs past the end of the file (4500 bytes)".
+// "offset 5000, record 3: error: record 3 runs past the end of the file (4500 bytes)"; a note
+// says "note".
 std::string FindingLine(const TFinding& finding);
 // The line to add to a failed open's message: the first error's, else the first warning's;
 // empty when the check finds nothing.

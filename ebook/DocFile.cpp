@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
+#include "ebook/Inflate.h"
+#include "ebook/MobiBook.h"
+#include "ebook/PalmBookFormats.h"
 #include "util/Ascii.h"
 #include "util/ByteReader.h"
 #include "util/OrderedWork.h"
@@ -19,6 +24,11 @@ constexpr int32_t kPeanutRecordSize = 4096;
 constexpr size_t kTitleLength = kDatabaseNameLength;
 
 const char kErrorReadingDoc[] = "Error reading Doc file";
+constexpr int32_t kEReaderRecordSize = 8192;
+
+[[noreturn]] void Damaged(const std::string& why) {
+  throw EInvalidDocFile(std::string(kErrorReadingDoc) + ": " + why);
+}
 
 std::array<uint8_t, 3> UniqueIDOf(uint32_t id) {
   return {static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
@@ -34,9 +44,29 @@ int32_t ProgressPercent(size_t done, size_t total) {
 TDocKind DocKindOf(const std::string& type, const std::string& creator) {
   const std::string t = UpperAscii(type);
   const std::string c = UpperAscii(creator);
-  if (t == "TEXT" && c == "READ") return TDocKind::Doc;
+  if (t == "TEXT") return TDocKind::Doc;
   if (t == "PNRD" && c == "PPRS") return TDocKind::Peanut;
+  if (t == "ZTXT" && c == "GPLM") return TDocKind::ZText;
+  if (t == "BOOK" && c == "MOBI") return TDocKind::Mobi;
   return TDocKind::None;
+}
+
+const char* DocKindName(TDocKind kind) {
+  switch (kind) {
+    case TDocKind::Doc:
+      return "doc";
+    case TDocKind::Peanut:
+      return "peanut";
+    case TDocKind::EReader:
+      return "ereader";
+    case TDocKind::ZText:
+      return "ztxt";
+    case TDocKind::Mobi:
+      return "mobi";
+    case TDocKind::None:
+      break;
+  }
+  return "none";
 }
 
 std::string EncodeDocHeaderRecord(bool compressed, uint32_t text_length, uint16_t text_records) {
@@ -67,27 +97,121 @@ std::unique_ptr<TDocFile> TDocFile::CreateFromFile(const std::string& path) {
 
   const TDocKind kind = DocKindOf(doc->Header.Type, doc->Header.Creator);
   if (kind == TDocKind::None) throw EInvalidDocFile("Not a valid Doc file");
-  doc->Peanut = kind == TDocKind::Peanut;
-
-  // A header record too short for the fields the kind uses is damaged: reading zeros in
-  // their place would take text records for bookmarks, or the other way round.
-  const std::string record = doc->ReadRecord(1);
-  TByteReader in(record);
-  in.Skip(1);
-  doc->Compressed = (in.U8() & 0x02) != 0;
-  in.Seek(8);
-  const uint16_t text_records = in.U16BE();
-  const uint16_t record_size = doc->Peanut ? 0 : in.U16BE();
-  if (!in.ok()) throw EInvalidDocFile(kErrorReadingDoc);
-  if (doc->Peanut) {
-    doc->TextRecordCount = int32_t{text_records} - 1;
-    doc->RecordSize = kPeanutRecordSize;
-  } else {
-    doc->TextRecordCount = text_records;
-    doc->RecordSize = record_size;
-    doc->ReadBookmarks();
+  doc->Kind = kind;
+  if (kind == TDocKind::Mobi) {
+    doc->OpenMobi();
+    return doc;
   }
+  const std::string header = doc->ReadRecord(1);
+  if (kind == TDocKind::Doc)
+    doc->OpenDoc(header);
+  else if (kind == TDocKind::ZText)
+    doc->OpenZText(header);
+  else if (header.size() == kEReaderHeaderSize)
+    doc->OpenEReader(header);
+  else
+    doc->OpenPeanut(header);
   return doc;
+}
+
+// A header record too short for the fields the kind uses is damaged: reading zeros in their
+// place would take text records for bookmarks, or the other way round.
+void TDocFile::OpenDoc(const std::string& header) {
+  TByteReader in(header);
+  in.Skip(1);
+  Compressed = (in.U8() & 0x02) != 0;
+  in.Seek(8);
+  TextRecordCount = in.U16BE();
+  RecordSize = in.U16BE();
+  if (!in.ok()) throw EInvalidDocFile(kErrorReadingDoc);
+  ReadBookmarks();
+}
+
+void TDocFile::OpenPeanut(const std::string& header) {
+  TByteReader in(header);
+  in.Skip(1);
+  Compressed = (in.U8() & 0x02) != 0;
+  in.Seek(8);
+  TextRecordCount = int32_t{in.U16BE()} - 1;
+  if (!in.ok()) throw EInvalidDocFile(kErrorReadingDoc);
+  // Every Peanut Press book has text: a count of none is damage, not an empty book.
+  if (TextRecordCount <= 0)
+    Damaged("the header counts " + std::to_string(TextRecordCount) + " text records");
+  Peanut = true;
+  RecordSize = kPeanutRecordSize;
+}
+
+void TDocFile::RequireTextRecords() const {
+  if (TextRecordCount <= 0)
+    Damaged("the header counts " + std::to_string(TextRecordCount) + " text records");
+  if (TextRecordCount > RecordCount() - 1)
+    Damaged("the header counts " + std::to_string(TextRecordCount) + " text records, but only " +
+            std::to_string(RecordCount() - 1) + " records follow it");
+}
+
+void TDocFile::AddIndexBookmark(std::string name, uint32_t offset) {
+  Bookmarks.emplace_back(std::move(name),
+                         static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
+}
+
+void TDocFile::OpenEReader(const std::string& header) {
+  Kind = TDocKind::EReader;
+  TEReaderHeader h;
+  if (!DecodeEReaderHeader(header, h)) throw EInvalidDocFile(kErrorReadingDoc);
+  if (IsEReaderDrm(h.Compression))
+    throw EInvalidDocFile("The eReader book is protected by DRM (copy protection, compression " +
+                          std::to_string(h.Compression) + ") and cannot be opened");
+  if (h.Compression != kEReaderPalmDoc && h.Compression != kEReaderZlib)
+    Damaged("eReader compression " + std::to_string(h.Compression) + " is unknown");
+  Peanut = true;
+  Compressed = true;
+  coding_ = h.Compression == kEReaderZlib ? TTextCoding::Zlib : TTextCoding::PalmDoc;
+  TextRecordCount = h.TextRecords;
+  RecordSize = kEReaderRecordSize;
+  RequireTextRecords();
+  // Chapters and link anchors name places in the marked-up text; records the header places
+  // outside the database, or on the header or text, are none of them.
+  const auto read_index = [&](int32_t first, int32_t count) {
+    for (int32_t number = std::max(first, TextRecordCount + 2);
+         number < first + count && number <= RecordCount(); ++number) {
+      TIndexEntry entry;
+      if (DecodeEReaderIndexRecord(ReadRecord(number), entry))
+        AddIndexBookmark(std::move(entry.Name), entry.Offset);
+    }
+  };
+  read_index(h.FirstChapter, h.Chapters);
+  read_index(h.FirstLink, h.Links);
+  positions_in_markup_ = !Bookmarks.empty();
+}
+
+void TDocFile::OpenZText(const std::string& header) {
+  TZTextHeader h;
+  if (!DecodeZTextHeader(header, h)) throw EInvalidDocFile(kErrorReadingDoc);
+  Compressed = true;
+  coding_ = h.RandomAccess ? TTextCoding::ZlibFlushed : TTextCoding::ZlibStream;
+  stream_length_ = h.TextLength;
+  TextRecordCount = h.TextRecords;
+  RecordSize = h.RecordSize;
+  RequireTextRecords();
+  if (h.Bookmarks > 0 && h.BookmarkRecord > TextRecordCount + 1 &&
+      h.BookmarkRecord <= RecordCount())
+    for (TIndexEntry& entry : DecodeZTextBookmarks(ReadRecord(h.BookmarkRecord), h.Bookmarks))
+      AddIndexBookmark(std::move(entry.Name), entry.Offset);
+}
+
+void TDocFile::OpenMobi() {
+  TMobiBook book = ReadMobiFile(FileName);
+  // The PalmDOC header that starts record 1: compression (1 none) and the text records.
+  const std::string header = ReadRecord(1);
+  TByteReader in(header);
+  Compressed = in.U16BE() != 1;
+  in.Seek(8);
+  TextRecordCount = in.U16BE();
+  if (!book.Title.empty()) Header.Name = std::move(book.Title);
+  TextCodePage = book.CodePage;
+  RecordSize = static_cast<int32_t>(kDocRecordSize);
+  coding_ = TTextCoding::Held;
+  held_text_ = std::move(book.Text);
 }
 
 std::unique_ptr<TDocFile> TDocFile::CreateNew(const std::string& path, const std::string& title,
@@ -104,12 +228,35 @@ std::unique_ptr<TDocFile> TDocFile::CreateNew(const std::string& path, const std
 std::string TDocFile::DecompressRecord(int number) const {
   std::string record = ReadRecord(number);
   std::string text;
-  AppendRecordText(record.data(), record.size(), text);
+  AppendRecordText(record.data(), record.size(), static_cast<size_t>(std::max(number - 2, 0)),
+                   text);
   return text;
 }
 
-void TDocFile::AppendRecordText(char* record, size_t size, std::string& text) const {
-  if (Peanut)
+void TDocFile::AppendRecordText(char* record, size_t size, size_t index, std::string& text) const {
+  const std::string_view bytes(record, size);
+  const size_t record_size = RecordSize > 0 ? static_cast<size_t>(RecordSize) : kDocRecordSize;
+  if (coding_ == TTextCoding::Zlib) {
+    const TInflated z = InflateRecord(bytes, TDeflateForm::Zlib, text, record_size);
+    if (!z.Sound || !z.Ended) throw EInvalidDocFile(kErrorReadingDoc);
+    return;
+  }
+  if (coding_ == TTextCoding::ZlibFlushed) {
+    // Every record but the last gives a full record of text and leaves the stream open; only
+    // the first carries the stream's header.
+    const bool last = index + 1 == static_cast<size_t>(TextRecordCount);
+    const size_t before = text.size();
+    const size_t exact = static_cast<size_t>(std::max(RecordSize, 0));
+    const TInflated z =
+        InflateRecord(bytes, index == 0 ? TDeflateForm::Zlib : TDeflateForm::Raw, text, exact);
+    const size_t got = text.size() - before;
+    // The last record ends the stream and holds its Adler-32 trailer.
+    if (!z.Sound || z.Ended != last || (!last && got != exact) || got > exact ||
+        (last && index > 0 && z.Unused < 4))
+      throw EInvalidDocFile(kErrorReadingDoc);
+    return;
+  }
+  if (Peanut && Kind == TDocKind::Peanut)
     for (size_t i = 0; i < size; ++i) record[i] = static_cast<char>(record[i] ^ kPeanutMask);
   if (!Compressed) {
     text.append(record, size);
@@ -127,24 +274,31 @@ struct TDocFile::TDecodedGroup {
   std::string display;  // "\r\n" for a break a group before may owe, then the display text
   bool any_text = false;
   bool starts_with_lf = false;
-  bool holds_cr = false;  // its last CR may pair with an LF of the next group
+  bool holds_cr = false;     // its last CR may pair with an LF of the next group
+  bool holds_codes = false;  // a Peanut Press or eReader code may start in its stored text
 };
 
 void TDocFile::DecodeTextGroups(bool expand,
                                 const std::function<void(const TDecodedGroup&)>& use) const {
   const TRecordReader reader(*this, 2, TextRecordCount);
   const size_t records = static_cast<size_t>(std::max(TextRecordCount, 0));
-  constexpr size_t kRecordsPerGroup = kTextPieceSize / kDocRecordSize;
-  const size_t groups = (records + kRecordsPerGroup - 1) / kRecordsPerGroup;
+  // A zlib record gives what the header says; a Doc record's size field may be damaged.
+  const bool zlib = coding_ == TTextCoding::Zlib || coding_ == TTextCoding::ZlibFlushed;
+  const size_t per_record = zlib ? std::clamp<size_t>(static_cast<size_t>(std::max(RecordSize, 0)),
+                                                      kDocRecordSize, size_t{64} << 10)
+                                 : kDocRecordSize;
+  // Groups of about kTextPieceSize of text, so that the workers share the work as evenly.
+  const size_t records_per_group = std::max<size_t>(1, kTextPieceSize / per_record);
+  const size_t groups = (records + records_per_group - 1) / records_per_group;
 
   const auto produce = [&](size_t group, TDecodedGroup& out) {
-    const size_t first = group * kRecordsPerGroup;
-    const size_t in_group = std::min(kRecordsPerGroup, records - first);
+    const size_t first = group * records_per_group;
+    const size_t in_group = std::min(records_per_group, records - first);
     // Room for the most a group can hold, so that no piece of it is ever copied to grow; a
     // short book's one group asks for no more than its records need.
-    const size_t piece = in_group * kDocRecordSize;
-    if (expand) out.display.reserve(2 + 2 * piece + 2 * kDocRecordSize);
-    out.stored.reserve(expand ? 2 * kDocRecordSize : piece + kDocRecordSize);
+    const size_t piece = in_group * per_record;
+    if (expand) out.display.reserve(2 + 2 * piece + 2 * per_record);
+    out.stored.reserve(expand ? 2 * per_record : piece + per_record);
     out.stored.clear();
     out.display.assign("\r\n");
     out.any_text = false;
@@ -153,7 +307,7 @@ void TDocFile::DecodeTextGroups(bool expand,
     TRecordRun& run = out.records;
     for (size_t r = 0; r < run.Count(); ++r) {
       if (expand) out.stored.clear();
-      AppendRecordText(run.Bytes.data() + run.Start[r], run.Size[r], out.stored);
+      AppendRecordText(run.Bytes.data() + run.Start[r], run.Size[r], first + r, out.stored);
       if (!out.any_text && !out.stored.empty()) {
         out.any_text = true;
         out.starts_with_lf = out.stored.front() == '\n';
@@ -161,51 +315,111 @@ void TDocFile::DecodeTextGroups(bool expand,
       if (expand) expander.Append(out.stored, out.display);
     }
     out.holds_cr = expander.HoldsCR();
+    // Looked for here, on the workers, so that a book without codes is not scanned again.
+    out.holds_codes =
+        Peanut && !expand && std::memchr(out.stored.data(), '\\', out.stored.size()) != nullptr;
   };
-  RunOrderedWorkInSlots<TDecodedGroup>(groups, true, produce,
-                                       [&](size_t, const TDecodedGroup& group) { use(group); });
+  // Inflating takes about twice the time PalmDOC decoding does for the same text: where the
+  // cores are there, twice the workers keep a zlib book opening as fast as a Doc book.
+  size_t threads = WorkerThreadsFor(groups);
+  if (zlib)
+    threads =
+        std::min({2 * threads, groups, size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
+  const size_t ahead = 2 * threads + 1;
+  std::vector<TDecodedGroup> slots(ahead);
+  RunOrderedWork({groups, threads, ahead, [&](size_t job) { produce(job, slots[job % ahead]); },
+                  [&](size_t job) { use(slots[job % ahead]); }});
 }
 
-std::string TDocFile::ReadStoredText() const {
+std::string TDocFile::ReadWholeStoredText() const {
+  // Room for every byte to gain a CR later, as for the other kinds.
+  std::string text;
+  if (coding_ == TTextCoding::Held) {
+    text.reserve(2 * held_text_.size());
+    text = held_text_;
+    return text;
+  }
+  RequireTextRecords();
+  std::string stream;
+  VisitRecords(2, TextRecordCount, [&](char* record, size_t size) { stream.append(record, size); });
+  // The length the header gives, unless it is beyond what text inflates from so little.
+  const size_t expected = std::min<size_t>(stream_length_, 16 * stream.size());
+  text.reserve(2 * expected + 64);
+  const TInflated z = InflateRecord(stream, TDeflateForm::Zlib, text, expected);
+  if (!z.Sound || !z.Ended) throw EInvalidDocFile(kErrorReadingDoc);
+  return text;
+}
+
+std::string TDocFile::ReadStoredText(bool* holds_codes) const {
+  if (holds_codes) *holds_codes = true;
+  if (!TextInRecords()) return ReadWholeStoredText();
   // The text the records announce, no record yielding more than five times its size.
   const size_t capacity = RecordSize > 0 ? static_cast<size_t>(RecordSize) : kDocRecordSize;
   size_t most = 0;
   for (int32_t k = 0; k < TextRecordCount && k + 1 < RecordCount(); ++k) {
     const auto size = static_cast<size_t>(std::max(Records[static_cast<size_t>(k) + 1].Size, 0));
-    most += Compressed ? std::min(capacity, 5 * size) : size;
+    most += coding_ == TTextCoding::Zlib || coding_ == TTextCoding::ZlibFlushed ? capacity
+            : Compressed ? std::min(capacity, 5 * size)
+                         : size;
   }
   most = std::min(most, 5 * static_cast<size_t>(std::max(FileSize, 0)));  // damaged sizes
   // Room for every byte to gain a CR later, so the expansion never moves the text; pages
   // never written are never backed by memory.
   std::string text;
   text.reserve(2 * most);
-  DecodeTextGroups(false, [&](const TDecodedGroup& group) { text += group.stored; });
+  bool codes = false;
+  DecodeTextGroups(false, [&](const TDecodedGroup& group) {
+    text += group.stored;
+    codes = codes || group.holds_codes;
+  });
+  if (holds_codes) *holds_codes = codes;
   return text;
 }
 
 std::string TDocFile::ReadText() {
   std::string text;
+  bool codes = true;
   try {
-    text = ReadStoredText();
+    text = ReadStoredText(&codes);
   } catch (const std::exception&) {
     throw EInvalidDocFile(kErrorReadingDoc);
   }
-  if (Peanut && !ShowPeanutCodes) text = RemovePeanutCodes(text);
+  // Without a backslash there is no code, and every position stays where it is.
+  if (Peanut && !ShowPeanutCodes && codes) RemoveCodesMovingBookmarks(text);
+  positions_in_markup_ = false;
   ExpandLineBreaksInPlace(text);
   return text;
 }
 
+void TDocFile::RemoveCodesMovingBookmarks(std::string& text) {
+  const bool pml = Kind == TDocKind::EReader;
+  if (!positions_in_markup_) {
+    text::RemoveCodesInPlace(text, {}, pml);
+    return;
+  }
+  std::vector<size_t> order(Bookmarks.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return Bookmarks[a].Position < Bookmarks[b].Position;
+  });
+  std::vector<int32_t> positions;
+  for (const size_t i : order) positions.push_back(std::max(Bookmarks[i].Position, 0));
+  text::RemoveCodesInPlace(text, positions, pml);
+  for (size_t k = 0; k < order.size(); ++k) Bookmarks[order[k]].Position = positions[k];
+}
+
 void TDocFile::ReadTextChunks(const TTextSink& sink) const {
-  if (Peanut && !ShowPeanutCodes) {
+  if ((Peanut && !ShowPeanutCodes) || !TextInRecords()) {
     std::string text;
     try {
       text = ReadStoredText();
     } catch (const std::exception&) {
       throw EInvalidDocFile(kErrorReadingDoc);
     }
-    text = RemovePeanutCodes(text);
+    if (Peanut && !ShowPeanutCodes) text::RemoveCodesInPlace(text, {}, Kind == TDocKind::EReader);
     text::ExpandLineBreaksInPlace(text);
-    if (!text.empty()) sink(text);
+    for (size_t at = 0; at < text.size(); at += kTextPieceSize)
+      sink(std::string_view(text).substr(at, kTextPieceSize));
     return;
   }
   bool sink_failed = false;

@@ -1,5 +1,6 @@
 #pragma once
-// A Doc (or Peanut Press) e-book in memory: its kind, its text and its bookmarks.
+// An e-book in memory: its kind, its text and its bookmarks. Doc books are read and written;
+// Peanut Press, eReader, zTXT and Mobipocket books are read, and saved as Doc books.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,9 +25,14 @@ using TTextSink = std::function<void(std::string_view piece)>;
 // A percentage, once per text record saved.
 using TProgressProc = std::function<void(int32_t percent)>;
 
-enum class TDocKind { None, Doc, Peanut };
-// Type and creator compared with a to z turned into capitals.
+// Peanut: the 202-byte (or any other but 132-byte) header of Peanut Press's Makebook, its text
+// masked; EReader: the 132-byte header of Dropbook and calibre.
+enum class TDocKind { None, Doc, Peanut, EReader, ZText, Mobi };
+// The kind that type and creator name, compared with a to z turned into capitals: any creator
+// of type "TEXt" is a Doc e-book's; "PNRd" "PPrs" is Peanut (EReader is told by its header).
 TDocKind DocKindOf(const std::string& type, const std::string& creator);
+// "doc", "peanut", "ereader", "ztxt", "mobi".
+const char* DocKindName(TDocKind kind);
 
 // Bookmark record layout (20 bytes):
 struct TBookmark {
@@ -64,8 +70,10 @@ void CheckDocRecordCount(uint64_t stored_length, size_t bookmarks);
 
 class TDocFile : public TPalmPDB {
  public:
-  // Opens an e-book; raises EInvalidPalmDatabase, EInvalidDocFile or EInOutError. A path that
-  // is no readable regular file gives EInOutError with the system's reason (FileReadProblem).
+  // Opens an e-book of any kind above, by its bytes whatever its name; raises
+  // EInvalidPalmDatabase, EInvalidDocFile (also for a book protected by DRM) or EInOutError. A
+  // path that is no readable regular file gives EInOutError with the system's reason
+  // (FileReadProblem).
   static std::unique_ptr<TDocFile> CreateFromFile(const std::string& path);
   // A new, empty document; the title is cut to 31 characters.
   static std::unique_ptr<TDocFile> CreateNew(const std::string& path, const std::string& title,
@@ -102,24 +110,60 @@ class TDocFile : public TPalmPDB {
   void DeleteBookmark(int index);
   void RenameBookmark(int index, const std::string& name);
 
+  TDocKind Kind = TDocKind::Doc;
+  // The code page the book's kind puts its text in, 0 when the kind says none (Doc books):
+  // a Mobipocket book's text is converted into one.
+  int TextCodePage = 0;
   bool Compressed = false;
   int32_t TextRecordCount = 0;
   int32_t RecordSize = 0;
-  bool Peanut = false;
+  bool Peanut = false;  // the text carries Peanut Press (PML) codes: Peanut and EReader
   bool ShowPeanutCodes = false;
   std::vector<TBookmark> Bookmarks;
 
  private:
+  // How the text records hold the text.
+  enum class TTextCoding {
+    Plain,
+    PalmDoc,
+    Zlib,         // each record a zlib stream (eReader)
+    ZlibFlushed,  // one zlib stream flushed at each record's end (zTXT random access)
+    ZlibStream,   // one zlib stream across the records (zTXT)
+    Held          // read whole at opening (Mobipocket)
+  };
+
   explicit TDocFile(const std::string& path, bool read_now);
+  void OpenDoc(const std::string& header);
+  void OpenPeanut(const std::string& header);
+  void OpenEReader(const std::string& header);
+  void OpenZText(const std::string& header);
+  void OpenMobi();
+  // EInvalidDocFile unless records 2 to TextRecordCount + 1 are in the database.
+  void RequireTextRecords() const;
+  void AddIndexBookmark(std::string name, uint32_t offset);
   void ReadBookmarks();
+  bool TextInRecords() const {
+    return coding_ != TTextCoding::ZlibStream && coding_ != TTextCoding::Held;
+  }
+  // The stored text of the kinds not read a record at a time.
+  std::string ReadWholeStoredText() const;
+  // Removes the codes; on the first reading of an eReader book its bookmarks move with them.
+  void RemoveCodesMovingBookmarks(std::string& text);
   struct TDecodedGroup;
   // Decodes the text records a group of kTextPieceSize / 4096 at a time, on worker threads,
   // and hands every group to `use` in order; display text is made only when `expand` is set.
   void DecodeTextGroups(bool expand, const std::function<void(const TDecodedGroup&)>& use) const;
   // Every text record's stored text, joined.
-  std::string ReadStoredText() const;
-  // Appends one text record's stored text; unmasks a Peanut Press record where it lies.
-  void AppendRecordText(char* record, size_t size, std::string& text) const;
+  // `holds_codes`, when given, is false when no text record holds a backslash.
+  std::string ReadStoredText(bool* holds_codes = nullptr) const;
+  // Appends the stored text of text record `index` (0 = record 2); unmasks a Peanut Press
+  // record where it lies.
+  void AppendRecordText(char* record, size_t size, size_t index, std::string& text) const;
+
+  TTextCoding coding_ = TTextCoding::Plain;
+  bool positions_in_markup_ = false;  // bookmark positions count the codes still
+  std::string held_text_;
+  uint32_t stream_length_ = 0;  // the text a zTXT book's one stream holds, as its header says
 };
 
 }  // namespace qm

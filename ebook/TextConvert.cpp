@@ -241,29 +241,121 @@ std::string CollapseLineBreaks(std::string_view text, std::vector<int32_t>* remo
 }
 
 std::string RemovePeanutCodes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  return RemovePeanutCodes(text, {});
+}
+
+namespace {
+
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The length, from the code letter at `text[i]`, of an eReader code the Peanut Press rules do
+// not know, with what it stands for appended to `out`; 0 when it is none of them.
+size_t PmlCode(std::string_view text, size_t i, std::string& out) {
+  const char code = text[i];
+  const std::string_view rest = text.substr(i);
+  if (code == '\\') {
+    out += '\\';
+    return 1;
+  }
+  // A letter, perhaps a level or kind, and a quoted argument: a link, anchor, image, indent,
+  // width, chapter title or footnote, none of them text.
+  const size_t name = rest.size() > 1 && rest[1] != '=' ? 2 : 1;
+  if (rest.substr(name, 2) == "=\"" &&
+      ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'))) {
+    const size_t close = rest.find('"', name + 2);
+    return close == std::string_view::npos ? rest.size() : close + 1;
+  }
+  if (code == '-' || code == 'B' || code == 'q' || code == 'k') return 1;
+  // Closing codes of two letters: heading levels, super- and subscript, sidebar, footnote.
+  if (rest.size() > 1 && ((code == 'X' && rest[1] >= '0' && rest[1] <= '4') ||
+                          (code == 'S' && (rest[1] == 'p' || rest[1] == 'b' || rest[1] == 'd')) ||
+                          (code == 'F' && rest[1] == 'n')))
+    return 2;
+  if (code == 'U' && rest.size() >= 5 && IsHex(rest[1]) && IsHex(rest[2]) && IsHex(rest[3]) &&
+      IsHex(rest[4])) {
+    const auto character =
+        static_cast<char32_t>(std::stoul(std::string(rest.substr(1, 4)), nullptr, 16));
+    std::string utf8;
+    AppendUtf8(character, utf8);
+    std::string byte;
+    TUnencodable unencodable;
+    if (!TCodePage::Get(kDefaultCodePage).FromUtf8(utf8, byte, unencodable) || byte.empty())
+      byte = "?";
+    out += byte;
+    return 5;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string RemovePmlCodes(std::string_view text, std::span<int32_t> ascending) {
+  return RemoveCodes(text, ascending, true);
+}
+
+std::string RemovePeanutCodes(std::string_view text, std::span<int32_t> ascending) {
+  return RemoveCodes(text, ascending, false);
+}
+
+std::string RemoveCodes(std::string_view text, std::span<int32_t> ascending, bool pml) {
+  std::string out(text);
+  RemoveCodesInPlace(out, ascending, pml);
+  return out;
+}
+
+void RemoveCodesInPlace(std::string& buffer, std::span<int32_t> ascending, bool pml) {
+  // The result is written over the text as it is read: no code yields more than it takes.
+  const std::string_view text(buffer);
+  char* out = buffer.data();
+  size_t w = 0;
+  size_t next = 0;
+  // Moves the positions before input index `end`: a copied stretch from `begin` keeps each
+  // one's distance, a dropped code puts them all where its replacement (if any) stands.
+  const auto move = [&](size_t begin, size_t end, size_t out_at, bool copied) {
+    for (; next < ascending.size() && static_cast<size_t>(ascending[next]) < end; ++next)
+      ascending[next] = static_cast<int32_t>(
+          out_at + (copied ? static_cast<size_t>(ascending[next]) - begin : 0));
+  };
+  std::string replacement;
   size_t i = 0;
   while (i < text.size()) {
-    const size_t slash = text.find('\\', i);
-    if (slash == std::string_view::npos) break;
-    out.append(text, i, slash - i);
+    size_t slash = text.find('\\', i);
+    if (slash == std::string_view::npos) slash = text.size();
+    move(i, slash, w, true);
+    if (w != i) std::memmove(out + w, out + i, slash - i);
+    w += slash - i;
+    i = slash;
+    if (i == text.size()) break;
+    const size_t code_at = w;
     i = slash + 1;
-    if (i == text.size()) break;  // a backslash at the very end is dropped
-    const char code = text[i];
-    if (IsTwoCharacterCode(code)) {
-      i += 1;
-    } else if (code == 'a') {
-      // A code cut short by the end of the text converts the characters it has, so "\a65"
-      // at the end still gives 'A' and a bare "\a" gives '?'.
-      const std::string_view digits = text.substr(i + 1, 3);
-      out += CharacterCode(digits);
-      i += 1 + digits.size();
+    if (i < text.size()) {
+      const char code = text[i];
+      replacement.clear();
+      if (const size_t length = pml ? PmlCode(text, i, replacement) : 0; length > 0) {
+        i += length;
+      } else if (IsTwoCharacterCode(code)) {
+        i += 1;
+      } else if (code == 'a') {
+        // A code cut short by the end of the text converts the characters it has, so "\a65"
+        // at the end still gives 'A' and a bare "\a" gives '?'.
+        const std::string_view digits = text.substr(i + 1, 3);
+        replacement += CharacterCode(digits);
+        i += 1 + digits.size();
+      }
+      // Any other character after a backslash starts afresh, itself possibly a backslash.
+      std::memcpy(out + w, replacement.data(), replacement.size());
+      w += replacement.size();
     }
-    // Any other character after a backslash starts afresh, itself possibly a backslash.
+    // A backslash at the very end is dropped.
+    move(slash, i, code_at, false);
   }
-  if (i < text.size()) out.append(text, i);
-  return out;
+  // Positions past the end keep their distance from it.
+  for (; next < ascending.size(); ++next)
+    ascending[next] =
+        static_cast<int32_t>(w + (static_cast<size_t>(ascending[next]) - text.size()));
+  buffer.resize(w);
 }
 
 }  // namespace qm::text

@@ -3,6 +3,7 @@
 // Peanut Press formatting codes. Pure functions.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,5 +53,16 @@ std::string CollapseLineBreaks(std::string_view text, std::vector<int32_t>* remo
 
 // Drops Peanut Press codes: "\b" and the like, "\aNNN" as one byte (or "?").
 std::string RemovePeanutCodes(std::string_view text);
+// The same, moving `ascending` (positions in `text`, sorted, none negative) to where they fall
+// in the result; a position inside a code goes to where the code stood.
+std::string RemovePeanutCodes(std::string_view text, std::span<int32_t> ascending);
+// The same for eReader's fuller markup: beyond the Peanut Press codes, "\\" is a backslash,
+// "\Uxxxx" a character (in code page 1252, or '?'), and "\-", "\B", "\q", "\k", "\Xn",
+// "\Sp", "\Sb", "\Sd", "\Fn" and a code with a quoted argument ("\Q=\"...\"", "\m=\"...\"",
+// "\C0=\"...\"") vanish whole.
+std::string RemovePmlCodes(std::string_view text, std::span<int32_t> ascending = {});
+// Both, for `pml` or not; in place, the text's buffer (and its capacity) kept.
+std::string RemoveCodes(std::string_view text, std::span<int32_t> ascending, bool pml);
+void RemoveCodesInPlace(std::string& text, std::span<int32_t> ascending, bool pml);
 
 }  // namespace qm::text

@@ -1,4 +1,4 @@
-// Opening a Doc or Peanut Press e-book from any bytes, with its bookmarks, then its text read
+// Opening an e-book of any kind from any bytes, with its bookmarks, then its text read
 // whole and in pieces, which must agree; the book check finds an error exactly when the book
 // cannot be opened and read.
 #include "ebook/BookCheck.h"

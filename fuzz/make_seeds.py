@@ -78,3 +78,18 @@ def entry(user_id, name, folder):
 users = bytes([2]) + b"\x7e" * 12 + entry(7, b"Smith John", b"SmithJ") + b"\x33\x44\x01\x80" + \
     entry(9, b"Jones", b"JonesB")
 (corpus / "users_file" / "two-users.dat").write_bytes(b"Jones\0" + users)
+
+# The other kinds' books, good and damaged, as scripts/make-book-fixtures.py writes them.
+books = pathlib.Path(__file__).resolve().parent.parent / "tests" / "fixtures" / "books"
+for book in sorted(books.iterdir()):
+    (corpus / "doc_file" / book.name).write_bytes(book.read_bytes())
+(corpus / "inflate").mkdir(exist_ok=True)
+(corpus / "mobi_book").mkdir(exist_ok=True)
+for name in ("ereader-zlib.pdb", "ztxt-random.pdb", "ztxt-stream.pdb"):
+    for i, record in enumerate(records_of((books / name).read_bytes())[1:3]):
+        (corpus / "inflate" / f"{name[:-4]}-record{i + 1}").write_bytes(record)
+for name in ("mobi.mobi", "mobi-cp1252.mobi", "mobi-cyrillic.mobi", "mobi-drm.mobi"):
+    (corpus / "mobi_book" / name).write_bytes((books / name).read_bytes())
+(corpus / "mobi_book" / "markup.html").write_bytes(
+    b"<html><head><style>p{}</style></head><body><p>One &amp; <b>two</b><br/>three</p>"
+    b"<div>&#8212;&#x41;&nbsp;&bogus;</div><!-- no --></body></html>")

@@ -25,17 +25,33 @@ cp "$data/quillmere-mime.xml" "$work/mime/packages/quillmere.xml"
 update-mime-database "$work/mime" 2>/dev/null
 printf 'A short book.\n' >"$work/book.txt"
 "$converter" make "$work/book.txt" "$work/doc-book.pdb"
+cp "$work/doc-book.pdb" "$work/doc-book.prc"
 "$source_dir/scripts/make-peanut-book.sh" "$work/peanut.pdb"
 cp "$work/peanut.pdb" "$work/PEANUT.PDB"
-for desktop in generic GNOME; do
-  for pair in doc-book.pdb:application/x-aportisdoc peanut.pdb:application/x-peanutpress \
-    PEANUT.PDB:application/x-peanutpress; do
-    file="${pair%%:*}" expected="${pair#*:}"
+books="$source_dir/tests/fixtures/books"
+cp "$books/ereader-zlib.pdb" "$work/ereader.pdb"
+cp "$books/tealdoc.pdb" "$work/tealdoc.prc"
+cp "$books/ztxt-random.pdb" "$work/ztxt.pdb"
+cp "$books/mobi.mobi" "$work/mobi.mobi"
+cp "$books/mobi.mobi" "$work/mobi.prc"
+kinds=(doc-book.pdb:application/x-aportisdoc doc-book.prc:application/x-aportisdoc
+       tealdoc.prc:application/x-aportisdoc peanut.pdb:application/x-peanutpress
+       PEANUT.PDB:application/x-peanutpress ereader.pdb:application/x-peanutpress
+       ztxt.pdb:application/x-ztxt mobi.mobi:application/x-mobipocket-ebook
+       mobi.prc:application/x-mobipocket-ebook book.txt:text/plain)
+for pair in "${kinds[@]}"; do
+  file="${pair%%:*}" expected="${pair#*:}"
+  for desktop in generic GNOME; do
     type="$(XDG_DATA_DIRS="$work" XDG_DATA_HOME="$work/home" XDG_CURRENT_DESKTOP=$desktop \
       xdg-mime query filetype "$work/$file")"
     [ "$type" = "$expected" ] || fail "xdg-mime ($desktop) calls $file \"$type\", not $expected"
   done
+  type="$(XDG_DATA_DIRS="$work" XDG_DATA_HOME="$work/home" \
+    gio info -a standard::content-type "$work/$file" | sed -n 's/^ *standard::content-type: //p')"
+  [ "$type" = "$expected" ] || fail "gio info calls $file \"$type\", not $expected"
 done
+grep -q 'application/vnd.palm' "$data/quillmere.desktop" &&
+  fail "the desktop file claims every Palm database (application/vnd.palm)"
 for type in $(sed -n 's/^MimeType=//p' "$data/quillmere.desktop" | tr ';' ' '); do
   [ -f "$work/mime/${type}.xml" ] || fail "the desktop file lists $type, which no package defines"
 done

@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 jobs="${QUILLMERE_FUZZ_JOBS:-1}"
 build="$root/build-fuzz"
-targets=(${QUILLMERE_FUZZ_TARGETS:-palm_database doc_codec doc_file ini_file wine_registry users_file})
+targets=(${QUILLMERE_FUZZ_TARGETS:-palm_database doc_codec doc_file inflate mobi_book ini_file wine_registry users_file})
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLMERE_FUZZ=ON -DQUILLMERE_GUI=OFF -DQUILLMERE_TESTS=OFF -DQUILLMERE_BENCH=OFF >/dev/null
@@ -47,9 +47,12 @@ done
 printf '%-14s %14s %10s %8s %8s  %s\n' target executions exec/s cov ft result
 for t in "${targets[@]}"; do
   log="$logs/$t.log"
-  execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}')"
-  speed="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | awk '{s += $2} END {print s + 0}')"
-  last="$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -n 1)"
+  # A forked run (QUILLMERE_FUZZ_JOBS > 1) prints no final stats: a missing line is no failure.
+  execs="$({ grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" || true; } |
+    awk '{s += $2} END {print s + 0}')"
+  speed="$({ grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" || true; } |
+    awk '{s += $2} END {print s + 0}')"
+  last="$({ grep -E '^#[0-9]+.*cov: ' "$log" || true; } | tail -n 1)"
   cov="$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")"
   ft="$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")"
   result=ok

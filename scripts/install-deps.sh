@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the benchmarks need.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev txt2pdbdoc
+          libgtest-dev libgmock-dev libbenchmark-dev libpcre2-dev libmobi-dev zlib1g-dev
+          libdeflate-dev txt2pdbdoc
           locales bible-kjv hyperfine time python3 poppler-utils
           fonts-dejavu-core
           desktop-file-utils xdg-utils libfile-mimeinfo-perl libglib2.0-bin shared-mime-info

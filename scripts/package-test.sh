@@ -51,7 +51,7 @@ trap cleanup EXIT
 deb="$(find "$work/cpack" -maxdepth 1 -name "${package}_*.deb" | head -n 1)"
 [ -n "$deb" ] || fail "cpack made no .deb"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libc6 libqt6widgets6 libqt6printsupport6 libstdc++6; do
+for library in libc6 libqt6widgets6 libqt6printsupport6 libstdc++6 libmobi0 zlib1g libdeflate0; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 version="$(dpkg-deb --field "$deb" Version)"
@@ -134,25 +134,48 @@ said="$(desktop-file-validate "$desktop" 2>&1)" || { echo "$said" >&2; fail "des
 [ -f /usr/share/icons/hicolor/scalable/apps/quillmere.svg ] || fail "no scalable icon"
 [ -f "/usr/share/doc/$package/README.md" ] || fail "no README for the About box's link"
 
-# A Doc e-book made by the installed converter, and a Peanut Press book.
+# A Doc e-book made by the installed converter, a Peanut Press book, and a book of each other
+# kind the program opens, each read by the installed converter and typed by the desktop.
 printf 'A short book.\n' >"$work/book.txt"
 /usr/bin/quillmere-doc make "$work/book.txt" "$work/doc-book.pdb"
+cp "$work/doc-book.pdb" "$work/doc-book.prc"
 "$root/scripts/make-peanut-book.sh" "$work/peanut.pdb"
 [ "$(/usr/bin/quillmere-doc text "$work/peanut.pdb")" = hello ] || fail "the Peanut Press book"
+books="$root/tests/fixtures/books"
+cp "$books/ereader-zlib.pdb" "$work/ereader.pdb"
+cp "$books/ztxt-random.pdb" "$work/ztxt.pdb"
+cp "$books/mobi.mobi" "$work/mobi.mobi"
+cp "$books/mobi.mobi" "$work/mobi.prc"
+for file in ereader.pdb ztxt.pdb mobi.mobi; do
+  /usr/bin/quillmere-doc text "$work/$file" >"$work/out.txt" || fail "quillmere-doc text $file"
+  [ -s "$work/out.txt" ] || fail "quillmere-doc text $file wrote nothing"
+done
 
-# The same answers through both ways xdg-mime asks: File::MimeInfo and GLib.
+# The same answers through every way a desktop asks: xdg-mime through File::MimeInfo and
+# through GLib, and gio.
 mkdir "$work/data-home"
-for desktop in generic GNOME; do
-  for pair in doc-book.pdb:application/x-aportisdoc peanut.pdb:application/x-peanutpress \
-    book.txt:text/plain; do
-    file="${pair%%:*}" expected="${pair#*:}"
+kinds=(doc-book.pdb:application/x-aportisdoc doc-book.prc:application/x-aportisdoc
+       peanut.pdb:application/x-peanutpress ereader.pdb:application/x-peanutpress
+       ztxt.pdb:application/x-ztxt mobi.mobi:application/x-mobipocket-ebook
+       mobi.prc:application/x-mobipocket-ebook book.txt:text/plain)
+for pair in "${kinds[@]}"; do
+  file="${pair%%:*}" expected="${pair#*:}"
+  for desktop in generic GNOME; do
     type="$(XDG_CURRENT_DESKTOP=$desktop XDG_DATA_HOME="$work/data-home" \
       xdg-mime query filetype "$work/$file")"
     [ "$type" = "$expected" ] || fail "xdg-mime ($desktop) calls $file \"$type\", not $expected"
   done
+  type="$(XDG_DATA_HOME="$work/data-home" gio info -a standard::content-type "$work/$file" |
+    sed -n 's/^ *standard::content-type: //p')"
+  [ "$type" = "$expected" ] || fail "gio info calls $file \"$type\", not $expected"
 done
-grep -q "application/x-peanutpress=.*quillmere.desktop" /usr/share/applications/mimeinfo.cache ||
-  fail "the desktop database does not offer quillmere for Peanut Press books"
+for type in application/x-peanutpress application/x-ztxt application/x-mobipocket-ebook; do
+  grep -q "$type=.*quillmere.desktop" /usr/share/applications/mimeinfo.cache ||
+    fail "the desktop database does not offer quillmere for $type"
+done
+if grep -q "application/vnd.palm=.*quillmere.desktop" /usr/share/applications/mimeinfo.cache; then
+  fail "the desktop database offers quillmere for every Palm database"
+fi
 
 for name in quillmere-doc quillmere; do
   page="$(MANWIDTH=80 man --warnings "$name" 2>"$work/man.err")" || fail "man $name"
@@ -181,4 +204,6 @@ if grep -qs quillmere /usr/share/applications/mimeinfo.cache; then
 fi
 type="$(XDG_DATA_HOME="$work/data-home" xdg-mime query filetype "$work/peanut.pdb")"
 [ "$type" != application/x-peanutpress ] || fail "the MIME database still knows Peanut Press"
+type="$(XDG_DATA_HOME="$work/data-home" xdg-mime query filetype "$work/ztxt.pdb")"
+[ "$type" != application/x-ztxt ] || fail "the MIME database still knows zTXT"
 say "passed"

@@ -65,7 +65,7 @@ struct TDamage {
   TSeverity severity;
   int64_t offset;
   int record;
-  const char* message;  // a part of the first finding of that severity
+  const char* message;  // a part of a finding of that severity
 };
 
 void ExpectFinding(const std::string& bytes, const TDamage& d) {
@@ -76,8 +76,10 @@ void ExpectFinding(const std::string& bytes, const TDamage& d) {
     TTempDir dir;
     EXPECT_EQ(Lines(CheckBookFile(WriteFixture(dir, "book.pdb", bytes))), Lines(check));
   }
-  const auto found = std::find_if(check.Findings.begin(), check.Findings.end(),
-                                  [&](const TFinding& f) { return f.Severity == d.severity; });
+  const auto found =
+      std::find_if(check.Findings.begin(), check.Findings.end(), [&](const TFinding& f) {
+        return f.Severity == d.severity && f.Message.find(d.message) != std::string::npos;
+      });
   ASSERT_NE(found, check.Findings.end());
   EXPECT_EQ(found->Offset, d.offset);
   EXPECT_EQ(found->Record, d.record);
@@ -103,8 +105,8 @@ TEST(BookCheck, DamageThatStopsTheReaderIsAnError) {
   const TDamage cases[] = {
       {"cut inside the header", [](std::string& b) { b.resize(50); }, TSeverity::Error, 0, 0,
        "too few for the 78-byte Palm database header"},
-      {"not an e-book", [](std::string& b) { b.replace(60, 8, "BOOKMOBI"); }, TSeverity::Error, 60,
-       0, "neither a Doc e-book's"},
+      {"not an e-book", [](std::string& b) { b.replace(60, 8, "DATAREAd"); }, TSeverity::Error, 60,
+       0, "name no e-book read here"},
       {"no records", [](std::string& b) { Poke(b, 76, 0, 2); }, TSeverity::Error, 76, 0,
        "counts no records"},
       {"record list longer than the file", [](std::string& b) { Poke(b, 76, 60000, 2); },
@@ -216,4 +218,65 @@ TEST(BookCheck, TheFirstFindingLineExplainsAFailedOpen) {
   EXPECT_EQ(FirstFindingLine(WriteFixture(dir, "good.pdb", GoodBook())), "");
   EXPECT_NE(FirstFindingLine(dir / "missing.pdb").find("No such file or directory"),
             std::string::npos);
+}
+
+TEST(BookCheck, FindingsComeInTheOrderOfTheirOffsets) {
+  std::string bytes = GoodBook();
+  Poke(bytes, bytes.size() - 4, 7777, 4);        // bookmark past the text, near the end
+  Poke(bytes, kHeaderRecord + 12, 5000, 4);      // reading position, in the header record
+  bytes.replace(0, 32, 32, 'N');                 // name without its zero, at the start
+  const TBookCheck check = CheckBookBytes(bytes);
+  ASSERT_EQ(check.Warnings(), 3) << Lines(check);
+  EXPECT_TRUE(std::is_sorted(check.Findings.begin(), check.Findings.end(),
+                             [](const TFinding& a, const TFinding& b) { return a.Offset < b.Offset; }))
+      << Lines(check);
+}
+
+TEST(BookCheck, PeanutPressBooksLeaveTheTextLengthUnread) {
+  TPdbFile file{.type = "PNRd", .creator = "PPrs"};
+  std::string masked = CompressRecord(kFirst);
+  for (char& c : masked) c = static_cast<char>(c ^ 0xA5);
+  file.records = {DocHeaderRecord(2, 2, 12345), masked};
+  EXPECT_EQ(Lines(CheckBookBytes(file.Bytes())), "");
+}
+
+// Each fixture of the other kinds, graded by its own kind's rules and as the reader takes it.
+TEST(BookCheck, OtherKindsAreGradedByTheirOwnRules) {
+  const struct {
+    const char* file;
+    const char* finding;  // a part of the first error, or of a note for a sound book
+    bool error;
+  } cases[] = {
+      {"ereader-zlib.pdb", "note: an eReader book (132-byte header), its text zlib compressed", false},
+      {"ereader-palmdoc.pdb", "its text PalmDOC compressed", false},
+      {"ereader-drm.pdb", "error: compression value 260 marks an eReader book protected by DRM",
+       true},
+      {"ereader-truncated.pdb", "record 3: error: text record 3 is damaged: its zlib stream is cut",
+       true},
+      {"ereader-count-beyond.pdb", "error: the header counts 40 text records, but only 8", true},
+      {"ereader-count-negative.pdb", "error: the header counts -1 text records", true},
+      {"ztxt-random.pdb", "", false},
+      {"ztxt-stream.pdb", "", false},
+      {"ztxt-truncated.pdb", "record 5: error: text record 5 is damaged: the zlib stream across",
+       true},
+      {"ztxt-random-truncated.pdb", "the zlib stream is cut short in the last text record", true},
+      {"ztxt-count-beyond.pdb", "error: the header counts 60 text records, but only 5", true},
+      {"tealdoc.pdb", "offset 64: note: creator \"TlDc\" (TealDoc) is not \"REAd\"", false},
+      {"mobi.mobi", "offset 60: note: a Mobipocket book", false},
+      {"mobi-cp1252.mobi", "a Mobipocket book", false},
+      {"mobi-drm.mobi", "error: The Mobipocket book is protected by DRM", true},
+      {"mobi-truncated.mobi", "error: Not a readable Mobipocket book: its record list is corrupt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes =
+        ReadFileBytes(std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/" + c.file);
+    const TBookCheck check = CheckBookBytes(bytes);
+    const std::string lines = Lines(check);
+    EXPECT_EQ(check.Errors() > 0, c.error) << lines;
+    EXPECT_EQ(check.Warnings(), 0) << lines;
+    EXPECT_NE(lines.find(c.finding), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("text length"), std::string::npos) << lines;
+    EXPECT_EQ(check.Errors() == 0, OpensAndReads(bytes)) << "graded otherwise than the reader";
+  }
 }

@@ -424,7 +424,7 @@ TEST(CliErrors, FailuresExitOneWithTheirMessageAndWrongUsageExitsTwo) {
     return f.Bytes();
   }());
   const std::string not_doc = WriteFixture(dir, "other.pdb", [] {
-    TPdbFile f{.type = "BOOK", .creator = "MOBI"};
+    TPdbFile f{.type = "DATA", .creator = "MOBI"};
     f.records = {DocHeaderRecord(1, 1), "text"};
     return f.Bytes();
   }());
@@ -1090,6 +1090,57 @@ TEST(CliPeer, ReadsABookWrittenByCalibre) {
   const TRunResult info = Doc(dir, {"info", fixtures + "genesis-start-calibre.pdb"});
   EXPECT_EQ(InfoValue(info.out, "compressed"), "yes");
   EXPECT_EQ(InfoValue(info.out, "text-records"), "3");
+}
+
+// Every kind that opens is named by info, written by text, and checked; a refused one fails
+// with its reason, never with an empty text and exit 0.
+TEST(CliKinds, InfoNamesTheKindAndTextAndCheckAgreeWithIt) {
+  TTempDir dir;
+  const std::string books = std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/";
+  const struct {
+    const char* file;
+    const char* kind;
+    const char* first_line;
+  } cases[] = {
+      {"ereader-zlib.pdb", "ereader", "Genesis"},
+      {"ztxt-stream.pdb", "ztxt", "In the beginning God created the heaven and the earth."},
+      {"tealdoc.pdb", "doc", "A TealDoc book."},
+      {"mobi.mobi", "mobi", "Genesis"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const TRunResult info = Doc(dir, {"info", books + c.file});
+    ASSERT_EQ(info.exit_code, 0) << info.err;
+    EXPECT_EQ(InfoValue(info.out, "kind"), c.kind);
+    const TRunResult text = Doc(dir, {"text", books + c.file});
+    ASSERT_EQ(text.exit_code, 0) << text.err;
+    EXPECT_EQ(text.out.substr(0, text.out.find('\r')), c.first_line);
+    EXPECT_EQ(Doc(dir, {"check", books + c.file}).exit_code, 0);
+  }
+  for (const char* file :
+       {"ereader-drm.pdb", "ereader-count-negative.pdb", "ztxt-truncated.pdb", "mobi-drm.mobi"}) {
+    SCOPED_TRACE(file);
+    const TRunResult text = Doc(dir, {"text", books + file});
+    EXPECT_EQ(text.exit_code, 1);
+    EXPECT_EQ(text.out, "");
+    EXPECT_NE(text.err, "");
+    EXPECT_EQ(Doc(dir, {"check", books + file}).exit_code, 1);
+  }
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", books + "mobi.mobi"}).out, "name"), "The First Book");
+  // A Mobipocket book's text comes in the code page it was put in, unless one is asked for.
+  EXPECT_EQ(Doc(dir, {"text", books + "mobi-cyrillic.mobi"}).out,
+            "Вначале сотворил Бог небо и землю.\r\nЗемля же была безвидна и пуста.\r\n");
+  EXPECT_EQ(InfoValue(Doc(dir, {"info", books + "mobi-cyrillic.mobi"}).out, "code-page"), "1251");
+  EXPECT_NE(
+      Doc(dir, {"text", "--code-page", "1252", books + "mobi-cyrillic.mobi"}).out.substr(0, 4),
+      "Вн");
+  // A note is no problem: the book passes, and JSON names the note's kind.
+  const TRunResult json = Doc(dir, {"check", "--json", books + "tealdoc.pdb"});
+  EXPECT_EQ(json.exit_code, 0);
+  EXPECT_NE(json.out.find("\"errors\": 0, \"warnings\": 0"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("{\"severity\": \"note\", \"offset\": 64, \"record\": 0"),
+            std::string::npos)
+      << json.out;
 }
 
 }  // namespace

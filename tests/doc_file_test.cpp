@@ -81,11 +81,14 @@ TEST(DocKind, TypeAndCreatorCompareWithoutLetterCase) {
     const char* creator;
     TDocKind kind;
   } cases[] = {
-      {"TEXt", "REAd", TDocKind::Doc},    {"text", "read", TDocKind::Doc},
-      {"TEXT", "READ", TDocKind::Doc},    {"TEXT", "REAX", TDocKind::None},
-      {"pnrd", "pprs", TDocKind::Peanut}, {"PNRD", "PPRS", TDocKind::Peanut},
-      {"TEXt", "PPRS", TDocKind::None},   {"BOOK", "MOBI", TDocKind::None},
-      {"TEX", "REAd", TDocKind::None},    {"T\xc9Xt", "REAd", TDocKind::None},
+      {"TEXt", "REAd", TDocKind::Doc},     {"text", "read", TDocKind::Doc},
+      {"TEXT", "READ", TDocKind::Doc},     {"TEXt", "TlDc", TDocKind::Doc},
+      {"TEXt", "PPRS", TDocKind::Doc},     {"pnrd", "pprs", TDocKind::Peanut},
+      {"PNRd", "PPrs", TDocKind::Peanut},  {"PNRD", "REAd", TDocKind::None},
+      {"zTXT", "GPlm", TDocKind::ZText},   {"ztxt", "gplm", TDocKind::ZText},
+      {"zTXT", "REAd", TDocKind::None},    {"BOOK", "MOBI", TDocKind::Mobi},
+      {"BOOK", "REAd", TDocKind::None},    {"TEX", "REAd", TDocKind::None},
+      {"T\xc9Xt", "REAd", TDocKind::None},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DocKindOf(c.type, c.creator), c.kind) << c.type << "/" << c.creator;
@@ -129,7 +132,7 @@ TEST(DocOpen, FailuresComeInTheirOrder) {
       {"another kind",
        [] {
          TPdbFile f = PlainDoc({"abc"});
-         f.creator = "MOBI";
+         f.type = "DATA";
          return f.Bytes();
        },
        kNotDoc},

@@ -664,8 +664,17 @@ TEST_F(MainWindowTest, CopyWithNothingOpenTakesThePlaceholderLine) {
 }
 
 TEST_F(MainWindowTest, PeanutNoteIsShownOncePerRun) {
+  // A Peanut Press book: a Doc book's text records masked, its header counting itself too.
   std::string bytes = ReadBytes(MakeBook("peanut.pdb"));
   bytes.replace(60, 8, "PNRDPPRS");
+  const auto offset = [&](size_t at) {
+    size_t value = 0;
+    for (size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[i]);
+    return value;
+  };
+  const size_t header = offset(78), text = offset(86);
+  bytes[header + 9] = static_cast<char>(bytes[header + 9] + 1);
+  for (size_t i = text; i < bytes.size(); ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0xA5);
   WriteBytes(Path("peanut.pdb"), bytes);
   auto window = Start();
   prompter_.ExpectWarning();
@@ -673,6 +682,25 @@ TEST_F(MainWindowTest, PeanutNoteIsShownOncePerRun) {
   EXPECT_EQ(prompter_.LastAsked().Text, "Note: All formatting is removed from Peanut documents.");
   Item(*window, "Close1")->trigger();
   window->LoadDocument(Path("peanut.pdb"), 0);
+  // An eReader book drops its formatting too, and the note has been given.
+  Item(*window, "Close1")->trigger();
+  window->LoadDocument(std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/ereader-zlib.pdb", 0);
+  EXPECT_TRUE(prompter_.Finished());
+}
+
+TEST_F(MainWindowTest, AMobipocketBookOpensAsItsTextUnderItsTitle) {
+  auto window = Start();
+  prompter_.ExpectWarning();
+  window->LoadDocument(std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/mobi.mobi", 0);
+  EXPECT_EQ(prompter_.LastAsked().Text,
+            "Note: All formatting and images are removed from Mobipocket books.");
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - The First Book");
+  EXPECT_EQ(Area(*window)->Text().substr(0, 9), "Genesis\r\n");
+  // A book that only a Cyrillic code page holds is read in it.
+  Item(*window, "Close1")->trigger();
+  window->LoadDocument(std::string(QM_SOURCE_DIR) + "/tests/fixtures/books/mobi-cyrillic.mobi", 0);
+  EXPECT_EQ(ShownTitle(*window), "Quillmere - Бытие");
+  EXPECT_EQ(Area(*window)->Text().substr(0, std::string("Вначале").size()), "Вначале");
   EXPECT_TRUE(prompter_.Finished());
 }
 

@@ -167,6 +167,48 @@ TEST(RemovePeanutCodesTest, DropsFormattingCodes) {
     EXPECT_EQ(RemovePeanutCodes(in), out) << testing::PrintToString(in);
 }
 
+// eReader's markup goes further than Peanut Press's: what its fuller codes stand for.
+TEST(RemovePmlCodesTest, DropsTheCodesPeanutPressDoesNotKnow) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\\\\x", "\\x"},  // a backslash of the text, not a code
+      {"\\Xtitle", "Xtitle"},
+      {"\\X0Part\\X0", "Part"},
+      {"\\C1=\"Part One\"Part", "Part"},
+      {"\\Q=\"anchor\"text", "text"},
+      {"\\q=\"#anchor\"link\\q", "link"},
+      {"\\m=\"cover.png\"", ""},
+      {"\\T=\"50%\"indented", "indented"},
+      {"\\Fn=\"note1\"1\\Fn \\Sd=\"side\"2\\Sd", "1 2"},
+      {"\\Spup\\Sp \\Sbdown\\Sb", "up down"},
+      {"\\Bbold\\B \\kcaps\\k hy\\-phen", "bold caps hyphen"},
+      {"\\U00e9\\U2014\\U4e2d", "\xE9\x97?"},
+      {"\\U00g9", "U00g9"},
+      {"\\Q=\"never closed", ""},
+      {"caf\\a233 \\bbold\\b", "caf\xE9 bold"},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(RemovePmlCodes(in), out) << testing::PrintToString(in);
+}
+
+// A position moves with the text before it, and one inside a code goes to where the code stood.
+TEST(RemoveCodesTest, PositionsMoveWithTheTextTheyPointInto) {
+  const std::string text = "\\x\\bGen\\b\\x is\\a233 \\C0=\"c\"end";
+  const std::string clean = RemovePmlCodes(text);
+  ASSERT_EQ(clean, "Gen is\xE9 end");
+  // On: a code, a code, 'G', 'n', 's', inside "\\a233" twice, inside the quoted argument,
+  // 'n', and two past the end (30 bytes).
+  std::vector<int32_t> positions = {0, 1, 4, 6, 13, 16, 18, 24, 28, 31, 40};
+  RemovePmlCodes(text, positions);
+  EXPECT_EQ(positions, (std::vector<int32_t>{0, 0, 0, 2, 5, 6, 6, 8, 9, 12, 21}));
+  // In place, the result and the buffer's room are kept.
+  std::string buffer = text;
+  buffer.reserve(4 * text.size());
+  const size_t room = buffer.capacity();
+  RemoveCodesInPlace(buffer, {}, true);
+  EXPECT_EQ(buffer, clean);
+  EXPECT_EQ(buffer.capacity(), room);
+}
+
 // Every way of cutting a text into three pieces, empty ones included, gives the text's own
 // expansion: a CR held back at a cut pairs with an LF after it, even past an empty piece.
 TEST(LineBreakExpanderTest, PiecesExpandAsTheWholeTextDoes) {

@@ -735,6 +735,10 @@ Dank an die Urheber des PalmDOC-Formats und seiner Kompression, des Qt-Toolkits 
         <translation>Hinweis: Aus Peanut-Dokumenten werden alle Formatierungen entfernt.</translation>
     </message>
     <message>
+        <source>Note: All formatting and images are removed from Mobipocket books.</source>
+        <translation>Hinweis: Aus Mobipocket-Büchern werden alle Formatierungen und Bilder entfernt.</translation>
+    </message>
+    <message>
         <source>Cannot open file &quot;%1&quot;: %2</source>
         <translation>Die Datei „%1“ kann nicht geöffnet werden: %2</translation>
     </message>

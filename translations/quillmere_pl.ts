@@ -738,6 +738,10 @@ Podziękowania dla autorów formatu PalmDOC i jego kompresji, biblioteki Qt oraz
         <translation>Uwaga: z dokumentów Peanut usuwane jest całe formatowanie.</translation>
     </message>
     <message>
+        <source>Note: All formatting and images are removed from Mobipocket books.</source>
+        <translation>Uwaga: z książek Mobipocket usuwane jest całe formatowanie i wszystkie obrazy.</translation>
+    </message>
+    <message>
         <source>Cannot open file &quot;%1&quot;: %2</source>
         <translation>Nie można otworzyć pliku „%1”: %2</translation>
     </message>
