@@ -225,13 +225,14 @@ void TfrmQuillmere::ReadDocText(int position, bool scan) {
   try {
     // Scanned before it is shown, so the text area takes the book once.
     const qm::TCodePage& code_page = document_->CodePage();
-    const std::string bytes = document_->Doc().ReadText();
+    // The text area takes any line break; CR LF is made only for a scan, which counts it.
+    const std::string bytes = document_->Doc().ReadTextAnyLineBreaks();
     document_->FileFormat = qm::TTextFileFormat();
     document_->TextInCodePage = true;
     std::string text;
     std::optional<int> caret;
     if (scan && qm::MayDeclareMarker(bytes)) {
-      text = code_page.ToUtf8(bytes);
+      text = code_page.ToUtf8(qm::text::ExpandLineBreaks(bytes));
       const size_t at =
           code_page.Utf8PrefixWithin(text, static_cast<size_t>(std::max(position, 0)));
       caret = ScanBookmarksIn(text, static_cast<int>(at));

@@ -62,6 +62,10 @@ std::string TDocFile::ExpandLineBreaks(std::string_view text) {
 void TDocFile::ExpandLineBreaksInPlace(std::string& text) {
   std::vector<int32_t> inserted_at;
   text::ExpandLineBreaksInPlace(text, Bookmarks.empty() ? nullptr : &inserted_at);
+  MoveBookmarksToDisplay(inserted_at);
+}
+
+void TDocFile::MoveBookmarksToDisplay(const std::vector<int32_t>& inserted_at) {
   for (TBookmark& b : Bookmarks) {
     b.StoredPosition = b.Position;
     // Summed in 64 bits: a damaged record may hold a position near the top of the range.

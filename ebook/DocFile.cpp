@@ -376,7 +376,7 @@ std::string TDocFile::ReadStoredText(bool* holds_codes) const {
   return text;
 }
 
-std::string TDocFile::ReadText() {
+std::string TDocFile::ReadTextWithoutCodes() {
   std::string text;
   bool codes = true;
   try {
@@ -387,7 +387,22 @@ std::string TDocFile::ReadText() {
   // Without a backslash there is no code, and every position stays where it is.
   if (Peanut && !ShowPeanutCodes && codes) RemoveCodesMovingBookmarks(text);
   positions_in_markup_ = false;
+  return text;
+}
+
+std::string TDocFile::ReadText() {
+  std::string text = ReadTextWithoutCodes();
   ExpandLineBreaksInPlace(text);
+  return text;
+}
+
+std::string TDocFile::ReadTextAnyLineBreaks() {
+  std::string text = ReadTextWithoutCodes();
+  if (!Bookmarks.empty()) {
+    std::vector<int32_t> inserted_at;
+    text::ExpandLineBreaks(text, &inserted_at);
+    MoveBookmarksToDisplay(inserted_at);
+  }
   return text;
 }
 

@@ -82,6 +82,10 @@ class TDocFile : public TPalmPDB {
 
   // The whole book as display text (CR LF); EInvalidDocFile "Error reading Doc file".
   std::string ReadText();
+  // ReadText's text before its line breaks become CR LF, for a reader that takes every line
+  // break alike (the window's text area): a pass over the text saved. The bookmarks move to
+  // their display positions all the same.
+  std::string ReadTextAnyLineBreaks();
   // ReadText's text, delivered in pieces of about kTextPieceSize bytes so that no copy of the
   // whole display text is held; the bookmarks stay as they are. A Peanut Press book whose codes are
   // removed comes in one piece, as its codes may straddle records. Fails as ReadText does,
@@ -103,6 +107,9 @@ class TDocFile : public TPalmPDB {
   // The conversions that also move the bookmarks (see TBookmark).
   std::string ExpandLineBreaks(std::string_view text);
   void ExpandLineBreaksInPlace(std::string& text);
+  // Display positions for the bookmarks, whose Position is their stored one, from where the
+  // expansion put a CR.
+  void MoveBookmarksToDisplay(const std::vector<int32_t>& inserted_at);
   std::string CollapseLineBreaks(std::string_view text);
 
   void AddBookmark(const std::string& name, int32_t position);
@@ -153,6 +160,8 @@ class TDocFile : public TPalmPDB {
   // Decodes the text records a group of kTextPieceSize / 4096 at a time, on worker threads,
   // and hands every group to `use` in order; display text is made only when `expand` is set.
   void DecodeTextGroups(bool expand, const std::function<void(const TDecodedGroup&)>& use) const;
+  // The stored text, Peanut Press codes removed unless they are to be shown.
+  std::string ReadTextWithoutCodes();
   // Every text record's stored text, joined.
   // `holds_codes`, when given, is false when no text record holds a backslash.
   std::string ReadStoredText(bool* holds_codes = nullptr) const;

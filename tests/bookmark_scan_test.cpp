@@ -263,4 +263,20 @@ TEST(ApplyBookmarkScan, AppendsToTheDocumentsBookmarksAndMovesThePosition) {
   EXPECT_EQ(doc->Bookmarks.size(), 4u);
 }
 
+// A load looks at a book's last line before it converts anything for the scan.
+TEST(MayDeclareMarker, LooksAtTheLastLineWhateverEndsTheLines) {
+  const struct {
+    const char* text;
+    bool declares;
+  } cases[] = {
+      {"a\r\nb\r\n<#>", true}, {"a\nb\n<#>\n", true}, {"a\rb\r  <#>  \r\r", true},
+      {"<#>", true},           {"a\n<#> x", false},   {"a\n<>\n", true},
+      {"a\n<\n", false},       {"", false},           {"\r\n\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+    EXPECT_EQ(MayDeclareMarker(c.text), c.declares);
+  }
+}
+
 }  // namespace

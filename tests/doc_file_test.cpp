@@ -399,6 +399,25 @@ TEST(DocReadTextChunks, LeavesTheBookmarksAsTheyAre) {
   EXPECT_EQ(doc->Bookmarks[0].Position, 10);
 }
 
+// The window's read: the stored line breaks, with the bookmarks where ReadText puts them.
+TEST(DocReadTextAnyLineBreaks, KeepsTheLineBreaksAndMovesTheBookmarksAsReadTextDoes) {
+  TTempDir dir;
+  TPdbFile file = PlainDoc({"one\ntwo\r\nthree\rfour"});
+  file.records.push_back(BookmarkRecord("two", 4));
+  file.records.push_back(BookmarkRecord("four", 15));
+  const std::string path = WriteFixture(dir, "b.pdb", file.Bytes());
+  auto any = TDocFile::CreateFromFile(path);
+  EXPECT_EQ(any->ReadTextAnyLineBreaks(), "one\ntwo\r\nthree\rfour");
+  auto display = TDocFile::CreateFromFile(path);
+  EXPECT_EQ(display->ReadText(), "one\r\ntwo\r\nthree\r\nfour");
+  ASSERT_EQ(any->Bookmarks.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(any->Bookmarks[i].Position, display->Bookmarks[i].Position);
+    EXPECT_EQ(any->Bookmarks[i].StoredPosition, display->Bookmarks[i].StoredPosition);
+  }
+  EXPECT_EQ(any->Bookmarks[1].Position, 17);
+}
+
 TEST(DocReadTextChunks, FailsAsReadTextDoesButPassesTheSinksOwnError) {
   TTempDir dir;
   std::vector<std::string> records(80, std::string(kDocRecordSize, 'w'));

@@ -124,9 +124,12 @@ bool ApplyBookmarkScan(std::string& text, TDocFile& doc, int32_t& position,
 }
 
 bool MayDeclareMarker(std::string_view text) {
-  size_t last_end = 0;
-  const size_t last_start = LastLineStart(text, "\r\n", last_end);
-  const std::string_view declared = Trimmed(text.substr(last_start, last_end - last_start));
+  // The last line that has text, whatever ends the lines: the blanks trimmed off take a final
+  // line end with them.
+  const std::string_view body = Trimmed(text);
+  const size_t end_before = body.find_last_of("\r\n");
+  const std::string_view declared =
+      Trimmed(end_before == std::string_view::npos ? body : body.substr(end_before + 1));
   return declared.size() >= 2 && declared.front() == '<' && declared.back() == '>';
 }
 

@@ -46,9 +46,10 @@ bool ApplyBookmarkScan(std::string& text, TDocFile& doc, int32_t& position,
                        const TCodePage& code_page, TTextEncoding encoding,
                        TLineEnd line_end = TLineEnd::CRLF);
 
-// Whether the last line of display text may declare a marker: a look at its bytes, which works
-// the same in UTF-8 and in every code page ('<' and '>' are never part of another character),
-// so a load converts a book's bytes for the scan only when it may find something.
+// Whether the last line of a text, whatever its line ends, may declare a marker: a look at its
+// bytes, which works the same in UTF-8 and in every code page ('<' and '>' are never part of
+// another character), so a load converts a book's bytes for the scan only when it may find
+// something.
 bool MayDeclareMarker(std::string_view text);
 
 // Where a position of the old text stands in the scanned text; inside a removed piece it
