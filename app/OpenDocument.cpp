@@ -4,6 +4,7 @@
 
 #include "app/FileNames.h"
 #include "app/TextArea.h"
+#include "widgets/CodePage.h"
 #include "widgets/Prompter.h"
 
 void TOpenDocument::Open(std::unique_ptr<qm::TDocFile> doc) {
@@ -24,16 +25,8 @@ void TOpenDocument::ForgetFileFacts() {
   SaveAsOnly = false;
 }
 
-bool TOpenDocument::NameFromTitle() {
-  const std::string title = TitleFromFileName.toStdString();
-  const qm::TCodePage& code_page = CodePage();
-  std::string name;
-  qm::TUnencodable unencodable;
-  code_page.FromUtf8(
-      std::string_view(title).substr(0, code_page.Utf8PrefixWithin(title, qm::kDatabaseNameLength)),
-      name, unencodable);
-  doc_->Header.Name = name;
-  return unencodable.Count == 0;
+void TOpenDocument::NameFromTitle() {
+  doc_->Header.Name = qm::NameBytes(TitleFromFileName, CodePage(), qm::kDatabaseNameLength).Bytes;
 }
 
 bool TOpenDocument::SavesAsText(const std::string& file_name) const {

@@ -35,9 +35,9 @@ class TOpenDocument {
   // The title a text file's name gives, until a save makes it a book's or Properties renames
   // it: shown as it is, and the database name is made from it in whichever code page is chosen.
   QString TitleFromFileName;
-  // The database name from TitleFromFileName in the code page, cut between characters; false
-  // when the code page cannot hold all of it, which the name then holds as '?'.
-  bool NameFromTitle();
+  // The database name from TitleFromFileName in the code page, cut between characters; what
+  // the code page cannot hold is '?' until a save asks about it.
+  void NameFromTitle();
   // The file the document was read from or last saved to, and whether it holds text. Saved to
   // again, it keeps its kind whatever its name; any other name is text when it ends in ".txt".
   // A text file's document has no FileName until it is saved, but its Save proposes this file.

@@ -145,16 +145,19 @@ TTextArea::TTextArea(QWidget* parent) : QPlainTextEdit(parent) {
           [this](int position, int, int added) { NotePairsFrom(position, added); });
 }
 
+void TTextArea::StartCountingPairs() {
+  may_hold_pairs_ = true;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    block.setUserState(-1);
+  pairs_before_.assign(1, 0);
+}
+
 void TTextArea::NotePairsFrom(int position, int added) {
   if (!may_hold_pairs_) {
     if (added == 0 || inserting_checked_) return;
     // Typed, pasted or brought back by Undo: look at what came in.
     const QTextCursor cursor = SelectBetween(document(), position, position + added);
-    if (!HoldsPairs(cursor.selectedText())) return;
-    may_hold_pairs_ = true;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-      block.setUserState(-1);
-    pairs_before_.assign(1, 0);
+    if (HoldsPairs(cursor.selectedText())) StartCountingPairs();
     return;
   }
   const QTextDocument* doc = document();
@@ -195,10 +198,7 @@ void TTextArea::ShowText(const QString& text, bool may_hold_pairs) {
   inserting_checked_ = true;
   setPlainText(text);
   inserting_checked_ = false;
-  if (may_hold_pairs && HoldsPairs(text)) {
-    may_hold_pairs_ = true;
-    pairs_before_.assign(1, 0);
-  }
+  if (may_hold_pairs && HoldsPairs(text)) StartCountingPairs();
   document()->setModified(false);
 }
 
@@ -288,12 +288,7 @@ void TTextArea::SetSelText(std::string_view utf8) {
   QTextCursor cursor = textCursor();
   const QString text = Utf8ForEditor(utf8);
   // A large insertion (Replace All) is looked at here, once, rather than read back.
-  if (!may_hold_pairs_ && HoldsPairs(text)) {
-    may_hold_pairs_ = true;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-      block.setUserState(-1);
-    pairs_before_.assign(1, 0);
-  }
+  if (!may_hold_pairs_ && HoldsPairs(text)) StartCountingPairs();
   inserting_checked_ = true;
   ReplaceAsOneEdit(cursor, text);
   inserting_checked_ = false;

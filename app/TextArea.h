@@ -105,6 +105,7 @@ class TTextArea : public QPlainTextEdit {
   // A character beyond U+FFFF takes two of Qt's units and counts one: once the text may hold
   // one, each block keeps its surrogate pairs in its user state (-1 until counted), and their
   // running sums are kept from the first block up as far as asked.
+  void StartCountingPairs();
   void NotePairsFrom(int position, int added);
   int PairsBefore(int block_number) const;
   int PairsOf(QTextBlock block) const;

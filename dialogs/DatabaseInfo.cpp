@@ -13,7 +13,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValidator>
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -212,8 +211,7 @@ void TfrmDatabaseInfo::pbOKClick() {
         name = qm::AskNameBytes(*prompter_, edDBName->text(), *code_page_, qm::kDatabaseNameLength);
         if (!name) return;
       } else {
-        name = qm::TNameBytes{qm::EncodeText(edDBName->text(), *code_page_), false};
-        name->Bytes.resize(std::min(name->Bytes.size(), qm::kDatabaseNameLength));
+        name = qm::NameBytes(edDBName->text(), *code_page_, qm::kDatabaseNameLength);
       }
       header.Name = name->Bytes;
     }

@@ -88,7 +88,11 @@ std::optional<TNameBytes> AskNameBytes(IPrompter& prompter, const QString& name,
   if (unencodable.Count > 0 && prompter.Confirm(UnencodableNameQuestion(
                                    unencodable, code_page.Number())) != TConfirmAnswer::Yes)
     return std::nullopt;
-  const TLimitedName kept = LimitUtf8Name(utf8, code_page, max_bytes);
+  return NameBytes(name, code_page, max_bytes);
+}
+
+TNameBytes NameBytes(const QString& name, const TCodePage& code_page, size_t max_bytes) {
+  const TLimitedName kept = LimitUtf8Name(name.toStdString(), code_page, max_bytes);
   TNameBytes result;
   TUnencodable ignored;
   code_page.FromUtf8(kept.Name, result.Bytes, ignored);

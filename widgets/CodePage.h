@@ -45,5 +45,7 @@ struct TNameBytes {
 };
 std::optional<TNameBytes> AskNameBytes(IPrompter& prompter, const QString& name,
                                        const TCodePage& code_page, size_t max_bytes);
+// The same without the question: '?' for what the code page cannot hold.
+TNameBytes NameBytes(const QString& name, const TCodePage& code_page, size_t max_bytes);
 
 }  // namespace qm

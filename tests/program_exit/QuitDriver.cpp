@@ -117,11 +117,11 @@ class TQuitDriverPlugin : public QGenericPlugin {
   Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "quit_driver.json")
 
  public:
-  QObject* create(const QString&, const QString& specification) override {
-    const QStringList parts = specification.split(QLatin1Char(':'));
+  QObject* create(const QString&, const QString& request) override {
+    const QStringList parts = request.split(QLatin1Char(':'));
     const std::optional<TWay> way = parts.size() == 2 ? ParseWay(parts[0]) : std::nullopt;
     if (!way || (parts[1] != QLatin1String("book") && parts[1] != QLatin1String("none")))
-      Fail(QStringLiteral("no such way to quit: \"%1\"").arg(specification));
+      Fail(QStringLiteral("no such way to quit: \"%1\"").arg(request));
     return new TQuitDriver(*way, parts[1] == QLatin1String("book"));
   }
 };
