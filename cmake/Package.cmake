@@ -1,5 +1,6 @@
 # The Debian package: `cpack -G DEB` in the build folder. Its dependencies are read from the
-# programs by dpkg-shlibdeps, so they are the libraries the build actually linked.
+# programs by dpkg-shlibdeps, so they are the libraries the build actually linked, and libmobi,
+# which is opened when a Mobipocket book is read.
 set(CPACK_PACKAGE_NAME quillmere)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quillmere")
@@ -20,6 +21,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Opened at run time, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmobi0 (>= 0.11)")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # qt6-translations-l10n: Qt's own dialogs and buttons in the user's language.

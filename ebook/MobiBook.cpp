@@ -1,7 +1,5 @@
 #include "ebook/MobiBook.h"
 
-#include <mobi.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "ebook/DocFile.h"
+#include "ebook/MobiLibrary.h"
 #include "util/Ascii.h"
 #include "util/ByteReader.h"
 #include "util/CodePage.h"
@@ -24,7 +23,7 @@ namespace {
 constexpr size_t kTitleLength = 31;
 
 struct TMobiFree {
-  void operator()(MOBIData* m) const { mobi_free(m); }
+  void operator()(MOBIData* m) const { MobiLibrary().Free(m); }
 };
 using TMobiData = std::unique_ptr<MOBIData, TMobiFree>;
 
@@ -235,19 +234,19 @@ bool RecordListSound(std::string_view bytes) {
   return in.ok();
 }
 
-TMobiBook ReadLoaded(MOBIData* m, MOBI_RET loaded) {
+TMobiBook ReadLoaded(const TMobiLibrary& mobi, MOBIData* m, MOBI_RET loaded) {
   if (loaded == MOBI_FILE_ENCRYPTED) throw EInvalidDocFile(kMobiDrmMessage);
   if (loaded != MOBI_SUCCESS) Refuse(LoadError(loaded));
-  if (mobi_is_encrypted(m)) throw EInvalidDocFile(kMobiDrmMessage);
+  if (mobi.IsEncrypted(m)) throw EInvalidDocFile(kMobiDrmMessage);
   // A book made for both kinds of reader is read as the older kind, whose markup is one flow.
-  if (mobi_is_hybrid(m)) mobi_parse_kf7(m);
+  if (mobi.IsHybrid(m)) mobi.ParseKf7(m);
   // Into a stream that grows with what the records hold: the size the header declares may be
   // damaged, and a buffer of it could take gigabytes.
   char* dumped = nullptr;
   size_t length = 0;
   FILE* sink = open_memstream(&dumped, &length);
   if (!sink) Refuse("out of memory");
-  const MOBI_RET status = mobi_dump_rawml(m, sink);
+  const MOBI_RET status = mobi.DumpRawml(m, sink);
   std::fclose(sink);
   std::string markup(dumped ? dumped : "", dumped ? length : 0);
   std::free(dumped);
@@ -282,7 +281,7 @@ TMobiBook ReadLoaded(MOBIData* m, MOBI_RET loaded) {
 
   const TCodePage& code_page = TCodePage::Get(book.CodePage);
   std::string title;
-  if (char* t = mobi_meta_get_title(m)) {
+  if (char* t = mobi.MetaGetTitle(m)) {
     title = t;
     std::free(t);
   }
@@ -302,14 +301,15 @@ TMobiBook ReadMobiBytes(std::string_view bytes) {
   // libmobi takes a record's size from the offsets as they come and asks for that much memory,
   // gigabytes for offsets that fall back: the list is checked here first.
   if (!RecordListSound(bytes)) Refuse("its record list is corrupt");
-  TMobiData m(mobi_init());
+  const TMobiLibrary& mobi = MobiLibrary();
+  TMobiData m(mobi.Init());
   if (!m) Refuse("out of memory");
   std::string copy(bytes);
   FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
   if (!stream) Refuse("out of memory");
-  const MOBI_RET loaded = mobi_load_file(m.get(), stream);
+  const MOBI_RET loaded = mobi.LoadFile(m.get(), stream);
   std::fclose(stream);
-  return ReadLoaded(m.get(), loaded);
+  return ReadLoaded(mobi, m.get(), loaded);
 }
 
 }  // namespace qm
