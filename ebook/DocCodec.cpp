@@ -85,7 +85,6 @@ class TPrefixIndex {
     uint16_t& start = next_[kDocRecordSize + group_[head]];
     if (start == head) return {};
     const size_t oldest = head > kWindow ? head - kWindow : 0;
-    while (start < oldest) start = next_[start];
 
     const uint8_t* here = bytes_ + head;
     size_t best_length = kMinCopy - 1;
@@ -94,21 +93,31 @@ class TPrefixIndex {
     if (head + 16 <= size_) {
       // On text most candidates share two or three bytes with the head in no pattern a
       // predictor can learn, so each is measured whole, sixteen bytes at once, and the best
-      // kept by conditional moves. The bit at `cap` ends every count there.
+      // kept by conditional moves. The bit at `cap` ends every count there. The positions that
+      // left the window, the chain's first ones, are walked over in the same loop and count as
+      // no copy: how many there are follows no pattern, so a loop of their own ended in a
+      // second mispredicted branch.
       const __m128i mine = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here));
       const unsigned stop = 1u << cap;
-      for (size_t q = start; q < head && best_length < cap; q = next_[q]) {
+      size_t first = start;  // the first position still in the window
+      for (size_t q = start; q < head && best_length < cap;) {
         const __m128i theirs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + q));
         const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(mine, theirs)));
-        const auto length = static_cast<size_t>(std::countr_zero(~same | stop));
+        const size_t next = next_[q];
+        const size_t old = q < oldest;
+        const auto length = static_cast<size_t>(std::countr_zero(~same | stop)) & (old - 1);
+        first = old ? next : first;
         const bool longer = length > best_length;
         best_length = longer ? length : best_length;
         best_position = longer ? q : best_position;
+        q = next;
       }
+      start = static_cast<uint16_t>(first);
       if (best_length < kMinCopy) return {};
       return {head - best_position, best_length};
     }
 #endif
+    while (start < oldest) start = next_[start];
     const bool wide = head + 8 <= size_;
     for (size_t q = start; q < head; q = next_[q]) {
       const uint8_t* there = bytes_ + q;

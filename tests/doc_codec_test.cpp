@@ -197,6 +197,44 @@ TEST(CompressRecordTest, CopiesNeverReachPastTheWindow) {
   }
 }
 
+// Earlier copies of a head's bytes at chosen distances behind it: those more than 2047 back lead
+// its chain but are out of reach, however long, and a later head of the same chain starts where
+// the first one left off.
+TEST(CompressRecordTest, SkipsTheCandidatesThatLeftTheWindow) {
+  const std::string marker = "QWERTYUIOP";
+  struct TCase {
+    const char* what;
+    std::vector<std::pair<size_t, size_t>> earlier;  // distance back, bytes of the marker
+    size_t distance;                                 // of the copy expected, 0 for none
+    size_t length;
+  };
+  const std::vector<TCase> cases = {
+      {"a longer one just out, a shorter one at the edge", {{2048, 10}, {2047, 5}}, 2047, 5},
+      {"the longest at the edge", {{2047, 10}, {100, 6}}, 2047, 10},
+      {"several out, one in", {{2300, 10}, {2100, 10}, {2048, 10}, {1000, 4}}, 1000, 4},
+      {"all out", {{2100, 10}, {2048, 10}}, 0, 0},
+      {"in and out alternate in age", {{2049, 10}, {2000, 3}, {1500, 7}, {3, 3}}, 1500, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t head = 2400;
+    std::string piece;
+    for (size_t i = 0; i < head + 60; ++i) piece += static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    for (const auto& [back, bytes] : c.earlier) piece.replace(head - back, bytes, marker, 0, bytes);
+    piece.replace(head, marker.size(), marker);
+    // A second head of the same chain, after the first has moved its start.
+    piece.replace(head + 40, marker.size(), marker);
+    const std::string encoded = CompressRecord(piece);
+    EXPECT_EQ(Hex(encoded), Hex(ReferenceCompress(piece)));
+    EXPECT_EQ(Decode(encoded), piece);
+    if (c.distance != 0) {
+      const size_t w = c.distance << 3 | (c.length - 3);
+      EXPECT_NE(encoded.find(Bytes({0x80 | static_cast<int>(w >> 8), static_cast<int>(w & 0xFF)})),
+                std::string::npos);
+    }
+  }
+}
+
 TEST(CompressRecordTest, RejectsPiecesLongerThanARecord) {
   EXPECT_THROW(CompressRecord(std::string(kDocRecordSize + 1, 'a')), Exception);
   EXPECT_EQ(Decode(CompressRecord(std::string(kDocRecordSize, 'a'))),
