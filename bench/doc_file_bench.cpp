@@ -86,6 +86,31 @@ void BM_ReadTextChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTextChunks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same in the converter's blocks of 256 KiB, each with its ASCII test.
+void BM_ReadTextBlocks(benchmark::State& state) {
+  const bool compressed = state.range(0) != 0;
+  const std::string display = text::ExpandLineBreaks(BookText());
+  TScratchBook book;
+  SaveBook(book.path(), display, compressed);
+  for (auto _ : state) {
+    auto doc = TDocFile::CreateFromFile(book.path());
+    size_t size = 0;
+    bool ascii = true;
+    doc->ReadTextBlocks(
+        [&](std::string_view piece, bool piece_ascii) {
+          size += piece.size();
+          ascii = ascii && piece_ascii;
+          benchmark::DoNotOptimize(piece.data());
+        },
+        size_t{256} << 10);
+    if (size != display.size()) state.SkipWithError("text read back differs");
+    benchmark::DoNotOptimize(ascii);
+  }
+  state.SetBytesProcessed(state.iterations() * display.size());
+  state.SetLabel(compressed ? "compressed" : "plain");
+}
+BENCHMARK(BM_ReadTextBlocks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // ---- Other kinds, written here as their makers write them ------------------------------------
 
 // A Palm database of `records` with type and creator `type_creator`.

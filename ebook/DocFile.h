@@ -174,8 +174,8 @@ class TDocFile : public TPalmPDB {
     size_t threads = 0;
   };
   TTextGroups PlanTextGroups() const;
-  // Decodes the text records a group at a time, on the plan's workers, and hands every group
-  // to `use` in order; display text is made only when `expand` is set.
+  // Decodes the text records a group at a time, on the plan's workers (none on one core), and
+  // hands every group to `use` in order; display text is made only when `expand` is set.
   void DecodeTextGroups(const TTextGroups& plan, bool expand,
                         const std::function<void(const TDecodedGroup&)>& use) const;
   // Display text without workers, made straight into blocks of `block_size` bytes or a little
