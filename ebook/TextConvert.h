@@ -32,8 +32,8 @@ void ExpandLineBreaksInPlace(std::string& text, std::vector<int32_t>* inserted_a
 // back until the next piece shows whether an LF follows it.
 class TLineBreakExpander {
  public:
-  // The most bytes Append writes for `stored_size` bytes of stored text: a held CR's break,
-  // every byte a break, and the sixteen of the last wide store.
+  // The room Append needs for `stored_size` bytes of stored text: a held CR's break,
+  // every byte a break, and sixteen bytes to spare.
   static constexpr size_t Room(size_t stored_size) { return 2 * stored_size + 18; }
   // Appends the display text of `stored` that is already certain to `out`.
   void Append(std::string_view stored, std::string& out);
