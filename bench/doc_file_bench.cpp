@@ -66,8 +66,10 @@ void BM_ReadText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The text command's path: pieces of display text, none of them kept.
-void BM_ReadTextChunks(benchmark::State& state) {
+// Reads the book's display text in pieces with `read(doc, count)`, which hands each piece's
+// size to `count`; none of them is kept.
+template <typename Read>
+void ReadPieces(benchmark::State& state, Read read) {
   const bool compressed = state.range(0) != 0;
   const std::string display = text::ExpandLineBreaks(BookText());
   TScratchBook book;
@@ -75,7 +77,7 @@ void BM_ReadTextChunks(benchmark::State& state) {
   for (auto _ : state) {
     auto doc = TDocFile::CreateFromFile(book.path());
     size_t size = 0;
-    doc->ReadTextChunks([&](std::string_view piece) {
+    read(*doc, [&](std::string_view piece) {
       size += piece.size();
       benchmark::DoNotOptimize(piece.data());
     });
@@ -84,7 +86,25 @@ void BM_ReadTextChunks(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * display.size());
   state.SetLabel(compressed ? "compressed" : "plain");
 }
+
+// Pieces of display text of about 128 KiB.
+void BM_ReadTextChunks(benchmark::State& state) {
+  ReadPieces(state, [](const TDocFile& doc, const auto& count) { doc.ReadTextChunks(count); });
+}
 BENCHMARK(BM_ReadTextChunks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The text command's path: the converter's blocks of 256 KiB, each with its ASCII test.
+void BM_ReadTextBlocks(benchmark::State& state) {
+  ReadPieces(state, [](const TDocFile& doc, const auto& count) {
+    doc.ReadTextBlocks(
+        [&](std::string_view piece, bool ascii) {
+          benchmark::DoNotOptimize(ascii);
+          count(piece);
+        },
+        size_t{256} << 10);
+  });
+}
+BENCHMARK(BM_ReadTextBlocks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- Other kinds, written here as their makers write them ------------------------------------
 

@@ -24,6 +24,10 @@ namespace qm::cli {
 
 namespace {
 
+// The text a write takes at once. Larger blocks save few system calls but touch more fresh
+// pages and leave the core's cache between being made and being written.
+constexpr size_t kWriteBlockSize = size_t{256} << 10;
+
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
@@ -244,17 +248,19 @@ int RunTextCommand(const std::vector<std::string>& args) {
       };
     }
     if (a.Has("--raw")) {
-      doc->ReadTextChunks(write);
+      doc->ReadTextBlocks([&](std::string_view piece, bool) { write(piece); }, kWriteBlockSize);
     } else {
       // ASCII is its own UTF-8: the code page is built at the first piece that is not.
       std::optional<TCodePage::TUtf8Writer> utf8;
-      doc->ReadTextChunks([&](std::string_view piece) {
-        if (!utf8) {
-          if (IsAscii(piece)) return write(piece);
-          utf8.emplace(TCodePage::Get(code_page));
-        }
-        write(utf8->Convert(piece));
-      });
+      doc->ReadTextBlocks(
+          [&](std::string_view piece, bool ascii) {
+            if (!utf8) {
+              if (ascii) return write(piece);
+              utf8.emplace(TCodePage::Get(code_page));
+            }
+            write(utf8->Convert(piece));
+          },
+          kWriteBlockSize);
       std::string last;
       if (utf8) utf8->Finish(last);
       write(last);

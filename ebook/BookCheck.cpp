@@ -409,14 +409,17 @@ class TChecker {
     const uint8_t mask = kind_ == TDocKind::Peanut ? kPeanutMask : 0;
     constexpr size_t kRecordsPerJob = 32;
     const size_t jobs = (scans.size() + kRecordsPerJob - 1) / kRecordsPerJob;
+    const size_t threads = WorkerThreadsFor(jobs);
+    // A job's buffer is used again by a later job, which then fills no fresh memory.
+    const size_t ahead = 2 * threads + 1;
+    std::vector<std::string> buffers(ahead);
     const auto scan_job = [&](size_t job) {
       // The job's records lie one after another, sound and in order: one read takes them all.
       const size_t first = job * kRecordsPerJob;
       const size_t end = std::min(scans.size(), first + kRecordsPerJob);
       const int64_t from = places_[first + 1].Start;
-      std::string buffer;
       const std::string_view span =
-          bytes_.Read(from, static_cast<size_t>(places_[end].End - from), buffer);
+          bytes_.Read(from, static_cast<size_t>(places_[end].End - from), buffers[job % ahead]);
       for (size_t k = first; k < end; ++k) {
         const TRecordPlace& p = places_[k + 1];
         const std::string_view record =
@@ -425,9 +428,8 @@ class TChecker {
                                : TDecodeScan{record.size(), true, 0, {}};
       }
     };
-    // Each job fills its own records, so every job may run ahead of the (empty) use.
-    RunOrderedWork(
-        {jobs, WorkerThreadsFor(jobs), std::max<size_t>(jobs, 1), scan_job, [](size_t) {}});
+    // Each job fills its own records; a job starts once the one before it in its buffer is used.
+    RunOrderedWork({jobs, threads, ahead, scan_job, [](size_t) {}});
     return scans;
   }
 

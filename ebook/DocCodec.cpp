@@ -451,8 +451,38 @@ TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end, char* out, size_
   return s;
 }
 
+// The bytes the tokens of a plan yield in all: their lengths summed at once, sixteen at a time.
+size_t PlannedLength(const TBlockPlan& plan) {
+#if defined(__SSE2__)
+  const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+  __m128i sum = _mm_setzero_si128();
+  for (size_t k = 0; k < kBlock; k += 16) {
+    // The sixteen start bits of bytes k to k + 15, each spread over its byte and tested there.
+    __m128i bits = _mm_cvtsi32_si128(static_cast<int>(plan.starts >> k & 0xFFFF));
+    bits = _mm_unpacklo_epi8(bits, bits);
+    bits = _mm_unpacklo_epi16(bits, bits);
+    bits = _mm_unpacklo_epi32(bits, bits);
+    const __m128i start = _mm_cmpeq_epi8(_mm_and_si128(bits, select), select);
+    const __m128i length = _mm_load_si128(reinterpret_cast<const __m128i*>(&plan.length[k]));
+    sum = _mm_add_epi64(sum, _mm_sad_epu8(_mm_and_si128(start, length), _mm_setzero_si128()));
+  }
+  return static_cast<size_t>(_mm_cvtsi128_si32(sum) + _mm_extract_epi16(sum, 4));
+#else
+  size_t total = 0;
+  for (uint64_t starts = plan.starts; starts != 0; starts &= starts - 1)
+    total += plan.length[static_cast<size_t>(std::countr_zero(starts))];
+  return total;
+#endif
+}
+
 // MeasureRecord's DecodeBlock: the same tokens and stops, counted rather than made.
 size_t MeasureBlock(const TBlockPlan& plan, size_t& made) {
+  // Past the record's first kWindow bytes no copy can reach before them: the tokens are only
+  // counted.
+  if (made >= kWindow) {
+    made += PlannedLength(plan);
+    return plan.used;
+  }
   size_t m = made;
   size_t used = plan.used;
   for (uint64_t starts = plan.starts; starts != 0; starts &= starts - 1) {

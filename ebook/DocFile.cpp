@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "ebook/Inflate.h"
@@ -32,6 +33,42 @@ constexpr int32_t kEReaderRecordSize = 8192;
 
 std::array<uint8_t, 3> UniqueIDOf(uint32_t id) {
   return {static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)};
+}
+
+// Bytes written through a pointer into room asked for beforehand: the memory is neither
+// filled first nor, until it is written, backed by pages.
+class TWrittenBuffer {
+ public:
+  // Memory for `bytes` in all, taken once: each growth would touch fresh pages again, and a
+  // page's first touch costs more than the writing of its bytes.
+  void Reserve(size_t bytes) {
+    if (capacity_ < bytes) Grow(bytes);
+  }
+  char* Room(size_t bytes) {
+    if (capacity_ - used_ < bytes) Grow(used_ + bytes);
+    return data_.get() + used_;
+  }
+  void EndAt(const char* end) { used_ = static_cast<size_t>(end - data_.get()); }
+  void Clear() { used_ = 0; }
+  size_t Size() const { return used_; }
+  std::string_view View(size_t from = 0) const { return {data_.get() + from, used_ - from}; }
+
+ private:
+  void Grow(size_t needed) {
+    const size_t capacity = std::max(needed, capacity_ + capacity_ / 2);
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (used_ > 0) std::memcpy(bigger.get(), data_.get(), used_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
+};
+
+void Unmask(char* record, size_t size) {
+  for (size_t i = 0; i < size; ++i) record[i] = static_cast<char>(record[i] ^ kPeanutMask);
 }
 
 // The percentage after `done` of `total` records, halves to the even neighbour.
@@ -256,8 +293,7 @@ void TDocFile::AppendRecordText(char* record, size_t size, size_t index, std::st
       throw EInvalidDocFile(kErrorReadingDoc);
     return;
   }
-  if (Peanut && Kind == TDocKind::Peanut)
-    for (size_t i = 0; i < size; ++i) record[i] = static_cast<char>(record[i] ^ kPeanutMask);
+  if (Peanut && Kind == TDocKind::Peanut) Unmask(record, size);
   if (!Compressed) {
     text.append(record, size);
     return;
@@ -267,68 +303,146 @@ void TDocFile::AppendRecordText(char* record, size_t size, size_t index, std::st
     throw EInvalidDocFile(kErrorReadingDoc);
 }
 
+std::string_view TDocFile::RecordText(char* record, size_t size, size_t index,
+                                      std::string& scratch) const {
+  // Plain text is used where it was read.
+  if (coding_ == TTextCoding::Plain && !Compressed) {
+    if (Peanut && Kind == TDocKind::Peanut) Unmask(record, size);
+    return {record, size};
+  }
+  scratch.clear();
+  AppendRecordText(record, size, index, scratch);
+  return scratch;
+}
+
 // One group of text records, decoded.
 struct TDocFile::TDecodedGroup {
-  TRecordRun records;   // the group's records as stored
-  std::string stored;   // the group's stored text, or one record's while display text is made
-  std::string display;  // "\r\n" for a break a group before may owe, then the display text
+  TRecordRun records;      // the group's records as stored
+  std::string stored;      // the group's stored text, or one record's while display text is made
+  TWrittenBuffer display;  // "\r\n" for a break a group before may owe, then the display text
   bool any_text = false;
   bool starts_with_lf = false;
   bool holds_cr = false;     // its last CR may pair with an LF of the next group
   bool holds_codes = false;  // a Peanut Press or eReader code may start in its stored text
+  bool ascii = true;         // its stored text has no byte above 0x7F
 };
 
-void TDocFile::DecodeTextGroups(bool expand,
-                                const std::function<void(const TDecodedGroup&)>& use) const {
-  const TRecordReader reader(*this, 2, TextRecordCount);
-  const size_t records = static_cast<size_t>(std::max(TextRecordCount, 0));
+TDocFile::TTextGroups TDocFile::PlanTextGroups() const {
+  TTextGroups plan;
+  plan.records = static_cast<size_t>(std::max(TextRecordCount, 0));
   // A zlib record gives what the header says; a Doc record's size field may be damaged.
   const bool zlib = coding_ == TTextCoding::Zlib || coding_ == TTextCoding::ZlibFlushed;
-  const size_t per_record = zlib ? std::clamp<size_t>(static_cast<size_t>(std::max(RecordSize, 0)),
-                                                      kDocRecordSize, size_t{64} << 10)
-                                 : kDocRecordSize;
+  plan.per_record = zlib ? std::clamp<size_t>(static_cast<size_t>(std::max(RecordSize, 0)),
+                                              kDocRecordSize, size_t{64} << 10)
+                         : kDocRecordSize;
   // Groups of about kTextPieceSize of text, so that the workers share the work as evenly.
-  const size_t records_per_group = std::max<size_t>(1, kTextPieceSize / per_record);
-  const size_t groups = (records + records_per_group - 1) / records_per_group;
+  plan.per_group = std::max<size_t>(1, kTextPieceSize / plan.per_record);
+  plan.groups = (plan.records + plan.per_group - 1) / plan.per_group;
+  // Inflating takes about twice the time PalmDOC decoding does for the same text: where the
+  // cores are there, twice the workers keep a zlib book opening as fast as a Doc book.
+  plan.threads = WorkerThreadsFor(plan.groups);
+  if (zlib)
+    plan.threads = std::min(
+        {2 * plan.threads, plan.groups, size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
+  return plan;
+}
 
+void TDocFile::DecodeTextGroups(const TTextGroups& plan, bool expand,
+                                const std::function<void(const TDecodedGroup&)>& use) const {
+  const TRecordReader reader(*this, 2, TextRecordCount);
   const auto produce = [&](size_t group, TDecodedGroup& out) {
-    const size_t first = group * records_per_group;
-    const size_t in_group = std::min(records_per_group, records - first);
-    // Room for the most a group can hold, so that no piece of it is ever copied to grow; a
-    // short book's one group asks for no more than its records need.
-    const size_t piece = in_group * per_record;
-    if (expand) out.display.reserve(2 + 2 * piece + 2 * per_record);
-    out.stored.reserve(expand ? 2 * per_record : piece + per_record);
+    const size_t first = group * plan.per_group;
+    const size_t in_group = std::min(plan.per_group, plan.records - first);
+    // Room for what a group's records hold, so that a group's text is seldom copied to grow;
+    // a short book's one group asks for no more than its records need.
+    out.stored.reserve(expand ? 2 * plan.per_record : (in_group + 1) * plan.per_record);
     out.stored.clear();
-    out.display.assign("\r\n");
+    out.display.Clear();
+    if (expand) {
+      char* const at = out.display.Room(2 * (in_group + 1) * plan.per_record);
+      std::memcpy(at, "\r\n", 2);
+      out.display.EndAt(at + 2);
+    }
     out.any_text = false;
     text::TLineBreakExpander expander;
     reader.Read(static_cast<int>(2 + first), static_cast<int>(in_group), out.records);
     TRecordRun& run = out.records;
     for (size_t r = 0; r < run.Count(); ++r) {
-      if (expand) out.stored.clear();
-      AppendRecordText(run.Bytes.data() + run.Start[r], run.Size[r], first + r, out.stored);
-      if (!out.any_text && !out.stored.empty()) {
-        out.any_text = true;
-        out.starts_with_lf = out.stored.front() == '\n';
+      char* const bytes = run.Bytes.data() + run.Start[r];
+      if (!expand) {
+        AppendRecordText(bytes, run.Size[r], first + r, out.stored);
+        if (!out.any_text && !out.stored.empty()) {
+          out.any_text = true;
+          out.starts_with_lf = out.stored.front() == '\n';
+        }
+        continue;
       }
-      if (expand) expander.Append(out.stored, out.display);
+      const std::string_view text = RecordText(bytes, run.Size[r], first + r, out.stored);
+      if (text.empty()) continue;
+      if (!out.any_text) {
+        out.any_text = true;
+        out.starts_with_lf = text.front() == '\n';
+      }
+      out.display.EndAt(
+          expander.Append(text, out.display.Room(text::TLineBreakExpander::Room(text.size()))));
     }
     out.holds_cr = expander.HoldsCR();
+    out.ascii = expander.Ascii();
     // Looked for here, on the workers, so that a book without codes is not scanned again.
     out.holds_codes =
         Peanut && !expand && std::memchr(out.stored.data(), '\\', out.stored.size()) != nullptr;
   };
-  // Inflating takes about twice the time PalmDOC decoding does for the same text: where the
-  // cores are there, twice the workers keep a zlib book opening as fast as a Doc book.
-  size_t threads = WorkerThreadsFor(groups);
-  if (zlib)
-    threads =
-        std::min({2 * threads, groups, size_t{std::max(std::thread::hardware_concurrency(), 1u)}});
-  const size_t ahead = 2 * threads + 1;
+  const size_t ahead = 2 * plan.threads + 1;
   std::vector<TDecodedGroup> slots(ahead);
-  RunOrderedWork({groups, threads, ahead, [&](size_t job) { produce(job, slots[job % ahead]); },
+  RunOrderedWork({plan.groups, plan.threads, ahead,
+                  [&](size_t job) { produce(job, slots[job % ahead]); },
                   [&](size_t job) { use(slots[job % ahead]); }});
+}
+
+void TDocFile::ExpandTextInBlocks(const TTextGroups& plan, size_t block_size,
+                                  const TTextBlockSink& deliver) const {
+  const TRecordReader reader(*this, 2, TextRecordCount);
+  TRecordRun run;
+  std::string scratch;
+  TWrittenBuffer block;
+  block.Reserve(std::min(block_size, plan.records * plan.per_record) +
+                text::TLineBreakExpander::Room(plan.per_group * plan.per_record));
+  // One expander for the whole text: a break that straddles two records, or two groups, is
+  // joined where it falls.
+  text::TLineBreakExpander expander;
+  size_t sound = 0;  // the block's text made of whole groups
+  bool sound_ascii = true;
+  for (size_t group = 0; group < plan.groups; ++group) {
+    const size_t first = group * plan.per_group;
+    const size_t in_group = std::min(plan.per_group, plan.records - first);
+    try {
+      reader.Read(static_cast<int>(2 + first), static_cast<int>(in_group), run);
+      for (size_t r = 0; r < run.Count(); ++r) {
+        const std::string_view text =
+            RecordText(run.Bytes.data() + run.Start[r], run.Size[r], first + r, scratch);
+        block.EndAt(expander.Append(text, block.Room(text::TLineBreakExpander::Room(text.size()))));
+      }
+    } catch (...) {
+      // What the workers' way gives before a failure: the groups before the failing one.
+      if (sound > 0) deliver(block.View().substr(0, sound), sound_ascii);
+      throw;
+    }
+    sound = block.Size();
+    sound_ascii = expander.Ascii();
+    if (sound >= block_size) {
+      deliver(block.View(), sound_ascii);
+      block.Clear();
+      expander.ClearAscii();
+      sound = 0;
+      sound_ascii = true;
+    }
+  }
+  if (expander.HoldsCR()) {
+    char* const at = block.Room(2);
+    std::memcpy(at, "\r\n", 2);
+    block.EndAt(at + 2);
+  }
+  if (block.Size() > 0) deliver(block.View(), expander.Ascii());
 }
 
 std::string TDocFile::ReadWholeStoredText() const {
@@ -368,7 +482,7 @@ std::string TDocFile::ReadStoredText(bool* holds_codes) const {
   std::string text;
   text.reserve(2 * most);
   bool codes = false;
-  DecodeTextGroups(false, [&](const TDecodedGroup& group) {
+  DecodeTextGroups(PlanTextGroups(), false, [&](const TDecodedGroup& group) {
     text += group.stored;
     codes = codes || group.holds_codes;
   });
@@ -424,6 +538,10 @@ void TDocFile::RemoveCodesMovingBookmarks(std::string& text) {
 }
 
 void TDocFile::ReadTextChunks(const TTextSink& sink) const {
+  ReadTextBlocks([&](std::string_view piece, bool) { sink(piece); }, kTextPieceSize);
+}
+
+void TDocFile::ReadTextBlocks(const TTextBlockSink& sink, size_t block_size) const {
   if ((Peanut && !ShowPeanutCodes) || !TextInRecords()) {
     std::string text;
     try {
@@ -433,34 +551,42 @@ void TDocFile::ReadTextChunks(const TTextSink& sink) const {
     }
     if (Peanut && !ShowPeanutCodes) text::RemoveCodesInPlace(text, {}, Kind == TDocKind::EReader);
     text::ExpandLineBreaksInPlace(text);
-    for (size_t at = 0; at < text.size(); at += kTextPieceSize)
-      sink(std::string_view(text).substr(at, kTextPieceSize));
+    const size_t piece_size = std::max<size_t>(block_size, 1);
+    for (size_t at = 0; at < text.size(); at += piece_size) {
+      const std::string_view piece = std::string_view(text).substr(at, piece_size);
+      sink(piece, IsAscii(piece));
+    }
     return;
   }
   bool sink_failed = false;
-  const auto deliver = [&](std::string_view piece) {
+  const auto deliver = [&](std::string_view piece, bool ascii) {
     if (piece.empty()) return;
     try {
-      sink(piece);
+      sink(piece, ascii);
     } catch (...) {
       sink_failed = true;
       throw;
     }
   };
-  // Groups are expanded apart, so a CR ending one and an LF starting the next are joined here.
-  bool owes_break = false;
+  const TTextGroups plan = PlanTextGroups();
   try {
-    DecodeTextGroups(true, [&](const TDecodedGroup& group) {
+    if (plan.threads == 0) {
+      ExpandTextInBlocks(plan, block_size, deliver);
+      return;
+    }
+    // Groups are expanded apart, so a CR ending one and an LF starting the next are joined here.
+    bool owes_break = false;
+    DecodeTextGroups(plan, true, [&](const TDecodedGroup& group) {
       if (!group.any_text) return;
       const bool joined = owes_break && group.starts_with_lf;
-      deliver(std::string_view(group.display).substr(owes_break && !joined ? 0 : 2));
+      deliver(group.display.View(owes_break && !joined ? 0 : 2), group.ascii);
       owes_break = group.holds_cr;
     });
+    if (owes_break) deliver("\r\n", true);
   } catch (const std::exception&) {
     if (sink_failed) throw;
     throw EInvalidDocFile(kErrorReadingDoc);
   }
-  if (owes_break) deliver("\r\n");
 }
 
 void TDocFile::SaveText(std::string_view display_text, const TProgressProc& progress) {

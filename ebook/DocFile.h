@@ -22,6 +22,9 @@ class EInvalidDocFile : public Exception {
 // Receives display text piece by piece; a piece lives only for the call.
 using TTextSink = std::function<void(std::string_view piece)>;
 
+// Receives display text piece by piece with whether the piece is ASCII.
+using TTextBlockSink = std::function<void(std::string_view piece, bool ascii)>;
+
 // A percentage, once per text record saved.
 using TProgressProc = std::function<void(int32_t percent)>;
 
@@ -92,6 +95,11 @@ class TDocFile : public TPalmPDB {
   // possibly after some pieces went out; an error of the sink reaches the caller unchanged.
   void ReadTextChunks(const TTextSink& sink) const;
   static constexpr size_t kTextPieceSize = size_t{128} << 10;
+  // ReadTextChunks with pieces of `block_size` bytes or a little more where the text is
+  // decoded on this thread (on one core), each with whether it is ASCII (no byte above 0x7F),
+  // found in the pass that makes it. Where workers decode the text, each piece is about
+  // kTextPieceSize. A failure comes after the same text ReadTextChunks gives before it.
+  void ReadTextBlocks(const TTextBlockSink& sink, size_t block_size) const;
   // Saves display text as a Doc e-book to FileName.
   void SaveText(std::string_view display_text, const TProgressProc& progress = nullptr);
   // Saves text whose line breaks are already single LFs; the bookmarks' StoredPosition values
@@ -157,9 +165,27 @@ class TDocFile : public TPalmPDB {
   // Removes the codes; on the first reading of an eReader book its bookmarks move with them.
   void RemoveCodesMovingBookmarks(std::string& text);
   struct TDecodedGroup;
-  // Decodes the text records a group of kTextPieceSize / 4096 at a time, on worker threads,
-  // and hands every group to `use` in order; display text is made only when `expand` is set.
-  void DecodeTextGroups(bool expand, const std::function<void(const TDecodedGroup&)>& use) const;
+  // How the text records are taken a group at a time, and by how many workers.
+  struct TTextGroups {
+    size_t records = 0;
+    size_t per_record = 0;  // the text a record is taken to hold
+    size_t per_group = 0;   // records
+    size_t groups = 0;
+    size_t threads = 0;
+  };
+  TTextGroups PlanTextGroups() const;
+  // Decodes the text records a group at a time, on the plan's workers (none on one core), and
+  // hands every group to `use` in order; display text is made only when `expand` is set.
+  void DecodeTextGroups(const TTextGroups& plan, bool expand,
+                        const std::function<void(const TDecodedGroup&)>& use) const;
+  // Display text without workers, made straight into blocks of `block_size` bytes or a little
+  // more, each ending at a group's end, with a line break that straddles records joined where
+  // it falls; a failure delivers the whole groups before it first.
+  void ExpandTextInBlocks(const TTextGroups& plan, size_t block_size,
+                          const TTextBlockSink& deliver) const;
+  // The stored text of a text record, as AppendRecordText gives it: plain text where it lies,
+  // any other in `scratch`.
+  std::string_view RecordText(char* record, size_t size, size_t index, std::string& scratch) const;
   // The stored text, Peanut Press codes removed unless they are to be shown.
   std::string ReadTextWithoutCodes();
   // Every text record's stored text, joined.

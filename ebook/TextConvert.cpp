@@ -132,62 +132,75 @@ void MakeLineBreaksLF(std::string& text) {
   text.resize(to);
 }
 
-void TLineBreakExpander::Append(std::string_view stored, std::string& out) {
-  if (stored.empty()) return;
+char* TLineBreakExpander::Append(std::string_view stored, char* out) {
+  if (stored.empty()) return out;
   const char* p = stored.data();
   const char* const end = p + stored.size();
   if (held_cr_) {
-    out += "\r\n";  // CR at one piece's end and LF at the next's start are one break
+    *out++ = kCR;  // CR at one piece's end and LF at the next's start are one break
+    *out++ = kLF;
     if (*p == kLF) ++p;
     held_cr_ = false;
   }
-  // The room a piece can need at most, and sixteen bytes for the last wide store.
-  const size_t start = out.size();
-  out.resize(start + 2 * static_cast<size_t>(end - p) + 16);
-  char* const base = out.data();
-  size_t used = start;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time up to each line break, found in the same step that copies them; a
-  // CR leaves the rest to the loop below.
+  // Sixteen bytes at a time up to each line break, found (and the bytes tested for ASCII) in the
+  // same step that copies them.
   const __m128i lf = _mm_set1_epi8(kLF);
   const __m128i cr = _mm_set1_epi8(kCR);
+  __m128i high = _mm_setzero_si128();
   while (end - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    high = _mm_or_si128(high, v);
     const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
     const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(base + used), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
     if ((lfs | crs) == 0) {
       p += 16;
-      used += 16;
+      out += 16;
       continue;
     }
     const auto i = static_cast<unsigned>(std::countr_zero(lfs | crs));
     p += i;
-    used += i;
-    if ((crs >> i & 1) != 0) break;
-    base[used++] = kCR;
-    base[used++] = kLF;
+    out += i;
+    if ((crs >> i & 1) != 0) {
+      if (p + 1 == end) break;  // whether an LF follows shows only in the next piece
+      if (p[1] == kLF) ++p;
+    }
+    *out++ = kCR;
+    *out++ = kLF;
     ++p;
   }
+  if (_mm_movemask_epi8(high) != 0) high_ = 0x80;
 #endif
+  unsigned high_bits = 0;
   for (; p < end; ++p) {
     const char c = *p;
+    high_bits |= static_cast<uint8_t>(c);
     if (c == kCR) {
       if (p + 1 == end) {
         held_cr_ = true;
         break;
       }
       if (p[1] == kLF) ++p;
-      base[used++] = kCR;
-      base[used++] = kLF;
+      *out++ = kCR;
+      *out++ = kLF;
     } else if (c == kLF) {
-      base[used++] = kCR;
-      base[used++] = kLF;
+      *out++ = kCR;
+      *out++ = kLF;
     } else {
-      base[used++] = c;
+      *out++ = c;
     }
   }
-  out.resize(used);
+  high_ |= static_cast<uint8_t>(high_bits & 0x80);
+  return out;
+}
+
+void TLineBreakExpander::Append(std::string_view stored, std::string& out) {
+  if (stored.empty()) return;
+  const size_t start = out.size();
+  out.resize(start + Room(stored.size()));
+  char* const written = Append(stored, out.data() + start);
+  out.resize(static_cast<size_t>(written - out.data()));
 }
 
 void TLineBreakExpander::Finish(std::string& out) {

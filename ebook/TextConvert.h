@@ -32,15 +32,24 @@ void ExpandLineBreaksInPlace(std::string& text, std::vector<int32_t>* inserted_a
 // back until the next piece shows whether an LF follows it.
 class TLineBreakExpander {
  public:
+  // The room Append needs for `stored_size` bytes of stored text: a held CR's break,
+  // every byte a break, and sixteen bytes to spare.
+  static constexpr size_t Room(size_t stored_size) { return 2 * stored_size + 18; }
   // Appends the display text of `stored` that is already certain to `out`.
   void Append(std::string_view stored, std::string& out);
+  // The same written at `out`, which has Room(stored.size()) bytes; returns the end of it.
+  char* Append(std::string_view stored, char* out);
   // Appends what was held back; the text has ended.
   void Finish(std::string& out);
   // A CR ended the text so far; it and an LF that may follow are one break still to come.
   bool HoldsCR() const { return held_cr_; }
+  // No stored byte given since the start or the last ClearAscii was above 0x7F.
+  bool Ascii() const { return high_ == 0; }
+  void ClearAscii() { high_ = 0; }
 
  private:
   bool held_cr_ = false;
+  uint8_t high_ = 0;  // 0x80 once a byte above 0x7F was seen
 };
 
 // Every line break, LF, lone CR or CR LF, becomes one LF, in place: the stored text of a text

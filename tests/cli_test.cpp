@@ -1,6 +1,7 @@
 // Runs the built quillmere-doc on temporary files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ struct TRunSetup {
   std::vector<std::pair<std::string, std::string>> env{};  // set for the run
   std::string input_file{};   // a file to be standard input in place of `input`
   std::string append_file{};  // a file standard output appends to (none is read back then)
+  bool one_core = false;      // the run may use one core only, as under `taskset -c N`
 };
 
 // Runs `program` in `dir` with `args`, its standard streams files of `dir`.
@@ -62,6 +64,15 @@ TRunResult RunProgram(const TTempDir& dir, const std::string& program,
     ::dup2(out, STDOUT_FILENO);
     ::dup2(err, STDERR_FILENO);
     for (const auto& [name, value] : setup.env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (setup.one_core) {
+      cpu_set_t allowed, one;
+      ::sched_getaffinity(0, sizeof allowed, &allowed);
+      int core = 0;
+      while (!CPU_ISSET(core, &allowed)) ++core;
+      CPU_ZERO(&one);
+      CPU_SET(core, &one);
+      if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(125);
+    }
     if (::chdir(dir.path().c_str()) != 0) ::_exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -269,6 +280,63 @@ TEST(CliText, WritesTheWholeTextToAFileOrStandardOutput) {
   EXPECT_EQ(to_file.exit_code, 0);
   EXPECT_EQ(to_file.out, "");
   EXPECT_TRUE(ReadFileBytes(dir / "out.txt") == display);
+}
+
+// On one core the text is made without workers, in larger blocks: the bytes written, and what
+// a damaged book leaves, are those of all cores.
+TEST(CliText, OneCoreWritesWhatAllCoresWrite) {
+  TTempDir dir;
+  // 日 across every record's end, so that a block's end cuts one too.
+  std::string across = "a";
+  for (int k = 0; k < 100; ++k) across += std::string(4094, 'a') + "\xe6\x97\xa5";
+  TPdbFile damaged;
+  damaged.records = {DocHeaderRecord(2, 100)};
+  for (int k = 0; k < 99; ++k) damaged.records.push_back(CompressRecord(SampleText(4096)));
+  damaged.records[70] = std::string("ab\x05xy", 5);  // a literal run past the end
+  WriteFixture(dir, "damaged.pdb", damaged.Bytes());
+  const std::vector<std::string> k932{"--code-page", "932"};
+  struct Case {
+    const char* what;
+    std::string input;  // made into book.pdb unless empty
+    std::vector<std::string> make_options, text_options;
+    std::optional<std::string> text;  // what text writes, where it is the input with CR LF
+  } cases[] = {
+      {"a byte above 0x7F first seen past the first blocks",
+       SampleText(700000) + "caf\xc3\xa9\n" + SampleText(1000),
+       {},
+       {},
+       text::ExpandLineBreaks(SampleText(700000) + "caf\xc3\xa9\n" + SampleText(1000))},
+      {"a double-byte character across each block's end", across, k932, k932, across},
+      {"the same, as stored", across, k932, {"--raw"}, std::nullopt},
+      {"a damaged record in the middle", "", {}, {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string book = dir / "damaged.pdb";
+    if (!c.input.empty()) {
+      book = dir / "book.pdb";
+      WriteFixture(dir, "in.txt", c.input);
+      std::vector<std::string> make{"make", "--plain", dir / "in.txt", book};
+      make.insert(make.begin() + 1, c.make_options.begin(), c.make_options.end());
+      ASSERT_EQ(Doc(dir, make).exit_code, 0);
+    }
+    const int exit_code = c.input.empty() ? 1 : 0;
+    std::vector<std::string> text{"text"};
+    text.insert(text.end(), c.text_options.begin(), c.text_options.end());
+    text.push_back(book);
+    const TRunResult all = Doc(dir, text);
+    const TRunResult one = Doc(dir, text, {.one_core = true});
+    EXPECT_EQ(all.exit_code, exit_code);
+    EXPECT_EQ(one.exit_code, exit_code);
+    EXPECT_TRUE(one.out == all.out) << one.out.size() << " bytes against " << all.out.size();
+    if (c.text) {
+      EXPECT_TRUE(one.out == *c.text);
+    }
+    const std::string output = WriteFixture(dir, "out.txt", "old text");
+    text.push_back(output);
+    EXPECT_EQ(Doc(dir, text, {.one_core = true}).exit_code, exit_code);
+    EXPECT_TRUE(ReadFileBytes(output) == (exit_code == 0 ? all.out : "old text"));
+  }
 }
 
 TEST(CliText, RemovesPeanutPressCodesUnlessAsked) {

@@ -1,8 +1,10 @@
 #include "ebook/DocFile.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -442,6 +444,144 @@ TEST(DocReadTextChunks, FailsAsReadTextDoesButPassesTheSinksOwnError) {
   auto good = TDocFile::CreateFromFile(WriteFixture(dir, "g.pdb", PlainDoc({"abc"}).Bytes()));
   EXPECT_THROW(good->ReadTextChunks([](std::string_view) { throw EInOutError("disk full"); }),
                EInOutError);
+}
+
+// ---- Reading the text in blocks ----------------------------------------------------------------
+
+// Runs `body` with this thread allowed one core, as `taskset -c N` runs a program: the text
+// is then made without workers, straight into blocks.
+void OnOneCore(const std::function<void()>& body) {
+  cpu_set_t saved;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof saved, &saved), 0);
+  int core = 0;
+  while (!CPU_ISSET(core, &saved)) ++core;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(core, &one);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  struct TRestore {
+    cpu_set_t& mask;
+    ~TRestore() { ::sched_setaffinity(0, sizeof mask, &mask); }
+  } restore{saved};
+  body();
+}
+
+struct TBlocks {
+  std::string text;
+  std::vector<std::string> pieces;
+  std::string failure = "(no error)";
+};
+
+// Every piece is checked against its own ASCII flag as it comes.
+TBlocks ReadBlocks(const TDocFile& doc, size_t block_size) {
+  TBlocks blocks;
+  blocks.failure = Expect([&] {
+    doc.ReadTextBlocks(
+        [&](std::string_view piece, bool ascii) {
+          EXPECT_FALSE(piece.empty());
+          EXPECT_EQ(ascii,
+                    std::all_of(piece.begin(), piece.end(), [](char c) { return (c & 0x80) == 0; }))
+              << "piece " << blocks.pieces.size();
+          blocks.text += piece;
+          blocks.pieces.emplace_back(piece);
+        },
+        block_size);
+  });
+  return blocks;
+}
+
+constexpr size_t kGroup = TDocFile::kTextPieceSize / kDocRecordSize;  // records per group
+
+// A book of `records` records of "text", some of them given other texts.
+TPdbFile BookOf(size_t records, const std::vector<std::pair<size_t, std::string>>& texts,
+                bool compressed = false) {
+  std::vector<std::string> book(records, "text");
+  for (const auto& [at, text] : texts) book[at] = text;
+  if (!compressed) return PlainDoc(book);
+  TPdbFile file;
+  file.records.push_back(DocHeaderRecord(2, static_cast<uint16_t>(records)));
+  for (const std::string& t : book) file.records.push_back(CompressRecord(t));
+  return file;
+}
+
+TEST(DocReadTextBlocks, GiveReadTextsTextOnOneCoreAndOnAllWithEachPiecesAsciiTest) {
+  const std::string full(kDocRecordSize - 1, 'x');
+  std::vector<std::pair<size_t, std::string>> filled;  // every record full, a break in each
+  for (size_t r = 0; r < 3 * kGroup; ++r) filled.emplace_back(r, full + "\n");
+  auto late = filled;
+  late.back().second = full.substr(1) + "\xe9\n";
+  auto early = filled;
+  early.front().second = full.substr(1) + "\xe9\n";
+  auto cr_lf_at_group_end = filled;
+  cr_lf_at_group_end[kGroup - 1].second = full + "\r";
+  cr_lf_at_group_end[kGroup].second = "\n" + full;
+  auto cr_at_book_end = filled;
+  cr_at_book_end.back().second = full + "\r";
+  struct Case {
+    const char* what;
+    TPdbFile file;
+    size_t block_size;
+  } cases[] = {
+      {"empty", PlainDoc({}), 1},
+      {"one record", PlainDoc({"one\ntwo\r"}), 1 << 20},
+      {"a byte above 0x7F first in the last record", BookOf(3 * kGroup, late, true), 1 << 20},
+      {"... and blocks of a group each", BookOf(3 * kGroup, late, true), 1},
+      {"a byte above 0x7F in the first record only", BookOf(3 * kGroup, early, true), 1},
+      {"CR LF across the end of a group, inside a block", BookOf(3 * kGroup, cr_lf_at_group_end),
+       1 << 20},
+      {"CR LF across the end of a block", BookOf(3 * kGroup, cr_lf_at_group_end),
+       kGroup * kDocRecordSize},
+      {"CR ending the book and a block", BookOf(3 * kGroup, cr_at_book_end, true), 1},
+      {"CR LF split by empty records across a group's end",
+       BookOf(2 * kGroup,
+              {{kGroup - 2, "a\r"}, {kGroup - 1, ""}, {kGroup, ""}, {kGroup + 1, "\nb"}}),
+       1},
+      {"Peanut Press, codes shown", PeanutBook({"\\bbold\\b\r", "\nx\xe9\\"}, true), 1},
+  };
+  TTempDir dir;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto doc = TDocFile::CreateFromFile(WriteFixture(dir, "b.pdb", c.file.Bytes()));
+    doc->ShowPeanutCodes = true;
+    auto whole = TDocFile::CreateFromFile(dir / "b.pdb");
+    whole->ShowPeanutCodes = true;
+    const std::string display = whole->ReadText();
+    EXPECT_EQ(ReadBlocks(*doc, c.block_size).text, display) << "on all cores";
+    OnOneCore([&] {
+      const TBlocks blocks = ReadBlocks(*doc, c.block_size);
+      EXPECT_EQ(blocks.text, display) << "on one core";
+      for (size_t i = 0; i + 1 < blocks.pieces.size(); ++i)
+        EXPECT_GE(blocks.pieces[i].size(), c.block_size) << "piece " << i;
+    });
+  }
+}
+
+// On one core as on all, the text before a failure is that of the whole groups before it.
+TEST(DocReadTextBlocks, AFailureComesAfterTheWholeGroupsBeforeIt) {
+  TTempDir dir;
+  std::vector<std::string> records(4 * kGroup, std::string(kDocRecordSize, 'w'));
+  TPdbFile file = CompressedDoc(records);
+  file.records[1 + 2 * kGroup + 5] = std::string("ab\x80\x18", 4);  // a copy from before the start
+  auto damaged = TDocFile::CreateFromFile(WriteFixture(dir, "d.pdb", file.Bytes()));
+  const std::string before(2 * kGroup * kDocRecordSize, 'w');
+  std::string chunks;
+  EXPECT_EQ(Expect([&] { damaged->ReadTextChunks([&](std::string_view p) { chunks += p; }); }),
+            "Error reading Doc file");
+  EXPECT_TRUE(chunks == before) << "on all cores";
+  for (const size_t block_size : {size_t{1}, size_t{1} << 30}) {
+    SCOPED_TRACE(block_size);
+    OnOneCore([&] {
+      const TBlocks blocks = ReadBlocks(*damaged, block_size);
+      EXPECT_EQ(blocks.failure, "Error reading Doc file");
+      EXPECT_TRUE(blocks.text == before);
+    });
+  }
+  auto good = TDocFile::CreateFromFile(WriteFixture(dir, "g.pdb", CompressedDoc(records).Bytes()));
+  OnOneCore([&] {
+    EXPECT_THROW(
+        good->ReadTextBlocks([](std::string_view, bool) { throw EInOutError("disk full"); }, 1),
+        EInOutError);
+  });
 }
 
 // ---- Saving ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -230,18 +231,30 @@ TEST(LineBreakExpanderTest, PiecesExpandAsTheWholeTextDoes) {
       "In the beginning\nGod created the heaven\nand the earth.\n\nAnd the earth was",
       "fifteen bytes..\r\nsixteen bytes...\rseventeen bytes...\n\r\n\rthirty-one bytes of text, no "
       "bre\r",
+      // Bytes above 0x7F, in the sixteen-byte steps and after them, before and after a CR.
+      "caf\xe9\r\nna\xefve\r",
+      "sixteen bytes...\r\xe9 after a CR in the wide steps, and more text to follow it",
+      "a long line of plain text, then one late byte in its last few: \x80",
+  };
+  // The pieces' ASCII test agrees with the text's, counted afresh after ClearAscii.
+  const auto ascii = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
   };
   for (const std::string& text : texts) {
     for (size_t i = 0; i <= text.size(); ++i) {
       for (size_t j = i; j <= text.size(); ++j) {
+        SCOPED_TRACE(testing::PrintToString(text) + " cut at " + std::to_string(i) + " and " +
+                     std::to_string(j));
         TLineBreakExpander expander;
         std::string out = "kept:";
         expander.Append(std::string_view(text).substr(0, i), out);
+        EXPECT_EQ(expander.Ascii(), ascii(text.substr(0, i)));
+        expander.ClearAscii();
         expander.Append(std::string_view(text).substr(i, j - i), out);
         expander.Append(std::string_view(text).substr(j), out);
+        EXPECT_EQ(expander.Ascii(), ascii(text.substr(i)));
         expander.Finish(out);
-        EXPECT_EQ(out, "kept:" + ExpandLineBreaks(text))
-            << testing::PrintToString(text) << " cut at " << i << " and " << j;
+        EXPECT_EQ(out, "kept:" + ExpandLineBreaks(text));
       }
     }
   }
