@@ -48,6 +48,10 @@ class TWrittenBuffer {
     if (capacity_ - used_ < bytes) Grow(used_ + bytes);
     return data_.get() + used_;
   }
+  void Append(std::string_view bytes) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
   void EndAt(const char* end) { used_ = static_cast<size_t>(end - data_.get()); }
   void Clear() { used_ = 0; }
   size_t Size() const { return used_; }
@@ -359,9 +363,8 @@ void TDocFile::DecodeTextGroups(const TTextGroups& plan, bool expand,
     out.stored.clear();
     out.display.Clear();
     if (expand) {
-      char* const at = out.display.Room(2 * (in_group + 1) * plan.per_record);
-      std::memcpy(at, "\r\n", 2);
-      out.display.EndAt(at + 2);
+      out.display.Reserve(2 * (in_group + 1) * plan.per_record);
+      out.display.Append("\r\n");
     }
     out.any_text = false;
     text::TLineBreakExpander expander;
@@ -369,22 +372,23 @@ void TDocFile::DecodeTextGroups(const TTextGroups& plan, bool expand,
     TRecordRun& run = out.records;
     for (size_t r = 0; r < run.Count(); ++r) {
       char* const bytes = run.Bytes.data() + run.Start[r];
-      if (!expand) {
+      // Stored text is gathered whole; display text is made record by record.
+      std::string_view text;
+      if (expand) {
+        text = RecordText(bytes, run.Size[r], first + r, out.stored);
+      } else {
+        const size_t before = out.stored.size();
         AppendRecordText(bytes, run.Size[r], first + r, out.stored);
-        if (!out.any_text && !out.stored.empty()) {
-          out.any_text = true;
-          out.starts_with_lf = out.stored.front() == '\n';
-        }
-        continue;
+        text = std::string_view(out.stored).substr(before);
       }
-      const std::string_view text = RecordText(bytes, run.Size[r], first + r, out.stored);
       if (text.empty()) continue;
       if (!out.any_text) {
         out.any_text = true;
         out.starts_with_lf = text.front() == '\n';
       }
-      out.display.EndAt(
-          expander.Append(text, out.display.Room(text::TLineBreakExpander::Room(text.size()))));
+      if (expand)
+        out.display.EndAt(
+            expander.Append(text, out.display.Room(text::TLineBreakExpander::Room(text.size()))));
     }
     out.holds_cr = expander.HoldsCR();
     out.ascii = expander.Ascii();
@@ -437,11 +441,7 @@ void TDocFile::ExpandTextInBlocks(const TTextGroups& plan, size_t block_size,
       sound_ascii = true;
     }
   }
-  if (expander.HoldsCR()) {
-    char* const at = block.Room(2);
-    std::memcpy(at, "\r\n", 2);
-    block.EndAt(at + 2);
-  }
+  if (expander.HoldsCR()) block.Append("\r\n");
   if (block.Size() > 0) deliver(block.View(), expander.Ascii());
 }
 
