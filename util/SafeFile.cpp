@@ -490,16 +490,18 @@ void TAtomicFileWriter::Fail(int error_number) {
 void TAtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
   touched_ = true;
-  if (mode_ == TMode::Replace) ReserveAhead(written_ + bytes.size());
+  if (mode_ == TMode::Replace && bytes.size() >= kReserveFrom)
+    ReserveAhead(written_ + bytes.size());
   if (!WriteAll(fd_, bytes)) Fail(errno);
   written_ += bytes.size();
 }
 
 // Blocks allocated a stride at a time spare the file system its page-by-page reservations,
 // which cost a new file more than the copying; Commit cuts what the bytes did not fill. Only a
-// new file is grown so: the target itself never shows a size it will not have. A file system
-// that cannot allocate ahead takes the bytes as they come, and a full disk is reported by the
-// write that meets it.
+// new file is grown so, and only by large writes: the target itself never shows a size it will
+// not have, and a small file is not worth the two extra calls. A file system that cannot
+// allocate ahead takes the bytes as they come, and a full disk is reported by the write that
+// meets it.
 void TAtomicFileWriter::ReserveAhead(uint64_t end) {
 #if defined(__linux__)
   if (!reserving_ || end <= reserved_) return;

@@ -92,6 +92,7 @@ class TAtomicFileWriter {
   bool touched_ = false;   // TMode::InPlace: the target has been changed
   uint64_t written_ = 0;
   static constexpr uint64_t kReserveStride = uint64_t{1} << 20;
+  static constexpr size_t kReserveFrom = size_t{64} << 10;  // the smallest write that reserves
   bool reserving_ = true;  // TMode::Replace: the file system has allocated ahead so far
   uint64_t reserved_ = 0;  // bytes allocated ahead, from the start
 };
