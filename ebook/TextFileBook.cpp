@@ -16,6 +16,7 @@ namespace qm {
 namespace {
 
 constexpr size_t kGroupSize = kTextFileGroupRecords * kDocRecordSize;
+constexpr size_t kWriteBlockSize = size_t{256} << 10;
 constexpr size_t kLayoutChunk = size_t{1} << 20;
 constexpr size_t kDocHeaderRecordSize = 16;
 constexpr uint8_t kDirtyAttribute = 0x04;
@@ -148,11 +149,18 @@ void WriteTextFileAsDoc(const TDocFile& doc, const std::string& path,
   };
   std::vector<uint32_t> sizes;
   sizes.reserve(records);
+  // Compressed records are gathered into large writes: a write for each costs the file system
+  // more than the encoder's copying.
+  std::string pending;
   const auto use = [&](size_t, TTextGroup& slot) {
     if (doc.Compressed) {
       for (const std::string& record : slot.records) {
-        out.Write(record);
+        pending += record;
         sizes.push_back(static_cast<uint32_t>(record.size()));
+      }
+      if (pending.size() >= kWriteBlockSize) {
+        out.Write(pending);
+        pending.clear();
       }
       return;
     }
@@ -161,6 +169,7 @@ void WriteTextFileAsDoc(const TDocFile& doc, const std::string& path,
       sizes.push_back(static_cast<uint32_t>(std::min(kDocRecordSize, slot.stored.size() - at)));
   };
   RunOrderedWorkInSlots<TTextGroup>(groups, doc.Compressed, produce, use);
+  if (!pending.empty()) out.Write(pending);
 
   std::string head = EncodeHeader(doc.Header, static_cast<uint16_t>(records + 1));
   uint64_t offset = list_end;

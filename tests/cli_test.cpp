@@ -637,6 +637,15 @@ TEST(CliMake, AStreamedBookIsTheBookOfTheWholeText) {
         while (crlf.size() < 300000) crlf += SampleText(1000) + "\r\n";
         return crlf;
       }(),
+      [] {  // letters that hardly compress: the records fill several of the file's writes
+        std::string noise;
+        uint32_t state = 12345;
+        while (noise.size() < 700000) {
+          state = state * 1103515245u + 12345u;
+          noise += (state >> 16) % 61 == 0 ? '\n' : static_cast<char>('!' + (state >> 16) % 94);
+        }
+        return noise;
+      }(),
   };
   TTempDir dir;
   for (const bool plain : {false, true}) {

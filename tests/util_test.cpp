@@ -185,6 +185,44 @@ TEST(SafeFile, WriteAtGoesBackOverWrittenBytesOnly) {
   EXPECT_EQ(ReadFileBytes(dir / "f"), "headbody");
 }
 
+// A new file is allocated a megabyte ahead while it is written; what the bytes did not fill must
+// not stay, neither in its size nor on the disk.
+TEST(SafeFile, AFileWrittenInPiecesEndsAtItsLastByteOnDisk) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  const std::vector<std::vector<size_t>> cases = {
+      {3}, {kMiB}, {kMiB + 1}, {700'000, 700'000, 5}, {0, 2 * kMiB - 1, 1, 1}, {4096, 300'000}};
+  enum class TTarget { New, Existing, HardLinked };
+  for (const TTarget target : {TTarget::New, TTarget::Existing, TTarget::HardLinked}) {
+    for (const auto& pieces : cases) {
+      TTempDir dir;
+      const std::string path = dir / "book.pdb";
+      if (target != TTarget::New) WriteFileAtomically(path, std::string(3 * kMiB, 'o'));
+      if (target == TTarget::HardLinked) fs::create_hard_link(path, dir / "other");
+      std::string expected;
+      {
+        TAtomicFileWriter writer(path, false);
+        for (size_t k = 0; k < pieces.size(); ++k) {
+          const std::string piece(pieces[k], static_cast<char>('a' + k));
+          writer.Write(piece);
+          expected += piece;
+        }
+        writer.WriteAt(0, "H");
+        expected[0] = 'H';
+        writer.Commit();
+      }
+      const std::string where = "target " + std::to_string(static_cast<int>(target)) + ", " +
+                                std::to_string(pieces.size()) + " pieces, " +
+                                std::to_string(expected.size()) + " bytes";
+      EXPECT_EQ(ReadFileBytes(path), expected) << where;
+      struct stat st {};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      EXPECT_EQ(static_cast<size_t>(st.st_size), expected.size()) << where;
+      EXPECT_LT(static_cast<size_t>(st.st_blocks) * 512, expected.size() + 256 * 1024) << where;
+      EXPECT_EQ(EntriesIn(dir / ""), target == TTarget::HardLinked ? 2u : 1u) << where;
+    }
+  }
+}
+
 TEST(SafeFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   TTempDir dir;
   const std::string target = dir / "target";

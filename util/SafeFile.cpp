@@ -490,8 +490,30 @@ void TAtomicFileWriter::Fail(int error_number) {
 void TAtomicFileWriter::Write(std::string_view bytes) {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
   touched_ = true;
+  if (mode_ == TMode::Replace && bytes.size() >= kReserveFrom)
+    ReserveAhead(written_ + bytes.size());
   if (!WriteAll(fd_, bytes)) Fail(errno);
   written_ += bytes.size();
+}
+
+// Blocks allocated a stride at a time spare the file system its page-by-page reservations,
+// which cost a new file more than the copying; Commit cuts what the bytes did not fill. Only a
+// new file is grown so, and only by large writes: the target itself never shows a size it will
+// not have, and a small file is not worth the two extra calls. A file system that cannot
+// allocate ahead takes the bytes as they come, and a full disk is reported by the write that
+// meets it.
+void TAtomicFileWriter::ReserveAhead(uint64_t end) {
+#if defined(__linux__)
+  if (!reserving_ || end <= reserved_) return;
+  const uint64_t to = (end + kReserveStride - 1) / kReserveStride * kReserveStride;
+  if (::fallocate(fd_, 0, static_cast<off_t>(reserved_), static_cast<off_t>(to - reserved_)) != 0) {
+    reserving_ = false;
+    return;
+  }
+  reserved_ = to;
+#else
+  (void)end;
+#endif
 }
 
 void TAtomicFileWriter::WriteAt(uint64_t offset, std::string_view bytes) {
@@ -506,6 +528,7 @@ void TAtomicFileWriter::Commit() {
   if (fd_ < 0) ThrowFileError("Cannot write file", requested_path_, EBADF);
   switch (mode_) {
     case TMode::Replace: {
+      if (reserved_ > written_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) Fail(errno);
       // A file that replaces another is on disk before it takes the other's place.
       const bool flush = sync_ || replaces_;
       if (flush && ::fsync(fd_) != 0) Fail(errno);

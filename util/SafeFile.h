@@ -69,6 +69,7 @@ class TAtomicFileWriter {
   // Opens what the bytes are written to, once the target's lock is held.
   void Open(bool exists, const struct stat& existing);
   void StartInPlace();
+  void ReserveAhead(uint64_t end);
   // Gives the nameless file the name `name`; false with errno set when the system refuses.
   bool LinkAnonymousFile(const std::string& name) const;
   [[noreturn]] void Fail(int error_number);
@@ -90,6 +91,10 @@ class TAtomicFileWriter {
   bool replaces_ = false;  // the target existed as a regular file
   bool touched_ = false;   // TMode::InPlace: the target has been changed
   uint64_t written_ = 0;
+  static constexpr uint64_t kReserveStride = uint64_t{1} << 20;
+  static constexpr size_t kReserveFrom = size_t{64} << 10;  // the smallest write that reserves
+  bool reserving_ = true;  // TMode::Replace: the file system has allocated ahead so far
+  uint64_t reserved_ = 0;  // bytes allocated ahead, from the start
 };
 
 // Writes all of `bytes` to the open descriptor, again after a signal interrupts it; false with
