@@ -1,6 +1,8 @@
-// The PalmDOC decoder and its measure over any record, held to a token-by-token decoder, and
-// compression of any piece, which must decode back to the piece itself.
+// The PalmDOC decoder and its measure over any record, each build of them held to a
+// token-by-token decoder, and compression of any piece, which must decode back to the piece
+// itself.
 #include "ebook/DocCodec.h"
+#include "ebook/DocDecoders.h"
 #include "fuzz/DocCodecReference.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -12,15 +14,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string expected = "kept";
   size_t damage_at = 0;
   const bool sound = qm::fuzz::ReferenceDecode(input, expected, damage_at);
-  for (const size_t hint : {qm::kDocRecordSize, size_t{0}}) {
-    std::string out = "kept";
-    QM_FUZZ_CHECK(qm::DecodeRecordInto(input, hint, out) == sound);
-    QM_FUZZ_CHECK(out == expected);
+  struct TBuild {
+    bool (*decode)(std::string_view, size_t, std::string&);
+    qm::TRecordMeasure (*measure)(std::string_view);
+  };
+  namespace builds = qm::doc_decoders;
+  static const bool wide_runs = builds::WideDecoderRuns();
+  for (const TBuild build :
+       {TBuild{builds::portable::DecodeRecordInto, builds::portable::MeasureRecord},
+        TBuild{builds::wide::DecodeRecordInto, builds::wide::MeasureRecord}}) {
+    if (build.decode == builds::wide::DecodeRecordInto && !wide_runs) continue;
+    for (const size_t hint : {qm::kDocRecordSize, size_t{0}}) {
+      std::string out = "kept";
+      QM_FUZZ_CHECK(build.decode(input, hint, out) == sound);
+      QM_FUZZ_CHECK(out == expected);
+    }
+    const qm::TRecordMeasure measure = build.measure(input);
+    QM_FUZZ_CHECK(measure.Sound == sound);
+    QM_FUZZ_CHECK(measure.Length == expected.size() - 4);
+    QM_FUZZ_CHECK(measure.DamageAt == damage_at);
   }
-  const qm::TRecordMeasure measure = qm::MeasureRecord(input);
-  QM_FUZZ_CHECK(measure.Sound == sound);
-  QM_FUZZ_CHECK(measure.Length == expected.size() - 4);
-  QM_FUZZ_CHECK(measure.DamageAt == damage_at);
 
   const std::string_view piece = input.substr(0, qm::kDocRecordSize);
   if (piece.empty()) return 0;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ebook/DocDecoders.h"
 #include "fuzz/DocCodecReference.h"
 #include "util/Exception.h"
 
@@ -337,7 +339,43 @@ TEST(CompressRecordTest, MatchesTheReferenceWalkOnHighlyRepetitivePieces) {
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(DecodeRecordTest, DecodesEachKindOfToken) {
+// Each build of the decoder, held to the same cases; the wide one only where it runs.
+struct TDecoderBuild {
+  const char* name;
+  bool (*decode)(std::string_view, size_t, std::string&);
+  TRecordMeasure (*measure)(std::string_view);
+  bool runs;
+};
+
+void PrintTo(const TDecoderBuild& build, std::ostream* os) { *os << build.name; }
+
+class DecodeRecordTest : public testing::TestWithParam<TDecoderBuild> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().runs)
+      GTEST_SKIP() << "this processor cannot run the " << GetParam().name << " decoder";
+  }
+  bool DecodeRecordInto(std::string_view record, size_t capacity, std::string& out) const {
+    return GetParam().decode(record, capacity, out);
+  }
+  TRecordMeasure MeasureRecord(std::string_view record) const { return GetParam().measure(record); }
+  std::string Decode(std::string_view record, size_t capacity = kDocRecordSize) const {
+    std::string out;
+    EXPECT_TRUE(DecodeRecordInto(record, capacity, out)) << Hex(record);
+    return out;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, DecodeRecordTest,
+    testing::Values(TDecoderBuild{"Portable", doc_decoders::portable::DecodeRecordInto,
+                                  doc_decoders::portable::MeasureRecord, true},
+                    TDecoderBuild{"Wide", doc_decoders::wide::DecodeRecordInto,
+                                  doc_decoders::wide::MeasureRecord,
+                                  doc_decoders::WideDecoderRuns()}),
+    [](const testing::TestParamInfo<TDecoderBuild>& info) { return info.param.name; });
+
+TEST_P(DecodeRecordTest, DecodesEachKindOfToken) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {Bytes({0x00}), " "},
       {Bytes({0xC1}), " A"},
@@ -354,7 +392,7 @@ TEST(DecodeRecordTest, DecodesEachKindOfToken) {
   for (const auto& [record, text] : cases) EXPECT_EQ(Decode(record), text) << Hex(record);
 }
 
-TEST(DecodeRecordTest, AppendsAndGrowsPastTheAnnouncedSize) {
+TEST_P(DecodeRecordTest, AppendsAndGrowsPastTheAnnouncedSize) {
   std::string text;
   while (text.size() < 5000) text += "and the earth was without form, and void; ";
   text.resize(5000);
@@ -369,7 +407,7 @@ TEST(DecodeRecordTest, AppendsAndGrowsPastTheAnnouncedSize) {
             std::string(11, 'a') + std::string(4000, 'x'));
 }
 
-TEST(DecodeRecordTest, RejectsDamagedRecords) {
+TEST_P(DecodeRecordTest, RejectsDamagedRecords) {
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"back-reference cut short", "abc" + Bytes({0x80})},
       {"literal run past the end", Bytes({0x05, 'a', 'b'})},
@@ -389,7 +427,7 @@ TEST(DecodeRecordTest, RejectsDamagedRecords) {
   EXPECT_FALSE(DecodeRecordInto(Bytes({'a', 0x80, 0x10}), kDocRecordSize, out));
 }
 
-TEST(DecodeRecordTest, DecodesAndMeasuresArbitraryBytesAsTheReferenceDoes) {
+TEST_P(DecodeRecordTest, DecodesAndMeasuresArbitraryBytesAsTheReferenceDoes) {
   // Damaged records of every shape, and records of one kind of token each so that every kind
   // meets every position of the decoder's blocks: the result and the text kept are the
   // reference decoder's, whatever the size announced, and so are the length and the damaged
@@ -433,7 +471,7 @@ TEST(DecodeRecordTest, DecodesAndMeasuresArbitraryBytesAsTheReferenceDoes) {
   }
 }
 
-TEST(DecodeRecordTest, DecodesEveryGeneratedPieceBackToItself) {
+TEST_P(DecodeRecordTest, DecodesEveryGeneratedPieceBackToItself) {
   for (uint32_t seed = 1000; seed < 3000; ++seed) {
     TPieceMaker maker(seed);
     const std::string piece = maker.Make(maker.Length());
