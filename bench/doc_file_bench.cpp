@@ -93,7 +93,7 @@ void BM_ReadTextChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTextChunks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The text command's path: the converter's blocks of 256 KiB, each with its ASCII test.
+// The text command's path: the converter's blocks, each with its ASCII test.
 void BM_ReadTextBlocks(benchmark::State& state) {
   ReadPieces(state, [](const TDocFile& doc, const auto& count) {
     doc.ReadTextBlocks(
@@ -101,7 +101,7 @@ void BM_ReadTextBlocks(benchmark::State& state) {
           benchmark::DoNotOptimize(ascii);
           count(piece);
         },
-        size_t{256} << 10);
+        kLargeWriteSize);
   });
 }
 BENCHMARK(BM_ReadTextBlocks)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,10 +24,6 @@ namespace qm::cli {
 
 namespace {
 
-// The text a write takes at once. Larger blocks save few system calls but touch more fresh
-// pages and leave the core's cache between being made and being written.
-constexpr size_t kWriteBlockSize = size_t{256} << 10;
-
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
@@ -248,7 +244,7 @@ int RunTextCommand(const std::vector<std::string>& args) {
       };
     }
     if (a.Has("--raw")) {
-      doc->ReadTextBlocks([&](std::string_view piece, bool) { write(piece); }, kWriteBlockSize);
+      doc->ReadTextBlocks([&](std::string_view piece, bool) { write(piece); }, kLargeWriteSize);
     } else {
       // ASCII is its own UTF-8: the code page is built at the first piece that is not.
       std::optional<TCodePage::TUtf8Writer> utf8;
@@ -260,7 +256,7 @@ int RunTextCommand(const std::vector<std::string>& args) {
             }
             write(utf8->Convert(piece));
           },
-          kWriteBlockSize);
+          kLargeWriteSize);
       std::string last;
       if (utf8) utf8->Finish(last);
       write(last);

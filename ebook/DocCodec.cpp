@@ -16,8 +16,6 @@
 namespace qm {
 namespace {
 
-constexpr size_t kWindow = 2047;
-constexpr size_t kMinCopy = 3;
 constexpr size_t kMaxCopy = 10;
 
 uint32_t Load32(const uint8_t* p) {
@@ -59,7 +57,7 @@ class TPrefixIndex {
   explicit TPrefixIndex(std::string_view piece)
       : bytes_(reinterpret_cast<const uint8_t*>(piece.data())),
         size_(piece.size()),
-        indexed_(size_ >= kMinCopy ? size_ - kMinCopy + 1 : 0) {
+        indexed_(size_ >= kDocMinCopy ? size_ - kDocMinCopy + 1 : 0) {
     StartChains();
     const size_t loadable = size_ >= 4 ? size_ - 3 : 0;  // four bytes from each
     size_t i = 0;
@@ -77,7 +75,7 @@ class TPrefixIndex {
   // The copy the greedy rule takes at `head`: the longest prefix of the rest, up to `cap`,
   // occurring at a position of the window, the leftmost among equally long ones.
   TCopy FindCopy(size_t head, size_t cap) {
-    if (cap < kMinCopy) return {};
+    if (cap < kDocMinCopy) return {};
     // Heads only move forward, so a position that left the window never comes back: the chain's
     // start is advanced past it for good and later heads do not walk over it again. The chain
     // holds `head` itself, so the walk needs no end test of its own; most heads of a text meet
@@ -85,10 +83,10 @@ class TPrefixIndex {
     // was indexed.
     uint16_t& start = next_[kDocRecordSize + group_[head]];
     if (start == head) return {};
-    const size_t oldest = head > kWindow ? head - kWindow : 0;
+    const size_t oldest = head > kDocCopyWindow ? head - kDocCopyWindow : 0;
 
     const uint8_t* here = bytes_ + head;
-    size_t best_length = kMinCopy - 1;
+    size_t best_length = kDocMinCopy - 1;
     size_t best_position = 0;
 #if defined(__SSE2__)
     if (head + 16 <= size_) {
@@ -114,7 +112,7 @@ class TPrefixIndex {
         q = next;
       }
       start = static_cast<uint16_t>(first);
-      if (best_length < kMinCopy) return {};
+      if (best_length < kDocMinCopy) return {};
       return {head - best_position, best_length};
     }
 #endif
@@ -130,7 +128,7 @@ class TPrefixIndex {
         if (length == cap) break;
       }
     }
-    if (best_length < kMinCopy) return {};
+    if (best_length < kDocMinCopy) return {};
     return {head - best_position, best_length};
   }
 
@@ -213,7 +211,7 @@ class TTokenWriter {
 
   void BackReference(size_t distance, size_t length) {
     FlushSpace();
-    const size_t w = distance << 3 | (length - kMinCopy);
+    const size_t w = distance << 3 | (length - kDocMinCopy);
     Put(static_cast<uint8_t>(0x80 | w >> 8));
     Put(static_cast<uint8_t>(w & 0xFF));
   }

@@ -7,6 +7,9 @@
 namespace qm {
 
 constexpr size_t kDocRecordSize = 4096;
+// A copy token reaches at most this far back and repeats at least kDocMinCopy bytes.
+constexpr size_t kDocCopyWindow = 2047;
+constexpr size_t kDocMinCopy = 3;
 
 // The encoded bytes of one piece of stored text (1 to 4096 bytes). The bytes are exactly those
 // of the greedy walk (leftmost match in a 2047-byte window, 3 to 10 bytes, the piece's last

@@ -4,12 +4,23 @@
 // QM_DECODER_WIDE, 1 where that attribute allows AVX2. The attribute marks the decoder's own
 // functions alone, so that nothing the two builds share, such as the standard library's inline
 // functions, is ever compiled for a processor the program may not run on.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include "ebook/DocDecoders.h"
 
 namespace qm::QM_DECODER_NAMESPACE {
 namespace {
-
-constexpr size_t kWindow = 2047;
-constexpr size_t kMinCopy = 3;
 
 // The decoder takes the input 64 bytes at a time: which of them begin a token follows from
 // masks of their classes, so the tokens of a block are found without walking them one by one.
@@ -53,7 +64,7 @@ QM_DECODER_TARGET void ClassifyBlock(const uint8_t* in, TBlockPlan& plan) {
     const __m256i lead = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), c);
     const __m256i pair = _mm256_cmpeq_epi8(_mm256_max_epu8(c, _mm256_set1_epi8(-64)), c);
     const __m256i copy_length = _mm256_add_epi8(_mm256_and_si256(next, _mm256_set1_epi8(7)),
-                                                _mm256_set1_epi8(static_cast<char>(kMinCopy)));
+                                                _mm256_set1_epi8(static_cast<char>(kDocMinCopy)));
     const __m256i other_length = _mm256_sub_epi8(one, pair);
     _mm256_store_si256(reinterpret_cast<__m256i*>(&plan.length[k]),
                        _mm256_blendv_epi8(other_length, copy_length, lead));
@@ -92,7 +103,7 @@ QM_DECODER_TARGET void ClassifyBlock(const uint8_t* in, TBlockPlan& plan) {
     const __m128i lead = _mm_cmplt_epi8(c, _mm_set1_epi8(-64));
     const __m128i pair = _mm_cmpeq_epi8(_mm_max_epu8(c, _mm_set1_epi8(-64)), c);
     const __m128i copy_length = _mm_add_epi8(_mm_and_si128(next, _mm_set1_epi8(7)),
-                                             _mm_set1_epi8(static_cast<char>(kMinCopy)));
+                                             _mm_set1_epi8(static_cast<char>(kDocMinCopy)));
     const __m128i other_length = _mm_sub_epi8(one, pair);  // 2 for a space pair, else 1
     _mm_store_si128(
         reinterpret_cast<__m128i*>(&plan.length[k]),
@@ -122,7 +133,7 @@ QM_DECODER_TARGET void ClassifyBlock(const uint8_t* in, TBlockPlan& plan) {
     const unsigned c = in[k];
     const unsigned w = c << 8 | in[k + 1];
     const bool lead = (c & 0xC0) == 0x80;
-    plan.length[k] = static_cast<uint8_t>(lead ? (w & 7) + kMinCopy : 1 + (c >= 0xC0));
+    plan.length[k] = static_cast<uint8_t>(lead ? (w & 7) + kDocMinCopy : 1 + (c >= 0xC0));
     plan.distance[k] = static_cast<uint16_t>(lead ? (w & 0x3FFF) >> 3 : 0);
     plan.leads |= uint64_t{lead} << k;
     plan.runs |= uint64_t{c - 1 < 8} << k;
@@ -239,7 +250,7 @@ QM_DECODER_TARGET TDecodeState CarefulStep(TDecodeState s, const uint8_t* in_end
     if (s.in == in_end) return {nullptr, s.pos};
     const unsigned w = unsigned{c} << 8 | *s.in++;
     const size_t distance = (w & 0x3FFF) >> 3;
-    const size_t length = (w & 7) + kMinCopy;
+    const size_t length = (w & 7) + kDocMinCopy;
     if (distance == 0 || distance > s.pos - start) return {nullptr, s.pos};
     if constexpr (kMake) {
       for (size_t i = 0; i < length; ++i) out[s.pos + i] = out[s.pos + i - distance];
@@ -275,9 +286,9 @@ QM_DECODER_TARGET size_t PlannedLength(const TBlockPlan& plan) {
 
 // MeasureRecord's DecodeBlock: the same tokens and stops, counted rather than made.
 QM_DECODER_TARGET size_t MeasureBlock(const TBlockPlan& plan, size_t& made) {
-  // Past the record's first kWindow bytes no copy can reach before them: the tokens are only
+  // Past the record's first kDocCopyWindow bytes no copy can reach before them: the tokens are only
   // counted.
-  if (made >= kWindow) {
+  if (made >= kDocCopyWindow) {
     made += PlannedLength(plan);
     return plan.used;
   }

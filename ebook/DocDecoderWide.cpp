@@ -2,17 +2,6 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <string_view>
-
-#include <immintrin.h>
-
 // Only the decoder's own functions are compiled for these extensions, and only they run where
 // WideDecoderRuns() says so: the file as a whole is compiled for every x86-64 processor.
 #define QM_DECODER_NAMESPACE doc_decoders::wide

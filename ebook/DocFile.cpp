@@ -71,6 +71,12 @@ class TWrittenBuffer {
   size_t used_ = 0;
 };
 
+// Appends the display text of `stored` that is already certain to `out`.
+void AppendDisplayText(text::TLineBreakExpander& expander, std::string_view stored,
+                       TWrittenBuffer& out) {
+  out.EndAt(expander.Append(stored, out.Room(text::TLineBreakExpander::Room(stored.size()))));
+}
+
 void Unmask(char* record, size_t size) {
   for (size_t i = 0; i < size; ++i) record[i] = static_cast<char>(record[i] ^ kPeanutMask);
 }
@@ -386,9 +392,7 @@ void TDocFile::DecodeTextGroups(const TTextGroups& plan, bool expand,
         out.any_text = true;
         out.starts_with_lf = text.front() == '\n';
       }
-      if (expand)
-        out.display.EndAt(
-            expander.Append(text, out.display.Room(text::TLineBreakExpander::Room(text.size()))));
+      if (expand) AppendDisplayText(expander, text, out.display);
     }
     out.holds_cr = expander.HoldsCR();
     out.ascii = expander.Ascii();
@@ -424,7 +428,7 @@ void TDocFile::ExpandTextInBlocks(const TTextGroups& plan, size_t block_size,
       for (size_t r = 0; r < run.Count(); ++r) {
         const std::string_view text =
             RecordText(run.Bytes.data() + run.Start[r], run.Size[r], first + r, scratch);
-        block.EndAt(expander.Append(text, block.Room(text::TLineBreakExpander::Room(text.size()))));
+        AppendDisplayText(expander, text, block);
       }
     } catch (...) {
       // What the workers' way gives before a failure: the groups before the failing one.

@@ -16,7 +16,6 @@ namespace qm {
 namespace {
 
 constexpr size_t kGroupSize = kTextFileGroupRecords * kDocRecordSize;
-constexpr size_t kWriteBlockSize = size_t{256} << 10;
 constexpr size_t kLayoutChunk = size_t{1} << 20;
 constexpr size_t kDocHeaderRecordSize = 16;
 constexpr uint8_t kDirtyAttribute = 0x04;
@@ -158,7 +157,7 @@ void WriteTextFileAsDoc(const TDocFile& doc, const std::string& path,
         pending += record;
         sizes.push_back(static_cast<uint32_t>(record.size()));
       }
-      if (pending.size() >= kWriteBlockSize) {
+      if (pending.size() >= kLargeWriteSize) {
         out.Write(pending);
         pending.clear();
       }

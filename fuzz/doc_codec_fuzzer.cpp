@@ -17,13 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   struct TBuild {
     bool (*decode)(std::string_view, size_t, std::string&);
     qm::TRecordMeasure (*measure)(std::string_view);
+    bool runs;
   };
   namespace builds = qm::doc_decoders;
-  static const bool wide_runs = builds::WideDecoderRuns();
   for (const TBuild build :
-       {TBuild{builds::portable::DecodeRecordInto, builds::portable::MeasureRecord},
-        TBuild{builds::wide::DecodeRecordInto, builds::wide::MeasureRecord}}) {
-    if (build.decode == builds::wide::DecodeRecordInto && !wide_runs) continue;
+       {TBuild{builds::portable::DecodeRecordInto, builds::portable::MeasureRecord, true},
+        TBuild{builds::wide::DecodeRecordInto, builds::wide::MeasureRecord,
+               builds::WideDecoderRuns()}}) {
+    if (!build.runs) continue;
     for (const size_t hint : {qm::kDocRecordSize, size_t{0}}) {
       std::string out = "kept";
       QM_FUZZ_CHECK(build.decode(input, hint, out) == sound);

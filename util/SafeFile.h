@@ -18,6 +18,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, bool s
 // How long a writer waits for another one that holds the same target.
 inline constexpr std::chrono::milliseconds kWriteLockTimeout{20000};
 
+// The size of write that suits TAtomicFileWriter best: larger ones save few system calls but
+// touch more fresh pages and leave the core's cache between being made and being written.
+constexpr size_t kLargeWriteSize = size_t{256} << 10;
+
 // A file written piece by piece that takes the target's place only at Commit. Destroyed without
 // a Commit (a failure on the way, or a Commit that failed), it leaves the target as it was.
 //
