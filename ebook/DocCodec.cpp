@@ -290,4 +290,13 @@ TRecordMeasure MeasureRecord(std::string_view record) {
                                          : doc_decoders::portable::MeasureRecord(record);
 }
 
+namespace doc_decoders {
+
+std::array<TDecoderBuild, 2> DecoderBuilds() {
+  return {TDecoderBuild{"Portable", portable::DecodeRecordInto, portable::MeasureRecord, true},
+          TDecoderBuild{"Wide", wide::DecodeRecordInto, wide::MeasureRecord, WideDecoderRuns()}};
+}
+
+}  // namespace doc_decoders
+
 }  // namespace qm

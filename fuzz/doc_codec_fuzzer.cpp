@@ -14,23 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string expected = "kept";
   size_t damage_at = 0;
   const bool sound = qm::fuzz::ReferenceDecode(input, expected, damage_at);
-  struct TBuild {
-    bool (*decode)(std::string_view, size_t, std::string&);
-    qm::TRecordMeasure (*measure)(std::string_view);
-    bool runs;
-  };
-  namespace builds = qm::doc_decoders;
-  for (const TBuild build :
-       {TBuild{builds::portable::DecodeRecordInto, builds::portable::MeasureRecord, true},
-        TBuild{builds::wide::DecodeRecordInto, builds::wide::MeasureRecord,
-               builds::WideDecoderRuns()}}) {
-    if (!build.runs) continue;
+  for (const qm::doc_decoders::TDecoderBuild& build : qm::doc_decoders::DecoderBuilds()) {
+    if (!build.Runs) continue;
     for (const size_t hint : {qm::kDocRecordSize, size_t{0}}) {
       std::string out = "kept";
-      QM_FUZZ_CHECK(build.decode(input, hint, out) == sound);
+      QM_FUZZ_CHECK(build.DecodeRecordInto(input, hint, out) == sound);
       QM_FUZZ_CHECK(out == expected);
     }
-    const qm::TRecordMeasure measure = build.measure(input);
+    const qm::TRecordMeasure measure = build.MeasureRecord(input);
     QM_FUZZ_CHECK(measure.Sound == sound);
     QM_FUZZ_CHECK(measure.Length == expected.size() - 4);
     QM_FUZZ_CHECK(measure.DamageAt == damage_at);

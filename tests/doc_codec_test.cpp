@@ -339,26 +339,29 @@ TEST(CompressRecordTest, MatchesTheReferenceWalkOnHighlyRepetitivePieces) {
 
 // ---------------------------------------------------------------------------------------------
 
+}  // namespace
+
+namespace doc_decoders {
+void PrintTo(const TDecoderBuild& build, std::ostream* os) {
+  *os << build.Name;
+}
+}  // namespace doc_decoders
+
+namespace {
+
 // Each build of the decoder, held to the same cases; the wide one only where it runs.
-struct TDecoderBuild {
-  const char* name;
-  bool (*decode)(std::string_view, size_t, std::string&);
-  TRecordMeasure (*measure)(std::string_view);
-  bool runs;
-};
-
-void PrintTo(const TDecoderBuild& build, std::ostream* os) { *os << build.name; }
-
-class DecodeRecordTest : public testing::TestWithParam<TDecoderBuild> {
+class DecodeRecordTest : public testing::TestWithParam<doc_decoders::TDecoderBuild> {
  protected:
   void SetUp() override {
-    if (!GetParam().runs)
-      GTEST_SKIP() << "this processor cannot run the " << GetParam().name << " decoder";
+    if (!GetParam().Runs)
+      GTEST_SKIP() << "this processor cannot run the " << GetParam().Name << " decoder";
   }
   bool DecodeRecordInto(std::string_view record, size_t capacity, std::string& out) const {
-    return GetParam().decode(record, capacity, out);
+    return GetParam().DecodeRecordInto(record, capacity, out);
   }
-  TRecordMeasure MeasureRecord(std::string_view record) const { return GetParam().measure(record); }
+  TRecordMeasure MeasureRecord(std::string_view record) const {
+    return GetParam().MeasureRecord(record);
+  }
   std::string Decode(std::string_view record, size_t capacity = kDocRecordSize) const {
     std::string out;
     EXPECT_TRUE(DecodeRecordInto(record, capacity, out)) << Hex(record);
@@ -366,14 +369,10 @@ class DecodeRecordTest : public testing::TestWithParam<TDecoderBuild> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Builds, DecodeRecordTest,
-    testing::Values(TDecoderBuild{"Portable", doc_decoders::portable::DecodeRecordInto,
-                                  doc_decoders::portable::MeasureRecord, true},
-                    TDecoderBuild{"Wide", doc_decoders::wide::DecodeRecordInto,
-                                  doc_decoders::wide::MeasureRecord,
-                                  doc_decoders::WideDecoderRuns()}),
-    [](const testing::TestParamInfo<TDecoderBuild>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Builds, DecodeRecordTest, testing::ValuesIn(doc_decoders::DecoderBuilds()),
+                         [](const testing::TestParamInfo<doc_decoders::TDecoderBuild>& info) {
+                           return info.param.Name;
+                         });
 
 TEST_P(DecodeRecordTest, DecodesEachKindOfToken) {
   const std::vector<std::pair<std::string, std::string>> cases = {
